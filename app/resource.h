@@ -1,0 +1,33 @@
+#pragma once
+// The program's resource numbers: commands, strings, dialogs, controls, cursors.
+
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/types.h"
+
+inline constexpr UINT IDR_MAINFRAME = 2;
+
+// Strings.
+inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
+inline constexpr UINT IDS_PROMPT_XLIMIT = 4;
+inline constexpr UINT IDS_PROMPT_YLIMIT = 5;
+inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+inline constexpr UINT IDS_ANALYZE_BITMAP = 8;
+inline constexpr UINT IDS_INDICATOR_X = 9;
+inline constexpr UINT IDS_INDICATOR_Y = 10;
+
+// The program's own commands and status panes.
+inline constexpr UINT ID_AXIS_SETTINGS = 32768;
+inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_LOAD_BITMAP = 32770;
+inline constexpr UINT ID_MODE_CENTROID = 32771;
+inline constexpr UINT ID_MODE_AUTOLINE = 32772;
+inline constexpr UINT ID_INDICATOR_X = 9;
+inline constexpr UINT ID_INDICATOR_Y = 10;
+
+// Cursors.
+inline constexpr UINT IDC_CENTROID = 112;
+inline constexpr UINT IDC_AUTOLINE = 114;
+
+// Update hints sent with UpdateAllViews.
+inline constexpr LPARAM HINT_NEW_PICTURE = 0;
+inline constexpr LPARAM HINT_REPAINT = 1;

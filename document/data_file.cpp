@@ -1,0 +1,47 @@
+#include "document/data_file.h"
+
+#include <cerrno>
+
+#include "document/lumbra_doc.h"
+#include "platform/framework/number_text.h"
+#include "platform/framework/strings.h"
+#include "platform/framework/user_prompt.h"
+
+std::string DataFileLine(double x, double y) {
+  // Data files travel between systems: CR LF on every platform.
+  return FormatNumber(x) + "  " + FormatNumber(y) + "\r\n";
+}
+
+bool WriteDataFile(std::FILE* file, const CDoubleArray& xValues, const CDoubleArray& yValues) {
+  for (int i = 0; i < xValues.GetSize(); ++i) {
+    const std::string line = DataFileLine(xValues.GetValue(i), yValues.GetValue(i));
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
+  }
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+BOOL CLumbraDoc::OnSaveDocument(const std::string& path) {
+  if (GetPointCount() == 0) return TRUE;
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool saved = file != nullptr;
+  if (saved) {
+    saved = WriteDataFile(file, m_xValues, m_yValues);
+    // A failed close can lose the last buffered bytes: it counts as a failed save.
+    if (std::fclose(file) != 0) saved = false;
+  }
+  if (!saved) {
+    ReportSaveLoadException(path, CFileException(CFileException::none, -1), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void CLumbraDoc::SetPathName(const std::string& path, BOOL /*bAddToMRU*/) {
+  // Saved data files never enter the recent-file list, which lists pictures only.
+  m_strPathName = path;
+  std::string title;
+  if (!GetFileTitle(path, title)) return;
+  SetTitle(AnsiUpper(title));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The data file: one line per point, "%g  %g" and CR LF, no header.
+
+#include <cstdio>
+#include <string>
+
+class CDoubleArray;
+
+// The text of one line, line end included.
+std::string DataFileLine(double x, double y);
+
+// Writes every point to `file`; false when any write fails. The caller closes the file.
+bool WriteDataFile(std::FILE* file, const CDoubleArray& xValues, const CDoubleArray& yValues);

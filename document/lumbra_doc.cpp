@@ -1,0 +1,66 @@
+#include "document/lumbra_doc.h"
+
+#include <algorithm>
+
+#include "app/resource.h"
+
+CLumbraDoc::CLumbraDoc() = default;
+
+CLumbraDoc::~CLumbraDoc() {
+  // The framework closes the document before destroying it; a map left over is freed here too.
+  FreeColorMap();
+}
+
+BOOL CLumbraDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return FALSE;
+  m_hDib.Free();
+  m_pPalette.reset();
+  return TRUE;
+}
+
+void CLumbraDoc::DeleteContents() {
+  m_xValues.DeleteAll();
+  m_yValues.DeleteAll();
+  m_bXLog = FALSE;
+  m_bYLog = FALSE;
+  m_pixelPositions.RemoveAll();
+  if (m_pColorMap != nullptr) FreeColorMap();
+}
+
+void CLumbraDoc::FreeColorMap() {
+  if (m_pColorMap == nullptr) return;
+  for (int row = 0; row < m_sizeDib.cy; ++row) delete[] m_pColorMap[row];
+  delete[] m_pColorMap;
+  m_pColorMap = nullptr;
+}
+
+void CLumbraDoc::StartNewDocument() {
+  if (m_pDocTemplate != nullptr) m_pDocTemplate->OpenDocumentFile(nullptr);
+}
+
+void CLumbraDoc::RemoveLastPoint() {
+  const int last = GetPointCount() - 1;
+  m_xValues.RemoveAt(last);
+  m_yValues.RemoveAt(last);
+  m_pixelPositions.RemoveAt(last);
+}
+
+void CLumbraDoc::OnEditUndo() {
+  // The count can exceed the table after rows were deleted or the table emptied: never remove
+  // more rows than there are.
+  while (m_nLastAdded != 0) {
+    if (GetPointCount() > 0) RemoveLastPoint();
+    m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded - 1);
+  }
+  UpdateAllViews(nullptr, HINT_REPAINT);
+}
+
+void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded != 0); }
+
+bool CLumbraDoc::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CLumbraDoc> kCommands[] = {
+      OnCommand<CLumbraDoc>(ID_EDIT_UNDO, &CLumbraDoc::OnEditUndo, &CLumbraDoc::OnUpdateEditUndo),
+  };
+  if (DispatchCommand<CLumbraDoc>(this, kCommands, nID, pCmdUI)) return true;
+  return CDocument::OnCmdMsg(nID, pCmdUI);
+}

@@ -1,0 +1,62 @@
+#include "platform/framework/strings.h"
+
+namespace {
+
+constexpr StringResource kFrameworkStrings[] = {
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
+    {AFX_IDP_ASK_TO_SAVE, "Save Changes to %1?"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_FILE_NOT_FOUND,
+     "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    {AFX_IDP_FILE_ACCESS_DENIED_READ, "Unable to read from %1, it is opened by someone else."},
+    {AFX_IDP_FILE_GENERIC_READ, "An unexpected error occurred while reading %1."},
+    {AFX_IDP_FILE_DISKFULL, "Destination disk drive is full."},
+};
+
+std::string_view Find(std::span<const StringResource> table, UINT id) {
+  for (const StringResource& entry : table) {
+    if (entry.id == id) return entry.text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view LoadStringResource(UINT id) {
+  std::string_view text = Find(ProgramStringTable(), id);
+  return text.empty() ? Find(kFrameworkStrings, id) : text;
+}
+
+std::string FormatString1(std::string_view format, std::string_view arg) {
+  std::string out;
+  out.reserve(format.size() + arg.size());
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '1') {
+      out.append(arg);
+      ++i;
+    } else {
+      out.push_back(format[i]);
+    }
+  }
+  return out;
+}
+
+std::string AfxFormatString1(UINT id, std::string_view arg) { return FormatString1(LoadStringResource(id), arg); }
+
+std::string AnsiUpper(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - ('a' - 'A'));
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      // U+00E0..U+00FE (but not U+00F7, the division sign) are the lower-case Latin-1 letters.
+      auto next = static_cast<unsigned char>(out[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7) out[i + 1] = static_cast<char>(next - 0x20);
+      ++i;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The string table: every user-visible text addressed by number, defined once. The framework's own
+// texts live beside the framework; the program's in app/.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/framework/types.h"
+
+struct StringResource {
+  UINT id;
+  std::string_view text;
+};
+
+// Framework string ids.
+inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
+inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+inline constexpr UINT AFX_IDS_HELPMODEMESSAGE = 57346;
+inline constexpr UINT AFX_IDS_UNTITLED = 57347;
+inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61697;
+inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61698;
+inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699;
+inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
+inline constexpr UINT AFX_IDP_FILE_NOT_FOUND = 61728;
+inline constexpr UINT AFX_IDP_FILE_ACCESS_DENIED_READ = 61729;
+inline constexpr UINT AFX_IDP_FILE_GENERIC_READ = 61730;
+inline constexpr UINT AFX_IDP_FILE_DISKFULL = 61731;
+
+// The text of string `id`, or an empty view when there is none.
+std::string_view LoadStringResource(UINT id);
+
+// The program's own table (defined with the program's resources).
+std::span<const StringResource> ProgramStringTable();
+
+// `format` with every "%1" replaced by `arg`.
+std::string FormatString1(std::string_view format, std::string_view arg);
+std::string AfxFormatString1(UINT id, std::string_view arg);
+
+// Upper case over the program's character set: ASCII letters and the accented Latin-1 letters
+// (UTF-8 encoded); every other byte stays as it is.
+std::string AnsiUpper(std::string_view text);

@@ -1,0 +1,61 @@
+#pragma once
+// The classic integer and geometry types the rest of the code is written in. Widths are exact:
+// pixel positions are 16-bit signed, as in the stored calibration.
+
+#include <cstdint>
+
+using BOOL = int;
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using LONG = std::int32_t;
+using LPARAM = std::intptr_t;
+using COLORREF = std::uint32_t;
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+// A pixel position: x to the right, y downwards, both 16-bit signed.
+struct CPoint {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+
+  constexpr CPoint() = default;
+  constexpr CPoint(std::int16_t px, std::int16_t py) : x(px), y(py) {}
+  // Values outside 16 bits wrap, as the stored pixel arithmetic does.
+  static constexpr CPoint Wrap(int px, int py) {
+    return CPoint(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py));
+  }
+  friend constexpr bool operator==(const CPoint&, const CPoint&) = default;
+};
+
+struct CSize {
+  std::int16_t cx = 0;
+  std::int16_t cy = 0;
+
+  constexpr CSize() = default;
+  constexpr CSize(std::int16_t w, std::int16_t h) : cx(w), cy(h) {}
+  friend constexpr bool operator==(const CSize&, const CSize&) = default;
+};
+
+struct CRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  constexpr int Width() const { return right - left; }
+  constexpr int Height() const { return bottom - top; }
+  friend constexpr bool operator==(const CRect&, const CRect&) = default;
+};
+
+// 16-bit signed arithmetic on pixel values: the result wraps like the stored integers do.
+constexpr std::int16_t Int16(int v) { return static_cast<std::int16_t>(v); }

@@ -1,0 +1,77 @@
+#pragma once
+// How code without a window reaches the user: message boxes, file-name questions and the busy
+// cursor. The window layer installs its own implementation; tests install a scripted one; the
+// command-line program writes messages to standard error.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/types.h"
+
+// Message box buttons and icons (combinable flags) and answers.
+inline constexpr UINT MB_OK = 0x00;
+inline constexpr UINT MB_OKCANCEL = 0x01;
+inline constexpr UINT MB_YESNOCANCEL = 0x03;
+inline constexpr UINT MB_YESNO = 0x04;
+inline constexpr UINT MB_TYPEMASK = 0x0F;
+inline constexpr UINT MB_ICONSTOP = 0x10;
+inline constexpr UINT MB_ICONQUESTION = 0x20;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x30;
+inline constexpr UINT MB_ICONINFORMATION = 0x40;
+inline constexpr UINT MB_ICONMASK = 0xF0;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+struct FileFilter {
+  std::string description;  // "All Files (*.*)"
+  std::string patterns;     // "*.*", or several joined by ';'
+  friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+struct FileDialogRequest {
+  bool open = true;            // an Open dialog; otherwise Save As
+  std::string title;           // "File Save As"
+  std::string proposedName;    // initial file name, may be empty
+  std::vector<FileFilter> filters;
+  bool hideReadOnly = true;
+  bool pathMustExist = true;   // the directory must exist
+  bool fileMustExist = false;  // Open dialogs: the file must exist
+};
+
+class IUserPrompt {
+ public:
+  virtual ~IUserPrompt() = default;
+  // An empty caption stands for the system's default caption. Returns IDOK, IDCANCEL, IDYES, IDNO.
+  virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
+};
+
+// The prompt in force; never null. Without an installed one, messages go to standard error and
+// questions are answered with Cancel (or No), so nothing is discarded unasked.
+IUserPrompt& UserPrompt();
+// Installs `prompt` (not owned); nullptr restores the standard-error prompt. Returns the previous.
+IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
+
+// A message box with the program's title as caption.
+int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
+int AfxMessageBox(UINT stringId, UINT type = MB_OK | MB_ICONEXCLAMATION);
+// A message box with no owner and the system's default caption.
+int SystemMessageBox(std::string_view text, UINT type);
+
+// The busy cursor for the lifetime of the object.
+class CWaitCursor {
+ public:
+  CWaitCursor() { UserPrompt().BeginWaitCursor(); }
+  ~CWaitCursor() { UserPrompt().EndWaitCursor(); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
