@@ -2,7 +2,7 @@
 function(scrivel_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Wnon-virtual-dtor
-    -Woverloaded-virtual -Wcast-align -Wnull-dereference -Wdouble-promotion
+    -Woverloaded-virtual -Wcast-align -Wdouble-promotion
     -Wformat=2 -Wimplicit-fallthrough)
   if(SCRIVEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
