@@ -32,7 +32,8 @@ std::vector<BYTE> MakeBmp(LONG width, LONG height, WORD bits, DWORD compression,
   StoreU32(&f[30], compression);
   StoreU32(&f[46], static_cast<DWORD>(entries));
   for (std::size_t i = 0; i < entries; ++i) std::memset(&f[54 + 4 * i], static_cast<int>(i * 16), 3);
-  f.insert(f.end(), data.begin(), data.end());
+  f.resize(f.size() + data.size());
+  std::copy(data.begin(), data.end(), f.end() - static_cast<std::ptrdiff_t>(data.size()));
   StoreU32(&f[2], static_cast<DWORD>(f.size()));
   return f;
 }
@@ -149,7 +150,8 @@ std::vector<BYTE> Pcx(LONG width, LONG height, BYTE bits, WORD bytesPerLine, con
   StoreU16(&f[10], static_cast<WORD>(height - 1));
   f[65] = 1;
   StoreU16(&f[66], bytesPerLine);
-  f.insert(f.end(), data.begin(), data.end());
+  f.resize(f.size() + data.size());
+  std::copy(data.begin(), data.end(), f.end() - static_cast<std::ptrdiff_t>(data.size()));
   if (bits == 8) f.resize(f.size() + kPcxPaletteSize, 0);
   return f;
 }
