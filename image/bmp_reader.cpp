@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "image/bmp_layout.h"
@@ -82,7 +83,13 @@ DibResult ReadBmpFile(std::FILE* file) {
   } else {
     // A pipe or a device has no length to size the block by: gather it first.
     std::vector<BYTE> bytes;
-    if (!ReadRemainingBytes(file, bytes)) {
+    bool read = false;
+    try {
+      read = ReadRemainingBytes(file, bytes);
+    } catch (const std::bad_alloc&) {
+      return DibResult::Fail(ReadFault::kNoMemory);
+    }
+    if (!read) {
       const int error = errno;
       throw CFileException::FromErrno(error != 0 ? error : EIO);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "image/byte_order.h"
@@ -105,7 +106,13 @@ DibResult ReadPcxFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return DibResult::Fail(ReadFault::kReadError);
   std::vector<BYTE> bytes;
-  const bool read = ReadRemainingBytes(file, bytes);
+  bool read = false;
+  try {
+    read = ReadRemainingBytes(file, bytes);
+  } catch (const std::bad_alloc&) {
+    std::fclose(file);
+    return DibResult::Fail(ReadFault::kNoMemory);
+  }
   std::fclose(file);
   if (!read) return DibResult::Fail(ReadFault::kReadError);
   return DecodePcx(bytes);

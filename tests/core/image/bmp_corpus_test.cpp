@@ -212,3 +212,23 @@ TEST_P(BmpCorpusTest, OpenFileGivesTheSameBlockAsBytes) {
 INSTANTIATE_TEST_SUITE_P(Suite, BmpCorpusTest, testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
+
+namespace {
+
+// A pipe has no length to size the block by: the reader gathers it first, with the same result.
+TEST(BmpPipeTest, PipeGivesTheSameBlockAsBytes) {
+  for (const char* file : {"g/pal8.bmp", "g/pal8rle.bmp", "q/pal8offs.bmp", "b/shortfile.bmp"}) {
+    SCOPED_TRACE(file);
+    const std::string path = kSuite + file;
+    const DibResult fromBytes = DecodeBmp(ReadFileBytes(path));
+    std::FILE* pipe = ::popen(("cat '" + path + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    const DibResult fromPipe = ReadBmpFile(pipe);
+    ::pclose(pipe);
+    EXPECT_EQ(fromPipe.fault, fromBytes.fault);
+    ASSERT_EQ(fromPipe.dib.size(), fromBytes.dib.size());
+    EXPECT_TRUE(std::equal(fromPipe.dib.data(), fromPipe.dib.data() + fromPipe.dib.size(), fromBytes.dib.data()));
+  }
+}
+
+}  // namespace
