@@ -173,11 +173,25 @@ BOOL CLumbraDoc::PumpMessages(IProgress* pProgress) { return pProgress->PumpMess
 void CLumbraDoc::FindBackground() {
   if (m_pColorMap == nullptr) return;
   const CWaitCursor waitCursor;
-  std::array<std::int32_t, 256> counts{};
+  // Four interleaved tallies, so that a run of equal pixels (most of a picture is background)
+  // does not make every increment wait for the previous one. At most 3,277 sampled rows of
+  // 32,767 pixels: the counts fit 32 bits.
+  std::array<std::array<std::int32_t, 256>, 4> tallies{};
+  const int width = m_sizeDib.cx;
   for (int row = 0; row < m_sizeDib.cy; row += kBackgroundRowStep) {
     const BYTE* line = m_pColorMap[row];
-    for (int col = 0; col < m_sizeDib.cx; ++col) ++counts[line[col]];
+    int col = 0;
+    for (; col + 4 <= width; col += 4) {
+      ++tallies[0][line[col]];
+      ++tallies[1][line[col + 1]];
+      ++tallies[2][line[col + 2]];
+      ++tallies[3][line[col + 3]];
+    }
+    for (; col < width; ++col) ++tallies[0][line[col]];
   }
+  std::array<std::int32_t, 256> counts{};
+  for (const auto& tally : tallies)
+    for (std::size_t v = 0; v < counts.size(); ++v) counts[v] += tally[v];
   // Only a strictly greater count wins: a tie goes to the smaller value, no sample at all to 0.
   std::int32_t best = -1;
   for (int value = 0; value < 256; ++value) {

@@ -195,17 +195,17 @@ TEST_F(LineTraceTest, ClosedCurveIsFollowedAllTheWayRound) {
   // The walk ends only on an exact repeat of a traced position, which may take more than one
   // round; what matters is that no part of the curve is missed.
   ASSERT_GE(points.size(), 30u);
-  std::vector<double> angles;
+  // Steps of about 14 pixels on a radius of 100 are 8 degrees apart: every 10-degree sector of
+  // the circle holds a point.
+  std::vector<bool> sectorHit(36, false);
   for (CPoint p : points) {
     const double r = Distance(p, CPoint(200, 200));
     EXPECT_GE(r, kRadius - 4.0);
     EXPECT_LE(r, kRadius + 1.0);
-    angles.push_back(std::atan2(p.y - 200, p.x - 200));
+    const double degrees = std::atan2(p.y - 200, p.x - 200) * 180.0 / std::numbers::pi + 180.0;
+    sectorHit[static_cast<std::size_t>(degrees / 10.0) % 36] = true;
   }
-  std::sort(angles.begin(), angles.end());
-  double widestGap = angles.front() + 2 * std::numbers::pi - angles.back();
-  for (std::size_t i = 1; i < angles.size(); ++i) widestGap = std::max(widestGap, angles[i] - angles[i - 1]);
-  EXPECT_LT(widestGap, 20.0 * std::numbers::pi / 180.0);
+  EXPECT_EQ(std::count(sectorHit.begin(), sectorHit.end(), false), 0);
 }
 
 // ---- The direction rule and the list ----
