@@ -12,13 +12,15 @@ namespace {
 // 16-bit difference a - b, as a double.
 double Diff(std::int16_t a, std::int16_t b) { return static_cast<double>(Int16(a - b)); }
 
-// log10 for a log axis; a value that is not positive lies infinitely far below the origin.
+// log10 for a log axis. A value that is not positive (only typed values can be) is placed where the
+// smallest positive double would be: decades beyond the axis's low end, where the 16-bit clamp
+// holds its marker, while the other coordinate stays finite and correct.
 double AxisLog(double v) {
-  return v > 0.0 ? std::log10(v) : -std::numeric_limits<double>::infinity();
+  return std::log10(v > 0.0 ? v : std::numeric_limits<double>::denorm_min());
 }
 
-// base + sign * T(quotient + 0.5), T truncating toward zero, clamped to 16 bits. A quotient that
-// is not a number (a non-positive value on a log axis) puts the marker left of or below the plot.
+// base + sign * T(quotient + 0.5), T truncating toward zero, clamped to 16 bits (no wrap-around).
+// A quotient that is not a number puts the marker at the lower limit of its axis.
 std::int16_t PlaceOnAxis(std::int16_t base, double quotient, int sign) {
   const double t = std::trunc(quotient + 0.5);
   if (std::isnan(t)) return sign > 0 ? std::int16_t{-32768} : std::int16_t{32767};
