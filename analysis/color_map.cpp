@@ -71,7 +71,8 @@ using Expansion = std::array<std::array<BYTE, 8>, 256>;
 constexpr Expansion MakeExpansion() {
   Expansion table{};
   for (int b = 0; b < 256; ++b) {
-    for (int bit = 0; bit < 8; ++bit) table[static_cast<std::size_t>(b)][static_cast<std::size_t>(bit)] = (b >> (7 - bit)) & 1;
+    for (int bit = 0; bit < 8; ++bit)
+      table[static_cast<std::size_t>(b)][static_cast<std::size_t>(bit)] = (b >> (7 - bit)) & 1;
   }
   return table;
 }
@@ -122,9 +123,15 @@ void CLumbraDoc::BuildColorMap() {
     const BuildingMark building(m_bBuildingColorMap);
     const BYTE* bits = PixelData(m_hDib);
     switch (depth) {
-      case 8: FillRows8(progress.get(), bits); break;
-      case 4: FillRows4(progress.get(), bits); break;
-      default: FillRows1(progress.get(), bits); break;
+      case 8:
+        FillRows8(progress.get(), bits);
+        break;
+      case 4:
+        FillRows4(progress.get(), bits);
+        break;
+      default:
+        FillRows1(progress.get(), bits);
+        break;
     }
   }
   if (m_pColorMap != nullptr) FindBackground();

@@ -34,8 +34,7 @@ class CTraceList {
 
  private:
   static std::uint32_t Key(CPoint pt) {
-    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(pt.x)) << 16) |
-           static_cast<std::uint16_t>(pt.y);
+    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(pt.x)) << 16) | static_cast<std::uint16_t>(pt.y);
   }
 
   std::deque<CPoint> points_;

@@ -22,8 +22,8 @@ struct SnapCase {
 
 const SnapCase kSnapCases[] = {
     {"clean_background_stays", [](Canvas&) {}, CPoint(30, 30), CPoint(30, 30), 0},
-    {"ink_16_pixels_away_is_outside_the_window", [](Canvas& c) { c.Set(46, 30, 1); }, CPoint(30, 30),
-     CPoint(30, 30), 0},
+    {"ink_16_pixels_away_is_outside_the_window", [](Canvas& c) { c.Set(46, 30, 1); }, CPoint(30, 30), CPoint(30, 30),
+     0},
     {"ink_15_pixels_away_is_inside", [](Canvas& c) { c.Set(45, 15, 1); }, CPoint(30, 30), CPoint(45, 15), 1},
     {"click_right_of_a_dot_lands_on_its_centre", [](Canvas& c) { c.Disc(30, 30, 3, 1); }, CPoint(35, 30),
      CPoint(30, 30), 29},
@@ -64,13 +64,13 @@ const SnapCase kSnapCases[] = {
      [](Canvas& c) { c.FillRect(0, 0, 0, kSide - 1, 1); }, CPoint(3, 10), CPoint(0, 12), 26},
     {"window_clipped_at_the_bottom_right_corner", [](Canvas& c) { c.Set(kSide - 1, kSide - 1, 1); },
      CPoint(kSide - 5, kSide - 2), CPoint(kSide - 1, kSide - 1), 1},
-    {"click_beyond_the_right_edge_snaps_onto_ink", [](Canvas& c) { c.Set(kSide - 1, 20, 1); },
-     CPoint(kSide + 10, 20), CPoint(kSide - 1, 20), 1},
+    {"click_beyond_the_right_edge_snaps_onto_ink", [](Canvas& c) { c.Set(kSide - 1, 20, 1); }, CPoint(kSide + 10, 20),
+     CPoint(kSide - 1, 20), 1},
     {"click_above_the_picture_snaps_onto_ink", [](Canvas& c) { c.Set(12, 0, 1); }, CPoint(10, -14), CPoint(12, 0), 1},
-    {"click_far_outside_finds_nothing", [](Canvas& c) { c.FillRect(0, 0, 9, kSide - 1, 1); },
-     CPoint(-16, 30), CPoint(-16, 30), 0},
-    {"click_at_the_16_bit_limit", [](Canvas& c) { c.FillRect(0, 0, 9, kSide - 1, 1); },
-     CPoint(32767, -32768), CPoint(32767, -32768), 0},
+    {"click_far_outside_finds_nothing", [](Canvas& c) { c.FillRect(0, 0, 9, kSide - 1, 1); }, CPoint(-16, 30),
+     CPoint(-16, 30), 0},
+    {"click_at_the_16_bit_limit", [](Canvas& c) { c.FillRect(0, 0, 9, kSide - 1, 1); }, CPoint(32767, -32768),
+     CPoint(32767, -32768), 0},
 };
 
 void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/progress.h"
+#include "core/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
-#include "core/support/scripted_prompt.h"
 #include "tests/core/analysis/dib_canvas.h"
 
 namespace {
@@ -177,8 +177,7 @@ const RefusedCase kRefusedCases[] = {
        InstallPattern(doc, 8);
        doc.m_sizeDib = CSize(7, 4);
      }},
-    {"zero_width",
-     [](CLumbraDoc& doc) { InstallPicture(doc, MakeDib(Canvas(0, 4), 8)); }},
+    {"zero_width", [](CLumbraDoc& doc) { InstallPicture(doc, MakeDib(Canvas(0, 4), 8)); }},
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }

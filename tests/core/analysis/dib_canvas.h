@@ -18,7 +18,9 @@
 class Canvas {
  public:
   Canvas(int width, int height, BYTE fill = 0)
-      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -118,10 +120,18 @@ inline GlobalBlock MakeDib(const Canvas& canvas, unsigned bits, bool coreHeader 
       const unsigned v = canvas.At(x, y) & mask;
       const auto ux = static_cast<std::size_t>(x);
       switch (bits) {
-        case 1: row[ux / 8] = static_cast<BYTE>(row[ux / 8] | (v << (7 - ux % 8))); break;
-        case 4: row[ux / 2] = static_cast<BYTE>(row[ux / 2] | (ux % 2 == 0 ? v << 4 : v)); break;
-        case 8: row[ux] = static_cast<BYTE>(v); break;
-        default: row[3 * ux] = row[3 * ux + 1] = row[3 * ux + 2] = static_cast<BYTE>(v); break;
+        case 1:
+          row[ux / 8] = static_cast<BYTE>(row[ux / 8] | (v << (7 - ux % 8)));
+          break;
+        case 4:
+          row[ux / 2] = static_cast<BYTE>(row[ux / 2] | (ux % 2 == 0 ? v << 4 : v));
+          break;
+        case 8:
+          row[ux] = static_cast<BYTE>(v);
+          break;
+        default:
+          row[3 * ux] = row[3 * ux + 1] = row[3 * ux + 2] = static_cast<BYTE>(v);
+          break;
       }
     }
   }
