@@ -14,6 +14,9 @@ inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 inline constexpr UINT IDS_ANALYZE_BITMAP = 8;
 inline constexpr UINT IDS_INDICATOR_X = 9;
 inline constexpr UINT IDS_INDICATOR_Y = 10;
+// The picture loader's and the picture preparation's messages.
+inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
+inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;

@@ -18,6 +18,8 @@ constexpr StringResource kProgramStrings[] = {
      "minutes.  Proceed?"},
     {IDS_INDICATOR_X, "X: 0.00000000"},
     {IDS_INDICATOR_Y, "Y: 0.00000000"},
+    {IDS_COULDNT_LOAD_DIB, "Couldn't load DIB"},
+    {IDS_DIB_TOO_LARGE, "DIB is too large"},
     {AFX_IDS_APP_TITLE, "Scrivel"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},

@@ -60,6 +60,7 @@ void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded 
 bool CLumbraDoc::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraDoc> kCommands[] = {
       OnCommand<CLumbraDoc>(ID_EDIT_UNDO, &CLumbraDoc::OnEditUndo, &CLumbraDoc::OnUpdateEditUndo),
+      OnCommand<CLumbraDoc>(ID_LOAD_BITMAP, &CLumbraDoc::OnLoadBitmap),
   };
   if (DispatchCommand<CLumbraDoc>(this, kCommands, nID, pCmdUI)) return true;
   return CDocument::OnCmdMsg(nID, pCmdUI);

@@ -71,7 +71,15 @@ bool DibFitsBlock(const GlobalBlock& dib) {
   const LONG width = ImageWidth(dib);
   const LONG height = ImageHeight(dib);
   if (width < 0 || height < 0) return false;
+  // The palette reads the table right after the header's fixed size, the rows start after the
+  // size the header states: both must lie inside.
+  if (ColorTableBytes(dib) > dib.size() - header) return false;
   const std::uint64_t offset = PixelDataOffset(dib);
   const std::uint64_t rows = DibRowBytes(width, BitCount(dib)) * static_cast<std::uint64_t>(height);
   return offset <= dib.size() && rows <= dib.size() - offset;
+}
+
+bool DibSizeAllowed(const GlobalBlock& dib) {
+  return static_cast<DWORD>(ImageWidth(dib)) <= static_cast<DWORD>(kMaxDibSide) &&
+         static_cast<DWORD>(ImageHeight(dib)) <= static_cast<DWORD>(kMaxDibSide);
 }

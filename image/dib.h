@@ -31,6 +31,12 @@ BYTE* PixelData(GlobalBlock& dib);
 
 // Bytes in one row of `width` pixels at `bits` per pixel, padded to 4 bytes.
 std::uint64_t DibRowBytes(std::int64_t width, unsigned bits);
-// Header, colour table and every row the header declares lie inside the block; width and
-// height are not negative.
+// Header, colour table (where the palette reads it and where the rows' offset counts it) and every
+// row the header declares lie inside the block; width and height are not negative.
 bool DibFitsBlock(const GlobalBlock& dib);
+
+// The largest width or height the document holds: its picture size is two 16-bit integers.
+inline constexpr LONG kMaxDibSide = 32767;
+// Width and height, read as unsigned 32-bit values, are at most kMaxDibSide (so neither is
+// negative).
+bool DibSizeAllowed(const GlobalBlock& dib);

@@ -42,3 +42,23 @@ int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(LoadStringRes
 int SystemMessageBox(std::string_view text, UINT type) {
   return UserPrompt().MessageBox(std::string(text), std::string(), type);
 }
+
+std::vector<FileFilter> ParseFileFilters(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|', start)) {
+    pieces.push_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+  pieces.push_back(text.substr(start));
+  std::vector<FileFilter> filters;
+  // The list ends at the first empty description (the "||" at its end).
+  for (std::size_t i = 0; i + 1 < pieces.size() && !pieces[i].empty(); i += 2) {
+    std::string_view patterns = pieces[i + 1];
+    const std::size_t first = patterns.find_first_not_of(' ');
+    patterns = first == std::string_view::npos ? std::string_view() : patterns.substr(first);
+    patterns = patterns.substr(0, patterns.find_last_not_of(' ') + 1);
+    filters.push_back({std::string(pieces[i]), std::string(patterns)});
+  }
+  return filters;
+}

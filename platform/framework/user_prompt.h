@@ -44,6 +44,10 @@ struct FileDialogRequest {
   bool fileMustExist = false;  // Open dialogs: the file must exist
 };
 
+// The filters of a filter text "description|patterns|...||": each description exactly as written,
+// each pattern list without the blanks around it.
+std::vector<FileFilter> ParseFileFilters(std::string_view text);
+
 class IUserPrompt {
  public:
   virtual ~IUserPrompt() = default;

@@ -1,0 +1,24 @@
+#pragma once
+// File > Load Bitmap: which reader a file needs, and the filter of the Open dialog. The loading
+// itself is CLumbraDoc::LoadBitmapFile.
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "platform/framework/types.h"
+
+enum class PictureFormat { kBmp, kPcx };
+
+std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX"
+
+// By the file's first bytes: "BM" is BMP, the PCX manufacturer byte 10 is PCX. A file that shows
+// neither is PCX when an upper-cased copy of its path contains ".PCX", else BMP.
+PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path);
+
+// The same for an open file, whose first bytes are read and which is then rewound. Throws
+// CFileException when it cannot be read.
+PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path);
+
+inline constexpr std::string_view kLoadBitmapFilter =
+    "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";

@@ -1,0 +1,280 @@
+// Loading a picture file into the document: the reader chosen by the first bytes, every message of
+// the failure table, and the rule that a failed or cancelled load leaves the document as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/resource.h"
+#include "core/support/reference_image.h"
+#include "core/support/scripted_prompt.h"
+#include "document/digitizing_view.h"
+#include "document/lumbra_doc.h"
+#include "image/bitmap_loader.h"
+#include "image/dib.h"
+#include "platform/framework/recent_file_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCorpus = SCRIVEL_CORPUS_DIR;
+const std::string kPcxUnsupported =
+    "Could not read PCX file.  Scrivel supports only monochrome and 256 color PCX files.  Try converting to BMP "
+    "format with Paintbrush or other conversion program";
+
+class RecordingView : public CDigitizingView {
+ public:
+  void OnUpdate(CView*, LPARAM lHint, void*) override { events.push_back("update " + std::to_string(lHint)); }
+  void StartCalibration() override { events.push_back("calibrate"); }
+  std::vector<std::string> events;
+};
+
+class LoaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("scrivel-loader-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    AfxSetRecentFileList(&recent_);
+    doc_.AddView(&view_);
+    doc_.SetTitle("plot");
+  }
+  void TearDown() override {
+    doc_.RemoveView(&view_);
+    AfxSetRecentFileList(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  // A copy of a corpus file under a name of the test's choosing, inside the test's folder.
+  std::string Place(const std::string& corpusFile, const std::string& name) {
+    const fs::path to = dir_ / name;
+    fs::create_directories(to.parent_path());
+    fs::copy_file(kCorpus + "/" + corpusFile, to, fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+
+  // A document that holds a picture and an unsaved point: what a failed load must leave alone.
+  void GiveDocumentAPicture() {
+    ASSERT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/pal8.bmp", "old.bmp")));
+    doc_.m_xValues.AddValue(1.5);
+    doc_.m_yValues.AddValue(2.5);
+    doc_.m_pixelPositions.Add(CPoint(10, 20));
+    doc_.SetModifiedFlag(TRUE);
+    oldPicture_.assign(doc_.m_hDib.data(), doc_.m_hDib.data() + doc_.m_hDib.size());
+    view_.events.clear();
+    prompt_.messages.clear();
+    prompt_.waitCount = 0;
+  }
+
+  void ExpectDocumentUnchanged() {
+    ASSERT_TRUE(doc_.m_hDib);
+    EXPECT_TRUE(std::equal(oldPicture_.begin(), oldPicture_.end(), doc_.m_hDib.data()));
+    EXPECT_EQ(doc_.m_hDib.size(), oldPicture_.size());
+    EXPECT_EQ(doc_.m_sizeDib, CSize(127, 64));
+    EXPECT_NE(doc_.m_pPalette, nullptr);
+    EXPECT_EQ(doc_.GetPointCount(), 1);
+    EXPECT_TRUE(doc_.IsModified());
+    EXPECT_TRUE(view_.events.empty());
+    EXPECT_EQ(recent_.GetSize(), 1) << "only the first picture's path";
+    EXPECT_EQ(prompt_.waitDepth, 0);
+  }
+
+  fs::path dir_;
+  ScriptedPrompt prompt_;
+  CRecentFileList recent_;
+  RecordingView view_;
+  CLumbraDoc doc_;
+  std::vector<BYTE> oldPicture_;
+};
+
+struct FailureCase {
+  const char* name;
+  const char* corpusFile;  // nullptr: nothing is placed there
+  const char* placedAs;
+  std::vector<std::string> texts;  // "%1" stands for the path
+  std::vector<std::string> captions;
+  std::vector<UINT> types;
+};
+
+const UINT kInfo = MB_OK | MB_ICONINFORMATION;
+const UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
+
+const FailureCase kFailures[] = {
+    {"missing_file", nullptr, "gone.bmp",
+     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."}, {"Scrivel"}, {kExclamation}},
+    {"missing_folder", nullptr, "nowhere/gone.pcx",
+     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."}, {"Scrivel"}, {kExclamation}},
+    {"neither_bmp_nor_pcx", "bmpsuite/ref/pal8.png", "picture.png", {"Couldn't load DIB"}, {""}, {kInfo}},
+    {"bmp_cut_short", "bmpsuite/b/shortfile.bmp", "short.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
+    {"bmp_rle_outside", "bmpsuite/b/badrle.bmp", "badrle.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
+    {"bmp_too_large", "bmpsuite/b/reallybig.bmp", "big.bmp", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
+    {"bmp_negative_width", "bmpsuite/b/badwidth.bmp", "w.bmp", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
+    {"pcx_24_bit", "pcx/refuse_24bit_pil.pcx", "colour.pcx", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
+    {"pcx_truncated", "pcx/bad_trunc_mid_p8.pcx", "cut.pcx", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
+    {"empty_file_named_pcx", "pcx/bad_empty.pcx", "empty.PCX", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
+    {"empty_file_named_bmp", "pcx/bad_empty.pcx", "empty.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
+    {"pcx_negative_width", "pcx/bad_xmax_lt_xmin.pcx", "neg.pcx", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
+};
+
+class LoaderFailureTest : public LoaderTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoaderFailureTest, ShowsItsMessagesAndLeavesTheDocumentAsItWas) {
+  GiveDocumentAPicture();
+  const FailureCase& c = GetParam();
+  const std::string path = c.corpusFile != nullptr ? Place(c.corpusFile, c.placedAs) : (dir_ / c.placedAs).string();
+  EXPECT_FALSE(doc_.LoadBitmapFile(path));
+  ASSERT_EQ(prompt_.messages.size(), c.texts.size());
+  for (std::size_t i = 0; i < c.texts.size(); ++i) {
+    std::string text = c.texts[i];
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, path);
+    EXPECT_EQ(prompt_.messages[i].text, text);
+    EXPECT_EQ(prompt_.messages[i].caption, c.captions[i]);
+    EXPECT_EQ(prompt_.messages[i].type, c.types[i]);
+  }
+  ExpectDocumentUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoaderFailureTest, testing::ValuesIn(kFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LoaderTest, SuccessUpdatesTheViewsThenStartsTheCalibrationAndRemembersThePath) {
+  const std::string path = Place("pcx/p8_pattern101x37_pil.pcx", "Scans/Plot.Pcx");
+  doc_.m_xValues.AddValue(1.0);
+  doc_.m_yValues.AddValue(1.0);
+  doc_.m_pixelPositions.Add(CPoint(1, 1));
+  doc_.m_bYLog = TRUE;
+  ASSERT_TRUE(doc_.LoadBitmapFile(path));
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_EQ(view_.events, (std::vector<std::string>{"update 0", "calibrate"}));
+  EXPECT_EQ(recent_.Entries(), std::vector<std::string>{path}) << "as given, not upper-cased";
+  EXPECT_EQ(doc_.m_sizeDib, CSize(101, 37));
+  ASSERT_NE(doc_.m_pPalette, nullptr);
+  EXPECT_EQ(doc_.m_pPalette->GetEntryCount(), 256);
+  EXPECT_EQ(doc_.GetPointCount(), 0);
+  EXPECT_FALSE(doc_.m_bYLog);
+  EXPECT_FALSE(doc_.IsModified());
+  EXPECT_EQ(doc_.GetTitle(), "plot") << "loading keeps the document's name";
+  EXPECT_EQ(prompt_.waitDepth, 0);
+  EXPECT_GT(prompt_.waitCount, 0);
+}
+
+struct ChoiceCase {
+  const char* name;
+  const char* corpusFile;
+  const char* placedAs;
+  CSize size;
+};
+
+const ChoiceCase kChoices[] = {
+    {"bmp_in_folder_named_pcx", "bmpsuite/g/pal8.bmp", "SCANS.PCX/plot.bmp", CSize(127, 64)},
+    {"bmp_named_pcx", "bmpsuite/g/pal1.bmp", "plot.pcx", CSize(127, 64)},
+    {"pcx_named_bmp", "pcx/mono_mono33x20_pil.pcx", "plot.bmp", CSize(33, 20)},
+    {"pcx_without_extension", "pcx/p8_1x1_im.pcx", "plot", CSize(1, 1)},
+    {"dib_extension", "bmpsuite/g/rgb24.bmp", "plot.dib", CSize(127, 64)},
+    {"lower_case_pcx", "pcx/mono_lines640x480_pil.pcx", "plot.pcx", CSize(640, 480)},
+};
+
+class LoaderChoiceTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LoaderChoiceTest, TheFirstBytesChooseTheReader) {
+  const ChoiceCase& c = GetParam();
+  ASSERT_TRUE(doc_.LoadBitmapFile(Place(c.corpusFile, c.placedAs)));
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_EQ(doc_.m_sizeDib, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoaderChoiceTest, testing::ValuesIn(kChoices),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ChoosePictureFormatTest, NameTestOnlyForFilesThatShowNeither) {
+  const BYTE bm[] = {'B', 'M'};
+  const BYTE pcx[] = {10, 5};
+  const BYTE other[] = {0x89, 'P'};
+  EXPECT_EQ(ChoosePictureFormat(bm, "a.pcx"), PictureFormat::kBmp);
+  EXPECT_EQ(ChoosePictureFormat(pcx, "a.bmp"), PictureFormat::kPcx);
+  EXPECT_EQ(ChoosePictureFormat(other, "a.Pcx"), PictureFormat::kPcx);
+  EXPECT_EQ(ChoosePictureFormat(other, "x.pcx.d/a.png"), PictureFormat::kPcx) << "anywhere in the path";
+  EXPECT_EQ(ChoosePictureFormat(other, "a.png"), PictureFormat::kBmp);
+  EXPECT_EQ(ChoosePictureFormat(std::span<const BYTE>(), "a.dib"), PictureFormat::kBmp);
+}
+
+TEST_F(LoaderTest, FolderInsteadOfFileIsAReadFailure) {
+  GiveDocumentAPicture();
+  fs::create_directories(dir_ / "folder.bmp");
+  const std::string path = (dir_ / "folder.bmp").string();
+  EXPECT_FALSE(doc_.LoadBitmapFile(path));
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to read from " + path + ", it is opened by someone else."});
+  ExpectDocumentUnchanged();
+}
+
+TEST_F(LoaderTest, CancelAtTheSaveQuestionKeepsEverything) {
+  GiveDocumentAPicture();
+  prompt_.answers = {IDCANCEL};
+  EXPECT_FALSE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(prompt_.messages[0].type & MB_TYPEMASK, MB_YESNOCANCEL);
+  EXPECT_EQ(prompt_.waitDepth, 0);
+  ExpectDocumentUnchanged();
+}
+
+TEST_F(LoaderTest, NoAtTheSaveQuestionDiscardsThePoints) {
+  GiveDocumentAPicture();
+  prompt_.answers = {IDNO};
+  EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(doc_.GetPointCount(), 0);
+  EXPECT_FALSE(doc_.IsModified());
+  EXPECT_EQ(BitCount(doc_.m_hDib), 24);
+  EXPECT_EQ(doc_.m_pPalette, nullptr);
+}
+
+TEST_F(LoaderTest, YesAtTheSaveQuestionSavesThePointsFirst) {
+  GiveDocumentAPicture();
+  const fs::path data = dir_ / "points.dat";
+  doc_.SetPathName(data.string());
+  { std::ofstream(data) << ""; }
+  prompt_.answers = {IDYES};
+  EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
+  EXPECT_EQ(fs::file_size(data), std::string("1.5  2.5\r\n").size());
+  EXPECT_EQ(doc_.GetPointCount(), 0);
+}
+
+TEST_F(LoaderTest, UnreadablePictureAsksNoSaveQuestion) {
+  GiveDocumentAPicture();
+  prompt_.answers = {IDNO};
+  EXPECT_FALSE(doc_.LoadBitmapFile(Place("bmpsuite/b/shortfile.bmp", "short.bmp")));
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Couldn't load DIB"});
+  ExpectDocumentUnchanged();
+}
+
+TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
+  const std::string path = Place("bmpsuite/g/pal4.bmp", "chosen.bmp");
+  prompt_.fileNames = {std::nullopt, path};
+  CCmdUI state(ID_LOAD_BITMAP);
+  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &state));
+  EXPECT_TRUE(state.m_bEnabled);
+
+  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, nullptr));  // cancelled
+  EXPECT_FALSE(doc_.m_hDib);
+  EXPECT_TRUE(view_.events.empty());
+  ASSERT_EQ(prompt_.fileRequests.size(), 1u);
+  const FileDialogRequest& request = prompt_.fileRequests[0];
+  EXPECT_TRUE(request.open);
+  EXPECT_TRUE(request.hideReadOnly);
+  EXPECT_EQ(request.title, "");
+  EXPECT_EQ(request.proposedName, "");
+  EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Bitmap files (*.BMP, *.DIB) ", "*.bmp;*.dib"},
+                                                      {" PCX files (*.PCX) ", "*.pcx"},
+                                                      {" All files (*.*) ", "*.*"}}));
+
+  doc_.OnLoadBitmap();
+  EXPECT_EQ(doc_.m_sizeDib, CSize(127, 64));
+  EXPECT_EQ(recent_.Entries(), std::vector<std::string>{path});
+}
+
+}  // namespace

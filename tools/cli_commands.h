@@ -1,0 +1,19 @@
+#pragma once
+// The commands of scrivel-cli. Each takes the arguments after its name and returns the exit
+// status: 0 done, 1 the work failed (the program's own message is on standard error), 2 bad
+// arguments (a usage line says what is wrong). A new command is a function here and a row in the
+// table of cli_main.cpp.
+
+#include "cli_common.h"
+
+inline constexpr std::string_view kInfoUsage = "PICTURE";
+int RunInfo(CliArgs args);
+
+inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp";
+int RunConvert(CliArgs args);
+
+struct CliCommand {
+  std::string_view name;
+  std::string_view usage;  // the arguments after the name
+  int (*run)(CliArgs args);
+};

@@ -1,0 +1,54 @@
+#pragma once
+// What the commands of scrivel-cli share: argument parsing, usage errors, the prompt that writes
+// the program's messages to standard error, and loading a picture as the window does.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framework/user_prompt.h"
+
+class CLumbraDoc;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+using CliArgs = std::span<const std::string>;
+
+struct CliOption {
+  std::string_view name;  // "-o", "--colormap"
+  bool takesValue;
+};
+
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string, std::less<>> values;  // options with a value
+  std::set<std::string, std::less<>> flags;                // options without one
+};
+
+// Options may stand anywhere among the positional arguments; "--" ends them. nullopt for an
+// unknown option or a missing value, with `error` saying which.
+std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error);
+
+// Prints "usage: scrivel-cli COMMAND USAGE (WHAT)" on standard error; returns kExitUsage.
+int UsageError(std::string_view command, std::string_view usage, std::string_view what);
+
+// Messages go to standard error, one per line; questions are answered No (or Cancel), so nothing
+// is ever saved or discarded unasked.
+class CliPrompt final : public IUserPrompt {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+};
+
+// Loads the picture at `path` into `doc` through the document's own loader.
+bool LoadPicture(CLumbraDoc& doc, const std::string& path);
+
+// Writes `bytes` to `path` through a temporary file beside it, so that a failed write leaves any
+// earlier file of that name as it was. false with a message on standard error.
+bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> bytes);

@@ -1,0 +1,68 @@
+// scrivel-cli info and convert: a picture loaded as the window loads it, described or written out
+// as a BMP file.
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "cli_commands.h"
+#include "document/lumbra_doc.h"
+#include "image/bitmap_loader.h"
+#include "image/bmp_writer.h"
+#include "image/dib.h"
+#include "platform/framework/file_exception.h"
+
+namespace {
+
+// The reader the loader chose, asked of the file again.
+std::string_view FormatOf(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return "?";
+  try {
+    return PictureFormatName(ChoosePictureFormat(file.get(), path));
+  } catch (const CFileException&) {
+    return "?";
+  }
+}
+
+}  // namespace
+
+int RunInfo(CliArgs args) {
+  std::string error;
+  const std::optional<ParsedArgs> parsed = ParseArgs(args, {}, error);
+  if (!parsed) return UsageError("info", kInfoUsage, error);
+  if (parsed->positional.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
+  if (parsed->positional.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
+  const std::string& path = parsed->positional[0];
+
+  CLumbraDoc doc;
+  if (!LoadPicture(doc, path)) return kExitFailed;
+  const GlobalBlock& dib = doc.m_hDib;
+  std::printf("format: %.*s\n", static_cast<int>(FormatOf(path).size()), FormatOf(path).data());
+  std::printf("width: %d\n", static_cast<int>(ImageWidth(dib)));
+  std::printf("height: %d\n", static_cast<int>(ImageHeight(dib)));
+  std::printf("bits: %u\n", static_cast<unsigned>(BitCount(dib)));
+  std::printf("colors: %u\n", static_cast<unsigned>(ColorCount(dib)));
+  std::printf("header: %s\n", IsInfoHeader(dib) ? "info" : "core");
+  return kExitOk;
+}
+
+int RunConvert(CliArgs args) {
+  static constexpr CliOption kOptions[] = {{"-o", true}};
+  std::string error;
+  const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
+  if (!parsed) return UsageError("convert", kConvertUsage, error);
+  if (parsed->positional.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
+  if (parsed->positional.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
+  const auto out = parsed->values.find("-o");
+  if (out == parsed->values.end() || out->second.empty()) return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
+
+  CLumbraDoc doc;
+  if (!LoadPicture(doc, parsed->positional[0])) return kExitFailed;
+  const std::vector<BYTE> file = BmpFileBytes(doc.m_hDib);
+  if (file.empty()) {
+    std::fprintf(stderr, "scrivel-cli: the picture is too large for a BMP file\n");
+    return kExitFailed;
+  }
+  return WriteFileReplacing(out->second, file) ? kExitOk : kExitFailed;
+}
