@@ -8,7 +8,8 @@
 //
 // Call sequence seen by a display during one build of H rows:
 //   constructed            show the window at once, with "00" as the percentage
-//   SetPercent(p)          once per row, before PumpMessages; p = rows done * 100 / H, rounded
+//   SetPercent(p)          once per row r = 0..H-1, before PumpMessages: p = r * 100 / H rounded
+//                          half up, so the first row shows 0 and the last 100 only from H = 200
 //   PumpMessages()         once per row, after SetPercent; TRUE stops the build at once
 //   destroyed              close the window
 // The percentages never decrease; the first one is 0. Nothing but these calls is made.
@@ -33,7 +34,7 @@
 class IProgress {
  public:
   virtual ~IProgress() = default;
-  // nPercent: 0..100, the share of rows converted so far.
+  // nPercent: 0..100.
   virtual void SetPercent(int nPercent) = 0;
   // Dispatches pending events; TRUE once the user asked to abort.
   virtual BOOL PumpMessages() = 0;
