@@ -47,23 +47,46 @@ class CLumbraDoc : public CDocument {
   BOOL LoadBitmapFile(const std::string& path);
 
   // --- Adding points and centroid snapping (analysis/) ---
+  // Appends one point (snapped first when bCentroid); Undo removes it. Returns the stored position.
   CPoint AddPoint(CPoint point, BOOL bCentroid);
+  // Moves *pPoint to the mean position of the ink within 15 pixels either way; returns the number
+  // of ink pixels, 0 (and *pPoint unchanged) when there is none or no colour map.
   int SnapToCentroid(CPoint* pPoint) const;
   CPoint GetPointPixel(int i) const;
+  // Appends pixel and its plot coordinates to the three arrays, which stay parallel even when
+  // memory runs out; the undo count and the modified mark are the caller's.
+  void AppendPoint(CPoint pixel);
 
   // --- Line tracing (analysis/) ---
+  // Digitizes the line under the click as one undoable batch; FALSE when no ink was near it.
   BOOL TraceLine(CPoint point);
   double GetXAxisAngle() const;
+  // Direction of travel at the tail (nDir > 0) or pointing back from the head (otherwise).
   double GetTraceDirection(const CTraceList& list, int nDir) const;
   BOOL IsInTrace(const CTraceList& list, CPoint pt) const;
   void AddTracedPoints(const CTraceList& list);
 
   // --- Colour map (analysis/) ---
-  BOOL HasColorMap() const { return m_pColorMap != nullptr; }
+  // The map is reported only once complete: during its build it is not there for anyone.
+  BOOL HasColorMap() const { return m_pColorMap != nullptr && !m_bBuildingColorMap; }
+  // A build is pumping events (analysis/progress.h says what the window must refuse meanwhile).
+  BOOL IsBuildingColorMap() const { return m_bBuildingColorMap; }
   BOOL EnsureColorMap();
   void BuildColorMap();
+  // The per-depth passes, for BuildColorMap: m_pColorMap holds m_sizeDib.cy rows of m_sizeDib.cx
+  // bytes, and pBits is the picture's bottom row, the other rows following at the padded stride.
+  void FillRows8(IProgress* pProgress, const BYTE* pBits);
+  void FillRows4(IProgress* pProgress, const BYTE* pBits);
+  void FillRows1(IProgress* pProgress, const BYTE* pBits);
+  BOOL PumpMessages(IProgress* pProgress);
   void FindBackground();
 
+ private:
+  using ConvertColorMapRow = void (*)(const BYTE* pRow, BYTE* pMapRow, int width);
+  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, ConvertColorMapRow convert);
+  bool m_bBuildingColorMap = false;
+
+ public:
   // The fields, in their order of declaration.
   BYTE** m_pColorMap = nullptr;  // m_sizeDib.cy rows of m_sizeDib.cx bytes, top row first
   BYTE m_byBackground = 0;

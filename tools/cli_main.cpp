@@ -11,6 +11,7 @@ namespace {
 constexpr CliCommand kCommands[] = {
     {"info", kInfoUsage, &RunInfo},
     {"convert", kConvertUsage, &RunConvert},
+    {"digitize", kDigitizeUsage, &RunDigitize},
 };
 
 void PrintCommands(std::FILE* to) {

@@ -29,7 +29,8 @@ std::string_view FormatOf(const std::string& path) {
 
 int RunInfo(CliArgs args) {
   std::string error;
-  const std::optional<ParsedArgs> parsed = ParseArgs(args, {}, error);
+  static constexpr CliOption kOptions[] = {{"--colormap", false}};
+  const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
   if (!parsed) return UsageError("info", kInfoUsage, error);
   if (parsed->positional.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
   if (parsed->positional.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
@@ -44,6 +45,15 @@ int RunInfo(CliArgs args) {
   std::printf("bits: %u\n", static_cast<unsigned>(BitCount(dib)));
   std::printf("colors: %u\n", static_cast<unsigned>(ColorCount(dib)));
   std::printf("header: %s\n", IsInfoHeader(dib) ? "info" : "core");
+  if (parsed->flags.contains("--colormap")) {
+    // Built as the smart modes build it, with no progress display.
+    if (!doc.EnsureColorMap()) {
+      std::fflush(stdout);
+      ReportNoColorMap(doc, path);
+      return kExitFailed;
+    }
+    std::printf("background: %u\n", static_cast<unsigned>(doc.m_byBackground));
+  }
   return kExitOk;
 }
 

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "analysis/trace_list.h"
+#include "document/lumbra_doc.h"
+#include "tests/core/analysis/dib_canvas.h"
+
+namespace {
+
+constexpr int kSide = 400;
+
+std::vector<CPoint> TablePixels(const CLumbraDoc& doc) {
+  std::vector<CPoint> pixels;
+  for (int i = 0; i < doc.GetPointCount(); ++i) pixels.push_back(doc.GetPointPixel(i));
+  return pixels;
+}
+
+double Distance(CPoint a, CPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A 400 x 400 1-bit picture with the X axis along its bottom edge, pointing right.
+class LineTraceTest : public testing::Test {
+ protected:
+  void Load(const Canvas& canvas) {
+    InstallPicture(doc, MakeDib(canvas, 1));
+    CalibrateAlongEdges(doc);
+    ASSERT_TRUE(doc.EnsureColorMap());
+    ASSERT_EQ(doc.m_byBackground, 0);
+  }
+
+  CLumbraDoc doc;
+};
+
+TEST_F(LineTraceTest, HorizontalLineGivesTheWorkedExampleInTableOrder) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 100, 300, 100, 1);
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(120, 103)));
+
+  std::vector<int> expected = {50, 51, 53, 56, 62, 75};
+  for (int x = 90; x <= 285; x += 15) expected.push_back(x);
+  for (int x : {293, 297, 299, 300}) expected.push_back(x);
+  std::vector<int> xs;
+  for (CPoint p : TablePixels(doc)) {
+    xs.push_back(p.x);
+    EXPECT_EQ(p.y, 100);
+  }
+  EXPECT_EQ(xs, expected);
+  // Plot values come from each traced pixel.
+  for (int i = 0; i < doc.GetPointCount(); ++i) {
+    EXPECT_DOUBLE_EQ(doc.m_xValues.GetValue(i), xs[static_cast<std::size_t>(i)]);
+    EXPECT_DOUBLE_EQ(doc.m_yValues.GetValue(i), kSide - 1 - 100);
+  }
+  EXPECT_EQ(doc.m_nLastAdded, static_cast<int>(expected.size()));
+}
+
+TEST_F(LineTraceTest, TraceMarksTheDocumentModifiedAndUndoesAsOneBatch) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 100, 300, 100, 1);
+  Load(canvas);
+  doc.AddPoint(CPoint(10, 10), FALSE);
+  doc.SetModifiedFlag(FALSE);  // as after a save
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(120, 103)));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetPointCount(), 1 + doc.m_nLastAdded);
+
+  doc.OnEditUndo();
+  ASSERT_EQ(doc.GetPointCount(), 1);
+  EXPECT_EQ(doc.GetPointPixel(0), CPoint(10, 10));
+}
+
+TEST_F(LineTraceTest, ClickFarFromInkAddsNothing) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 100, 300, 100, 1);
+  Load(canvas);
+  doc.AddPoint(CPoint(10, 10), FALSE);
+  doc.SetModifiedFlag(FALSE);
+
+  EXPECT_FALSE(doc.TraceLine(CPoint(120, 116)));
+  EXPECT_EQ(doc.GetPointCount(), 1);
+  EXPECT_EQ(doc.m_nLastAdded, 1);  // Undo still removes the earlier point
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(LineTraceTest, WithoutAColourMapAddsNothing) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 100, 300, 100, 1);
+  InstallPicture(doc, MakeDib(canvas, 1));
+  CalibrateAlongEdges(doc);
+  EXPECT_FALSE(doc.TraceLine(CPoint(120, 100)));
+  EXPECT_EQ(doc.GetPointCount(), 0);
+}
+
+TEST_F(LineTraceTest, DiagonalLineIsFollowedEndToEndAboutFourteenPixelsApart) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 350, 350, 50, 1);  // 45 degrees, rising to the right
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(200, 200)));
+  const std::vector<CPoint> points = TablePixels(doc);
+  ASSERT_GE(points.size(), 20u);
+  // Near an end the clipped window pulls the snap back along the line, so the walks stop a few
+  // pixels short of a diagonal line's end pixels.
+  EXPECT_LE(Distance(points.front(), CPoint(50, 350)), 8.0);
+  EXPECT_LE(Distance(points.back(), CPoint(350, 50)), 8.0);
+  int fullSteps = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_LE(std::abs(points[i].x + points[i].y - 400), 1) << "point " << i << " off the line";
+    if (i == 0) continue;
+    EXPECT_GT(points[i].x, points[i - 1].x) << "table not in line order at " << i;
+    const double step = Distance(points[i - 1], points[i]);
+    EXPECT_LE(step, 15.0);
+    if (std::abs(step - 14.0) <= 1.5) ++fullSteps;
+  }
+  EXPECT_GE(fullSteps, static_cast<int>(points.size()) - 12);  // only the short start and ends differ
+}
+
+TEST_F(LineTraceTest, BackwardWalkStartsFromTheClickNotFromItsSnappedPosition) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(100, 50, 130, 50, 1);
+  Load(canvas);
+
+  // The click snaps onto the end pixel 130, where the forward walk ends at once; the backward
+  // start is 145 - 15 = 130, whose window still sees the end: it snaps to 123, not 115.
+  ASSERT_TRUE(doc.TraceLine(CPoint(145, 50)));
+  EXPECT_EQ(TablePixels(doc), (std::vector<CPoint>{CPoint(100, 50), CPoint(101, 50), CPoint(102, 50), CPoint(105, 50),
+                                                   CPoint(111, 50), CPoint(123, 50), CPoint(130, 50)}));
+}
+
+TEST_F(LineTraceTest, VerticalLineAcrossTheXAxisGivesTheSnappedClickTwice) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(100, 20, 100, 380, 1);
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(103, 200)));
+  EXPECT_EQ(TablePixels(doc), (std::vector<CPoint>{CPoint(100, 200), CPoint(100, 200)}));
+  EXPECT_EQ(doc.m_nLastAdded, 2);
+}
+
+TEST_F(LineTraceTest, VerticalLineIsFollowedWhenTheXAxisPointsUp) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(100, 20, 100, 380, 1);
+  InstallPicture(doc, MakeDib(canvas, 1));
+  doc.m_ptOrigin = CPoint(0, 399);
+  doc.m_ptXLimit = CPoint(0, 0);
+  doc.m_ptYLimit = CPoint(399, 399);
+  doc.m_dXLimit = 399;
+  doc.m_dYLimit = 399;
+  doc.ComputeAxisAngles();
+  ASSERT_TRUE(doc.EnsureColorMap());
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(103, 200)));
+  const std::vector<CPoint> points = TablePixels(doc);
+  // Backward walk down to the bottom end first, forward walk up to the top end last.
+  EXPECT_EQ(points.front(), CPoint(100, 380));
+  EXPECT_EQ(points.back(), CPoint(100, 20));
+  EXPECT_GE(points.size(), 24u);
+  for (CPoint p : points) EXPECT_EQ(p.x, 100);
+}
+
+TEST_F(LineTraceTest, IsolatedDotGivesAFewPointsAcrossItAlongTheXAxis) {
+  Canvas canvas(kSide, kSide);
+  canvas.Disc(200, 200, 6, 1);
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(201, 199)));
+  const std::vector<CPoint> points = TablePixels(doc);
+  ASSERT_GE(points.size(), 3u);
+  EXPECT_LE(points.size(), 12u);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_LE(Distance(points[i], CPoint(200, 200)), 6.0);
+    EXPECT_EQ(points[i].y, 200);
+    if (i > 0) {
+      EXPECT_GE(points[i].x, points[i - 1].x);
+    }
+  }
+  EXPECT_LT(points.front().x, 200);
+  EXPECT_GT(points.back().x, 200);
+}
+
+TEST_F(LineTraceTest, ClosedCurveIsFollowedAllTheWayRound) {
+  constexpr int kRadius = 100;
+  Canvas canvas(kSide, kSide);
+  canvas.Circle(200, 200, kRadius, 1);
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(CPoint(200, 200 - kRadius)));  // the top, running along the X axis
+  const std::vector<CPoint> points = TablePixels(doc);
+  // The walk ends only on an exact repeat of a traced position, which may take more than one
+  // round; what matters is that no part of the curve is missed.
+  ASSERT_GE(points.size(), 30u);
+  // Steps of about 14 pixels on a radius of 100 are 8 degrees apart: every 10-degree sector of
+  // the circle holds a point.
+  std::vector<bool> sectorHit(36, false);
+  for (CPoint p : points) {
+    const double r = Distance(p, CPoint(200, 200));
+    EXPECT_GE(r, kRadius - 4.0);
+    EXPECT_LE(r, kRadius + 1.0);
+    const double degrees = std::atan2(p.y - 200, p.x - 200) * 180.0 / std::numbers::pi + 180.0;
+    sectorHit[static_cast<std::size_t>(degrees / 10.0) % 36] = true;
+  }
+  EXPECT_EQ(std::count(sectorHit.begin(), sectorHit.end(), false), 0);
+}
+
+// ---- The direction rule and the list ----
+
+CTraceList ListOf(std::initializer_list<CPoint> points) {
+  CTraceList list;
+  for (CPoint p : points) list.AddTail(p);
+  return list;
+}
+
+TEST(TraceDirection, FollowsTheTwoNewestPointsAtEitherEnd) {
+  CLumbraDoc doc;
+  doc.m_ptOrigin = CPoint(100, 100);
+  doc.m_ptXLimit = CPoint(200, 0);  // 45 degrees up
+  constexpr double kPi = std::numbers::pi;
+
+  EXPECT_DOUBLE_EQ(doc.GetXAxisAngle(), kPi / 4);
+  EXPECT_DOUBLE_EQ(doc.GetTraceDirection(CTraceList(), +1), kPi / 4);
+  EXPECT_DOUBLE_EQ(doc.GetTraceDirection(ListOf({CPoint(5, 5)}), -1), kPi / 4);
+
+  const CTraceList list = ListOf({CPoint(10, 10), CPoint(20, 10), CPoint(20, 0)});
+  EXPECT_DOUBLE_EQ(doc.GetTraceDirection(list, +1), kPi / 2);  // (20,10) -> (20,0): straight up
+  // At the head: from (10,10) back towards (20,10), to the right; the backward step goes left.
+  EXPECT_DOUBLE_EQ(doc.GetTraceDirection(list, -1), 0.0);
+  // From the head (30,0) back towards (20,10): down and to the left.
+  EXPECT_DOUBLE_EQ(doc.GetTraceDirection(ListOf({CPoint(30, 0), CPoint(20, 10)}), -1), -3 * kPi / 4);
+  // The repeated first backward point.
+  EXPECT_EQ(doc.GetTraceDirection(ListOf({CPoint(7, 7), CPoint(7, 7)}), -1), 0.0);
+  EXPECT_EQ(doc.GetTraceDirection(ListOf({CPoint(7, 7), CPoint(7, 7)}), +1), 0.0);
+}
+
+TEST(TraceList, KeepsLineOrderAndAnswersMembershipOfBothCoordinates) {
+  CLumbraDoc doc;
+  CTraceList list;
+  list.AddTail(CPoint(5, 6));
+  list.AddHead(CPoint(-1, 2));
+  list.AddTail(CPoint(7, -32768));
+  EXPECT_EQ(std::vector<CPoint>(list.begin(), list.end()),
+            (std::vector<CPoint>{CPoint(-1, 2), CPoint(5, 6), CPoint(7, -32768)}));
+  EXPECT_TRUE(doc.IsInTrace(list, CPoint(-1, 2)));
+  EXPECT_TRUE(doc.IsInTrace(list, CPoint(7, -32768)));
+  EXPECT_FALSE(doc.IsInTrace(list, CPoint(2, -1)));
+  EXPECT_FALSE(doc.IsInTrace(list, CPoint(6, 5)));
+  EXPECT_FALSE(doc.IsInTrace(list, CPoint(5, 7)));
+  EXPECT_FALSE(doc.IsInTrace(CTraceList(), CPoint(0, 0)));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+# scrivel-cli digitize and info --colormap. Pictures: the samples, whose calibration points and
+# curves are listed beside them, the corpus, and tools/testdata.
+set(cli_samples "${PROJECT_SOURCE_DIR}/samples")
+set(cli_data "${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+set(linear_axes --origin 80,420=0,0 --xlimit 600,420=10 --ylimit 80,40=100)
+set(hline_axes --origin 0,119=0,0 --xlimit 319,119=319 --ylimit 0,0=119)
+
+# Clicks become plot values through the calibration. (The CR of every line end is not seen here:
+# CMake drops it from a process's output; the -o case below compares the file byte for byte.)
+scrivel_cli_test(digitize_points ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --point 80,420 --point 600,40 --point 340,230 --point -20,-5
+  EXIT 0 NO_STDERR STDOUT "0  0|10  100|5  50|-1.92308  111.842|")
+# A click near each red dot of the linear sample lands on the dot: the values listed with it.
+scrivel_cli_test(digitize_centroid_dots ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --centroid 135,213 --centroid 237,250 --centroid 342,288 --centroid 447,327 --centroid 550,363
+  EXIT 0 NO_STDERR STDOUT "1  55|3  45|5  35|7  25|9  15|")
+scrivel_cli_test(digitize_log_axis ARGS digitize ${cli_samples}/logy.bmp --origin 90,420=0,1 --xlimit 600,420=10
+  --ylimit 90,40=1000 --ylog --point 90,230 --point 345,40 EXIT 0 NO_STDERR STDOUT "0  31.6228|5  1000|")
+# The worked example of line tracing, written with -o.
+scrivel_cli_test(digitize_trace_to_file ARGS digitize ${cli_data}/hline.bmp ${hline_axes} --trace 120,103
+  -o ${cli_work}/hline_trace.txt EXIT 0 NO_STDERR STDOUT "" OUT ${cli_work}/hline_trace.txt
+  SAME_AS ${cli_data}/hline_trace.txt)
+# Actions run in their order; a trace that finds no ink adds nothing and a centroid click that
+# finds none adds the click; neither is an error.
+scrivel_cli_test(digitize_actions_in_order ARGS digitize ${cli_data}/hline.bmp ${hline_axes} --point 0,119
+  --trace 150,20 --centroid 150,20 --centroid 310,99 --point 0,0 EXIT 0 NO_STDERR
+  STDOUT "0  0|150  99|298  19|0  119|")
+scrivel_cli_test(digitize_24_bit_points_only ARGS digitize ${cli_corpus}/bmpsuite/g/rgb24.bmp
+  --origin 0,63=0,0 --xlimit 126,63=126 --ylimit 0,0=63 --point 26,13 EXIT 0 NO_STDERR STDOUT "26  50|")
+
+# Failures: bad arguments exit 2 with the argument named, a picture that cannot be used exits 1.
+scrivel_cli_test(digitize_24_bit_centroid ARGS digitize ${cli_corpus}/bmpsuite/g/rgb24.bmp
+  --origin 0,63=0,0 --xlimit 126,63=126 --ylimit 0,0=63 --point 1,1 --centroid 26,13 EXIT 1 STDOUT ""
+  STDERR "rgb24\\.bmp has 24 bits per pixel; a colour map needs 1, 4 or 8\n$")
+scrivel_cli_test(digitize_missing_picture_file ARGS digitize ${cli_work}/missing.bmp ${linear_axes} --point 1,1
+  EXIT 1 STDOUT "" STDERR "Cannot find this file")
+scrivel_cli_test(digitize_output_not_writable ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 1,1
+  -o ${cli_work}/no/such/dir/out.txt EXIT 1 STDOUT "" STDERR "cannot write [^\n]*/no/such/dir/out\\.txt")
+set(usage_prefix "^usage: scrivel-cli digitize PICTURE --origin [^\n]* \\(")
+scrivel_cli_test(digitize_missing_ylimit ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0,0
+  --xlimit 600,420=10 --point 1,1 EXIT 2 STDOUT "" STDERR "${usage_prefix}missing --ylimit PX,PY=Y\\)\n$")
+scrivel_cli_test(digitize_bad_value ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0,1e
+  --xlimit 600,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2 STDERR "${usage_prefix}bad --origin 80,420=0,1e: ")
+scrivel_cli_test(digitize_origin_needs_two_values ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0
+  --xlimit 600,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2 STDERR "bad --origin 80,420=0: want PX,PY=X,Y")
+scrivel_cli_test(digitize_pixel_beyond_16_bits ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --point 32768,5 EXIT 2 STDERR "bad --point 32768,5: want PX,PY, whole numbers within -32768\\.\\.32767")
+scrivel_cli_test(digitize_pixel_not_whole ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --trace 10.5,5 EXIT 2 STDERR "bad --trace 10\\.5,5")
+scrivel_cli_test(digitize_xlog_refused ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --xlog --point 1,1
+  EXIT 2 STDERR "--xlog needs the origin's X value and the X limit value greater than 0")
+scrivel_cli_test(digitize_ylog_refused_for_negative_limit ARGS digitize ${cli_samples}/logy.bmp
+  --origin 90,420=0,1 --xlimit 600,420=10 --ylimit 90,40=-1000 --ylog --point 1,1 EXIT 2
+  STDERR "--ylog needs the origin's Y value and the Y limit value greater than 0")
+scrivel_cli_test(digitize_without_action ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} EXIT 2
+  STDERR "missing ACTION")
+scrivel_cli_test(digitize_calibration_twice ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --xlimit 1,1=1 --point 1,1 EXIT 2 STDERR "--xlimit given twice")
+
+# info --colormap: the background, or why there is no colour map. The rotated sample's white is
+# palette index 1.
+scrivel_cli_test(info_colormap_1_bit ARGS info ${cli_samples}/rotated.bmp --colormap EXIT 0 NO_STDERR
+  STDOUT "format: BMP|width: 640|height: 480|bits: 1|colors: 2|header: info|background: 1|")
+scrivel_cli_test(info_colormap_4_bit ARGS info ${cli_corpus}/bmpsuite/g/pal4.bmp --colormap EXIT 0
+  STDOUT "format: BMP|width: 127|height: 64|bits: 4|colors: 12|header: info|background: 0|")
+scrivel_cli_test(info_colormap_24_bit ARGS info ${cli_corpus}/bmpsuite/g/rgb24.bmp --colormap EXIT 1
+  STDERR "has 24 bits per pixel; a colour map needs 1, 4 or 8")
