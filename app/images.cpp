@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/resource.h"
 #include "app/resource_tables.h"
 
 namespace {
@@ -267,3 +268,7 @@ IndexedBitmap ToolbarBitmap() {
 }
 
 IndexedBitmap ProgramIcon() { return BitmapFromArt(kIconArt); }
+
+IndexedBitmap LoadBitmapResource(UINT id) { return id == IDR_MAINFRAME ? ToolbarBitmap() : IndexedBitmap(); }
+
+IndexedBitmap LoadIconResource(UINT id) { return id == IDR_MAINFRAME ? ProgramIcon() : IndexedBitmap(); }

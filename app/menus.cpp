@@ -83,3 +83,11 @@ std::span<const MenuItemResource> MainMenu() { return kMainMenu; }
 std::span<const AccelResource> MainAccelerators() { return kAccelerators; }
 std::span<const UINT> ToolbarButtons() { return kToolbarButtons; }
 std::span<const UINT> StatusIndicators() { return kIndicators; }
+
+std::span<const MenuItemResource> LoadMenuResource(UINT id) {
+  return id == IDR_MAINFRAME ? MainMenu() : std::span<const MenuItemResource>();
+}
+
+std::span<const AccelResource> LoadAcceleratorResource(UINT id) {
+  return id == IDR_MAINFRAME ? MainAccelerators() : std::span<const AccelResource>();
+}

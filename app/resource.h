@@ -14,6 +14,7 @@ inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 inline constexpr UINT IDS_ANALYZE_BITMAP = 8;
 inline constexpr UINT IDS_INDICATOR_X = 9;
 inline constexpr UINT IDS_INDICATOR_Y = 10;
+inline constexpr UINT IDS_GRID_MISSING = 20;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;

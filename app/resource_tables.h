@@ -1,6 +1,6 @@
 #pragma once
 // The program's resource tables: the main menu, the accelerators, the toolbar and status-bar
-// layouts, the pictures, and the help topics. Data only; the window layer builds from them.
+// layouts and the pictures. (The help topics' anchors: platform/framework/help_ids.h.) Data only; the window layer builds from them.
 
 #include <span>
 #include <string_view>
@@ -25,9 +25,3 @@ inline constexpr int kToolbarImageWidth = 16;
 inline constexpr int kToolbarImageHeight = 15;
 // Icon resource 2: 32 x 32, 16 colours.
 IndexedBitmap ProgramIcon();
-
-// The anchor of a help context's topic in the help file; the index's anchor for contexts the
-// file has no topic of their own for.
-std::string_view HelpTopicAnchor(DWORD context);
-inline constexpr std::string_view kHelpIndexAnchor = "index";
-inline constexpr std::string_view kHelpUsingAnchor = "using-help";

@@ -63,6 +63,13 @@ struct IndexedBitmap {
 };
 inline constexpr BYTE kButtonFaceIndex = 7;
 
+// The program's resources by number, defined with its resources in app/; empty when there is
+// none of that number.
+std::span<const MenuItemResource> LoadMenuResource(UINT id);
+std::span<const AccelResource> LoadAcceleratorResource(UINT id);
+IndexedBitmap LoadBitmapResource(UINT id);
+IndexedBitmap LoadIconResource(UINT id);
+
 // The 16 colours of the standard VGA palette, in the order 16-colour resources index them.
 std::span<const COLORREF> StandardPalette16();
 // Builds a bitmap from rows of colour letters (see resource_types.cpp for the letters); every

@@ -13,6 +13,7 @@
 
 #include "app/resource.h"
 #include "platform/framework/dialog_template.h"
+#include "platform/framework/help_file.h"
 #include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
 
@@ -158,16 +159,16 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogAndIdsAreUnique) {
 }
 
 TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html");
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
   ASSERT_TRUE(in) << "the help file's source is missing";
   std::stringstream text;
   text << in.rdbuf();
-  const std::string html = text.str();
-  auto hasAnchor = [&](std::string_view anchor) {
-    return html.find("id=\"" + std::string(anchor) + "\"") != std::string::npos;
-  };
-  EXPECT_TRUE(hasAnchor(kHelpIndexAnchor));
-  EXPECT_TRUE(hasAnchor(kHelpUsingAnchor));
+  CHelpFile help;
+  ASSERT_TRUE(help.Parse(text.str()));
+  EXPECT_EQ(help.Title(), "Scrivel Help");
+  EXPECT_TRUE(help.HasTopic(kHelpIndexAnchor));
+  EXPECT_TRUE(help.HasTopic(kHelpUsingAnchor));
+
   std::vector<DWORD> contexts{HID_BASE_RESOURCE + IDR_MAINFRAME};
   for (UINT id : AllMenuCommands()) contexts.push_back(HID_BASE_COMMAND + id);
   for (UINT id : ToolbarButtons()) contexts.push_back(HID_BASE_COMMAND + id);
@@ -175,8 +176,25 @@ TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
   for (const DialogTemplate& dialog : ProgramDialogTable()) contexts.push_back(HID_BASE_RESOURCE + dialog.id);
   for (UINT id = 101; id <= 113; ++id) contexts.push_back(HID_BASE_RESOURCE + id);
   for (DWORD context : contexts) {
-    EXPECT_TRUE(hasAnchor(HelpTopicAnchor(context))) << "context " << context << " -> " << HelpTopicAnchor(context);
+    EXPECT_TRUE(help.HasTopic(HelpTopicAnchor(context))) << "context " << context << " -> " << HelpTopicAnchor(context);
   }
+}
+
+TEST(HelpFile, EveryLinkLeadsToATopic) {
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string html = text.str();
+  CHelpFile help;
+  ASSERT_TRUE(help.Parse(html));
+  int links = 0;
+  for (std::size_t at = html.find("href=\"#"); at != std::string::npos; at = html.find("href=\"#", at + 1)) {
+    const std::size_t end = html.find('"', at + 7);
+    const std::string anchor = html.substr(at + 7, end - (at + 7));
+    EXPECT_TRUE(help.HasTopic(anchor)) << anchor;
+    ++links;
+  }
+  EXPECT_GT(links, 20);
 }
 
 }  // namespace
