@@ -190,6 +190,18 @@ int CGridWidget::FullyVisibleRows() const {
   return count;
 }
 
+int CGridWidget::RowsAbove() const {
+  int y = 0;
+  for (int r = 0; r < m_fixedRows; ++r) y += RowHeightPx(r);
+  int count = 0;
+  for (int r = m_topRow - 1; r >= m_fixedRows; --r) {
+    y += RowHeightPx(r);
+    if (y > viewport()->height()) break;
+    ++count;
+  }
+  return count;
+}
+
 int CGridWidget::FullyVisibleCols() const {
   int x = 0;
   for (int c = 0; c < m_fixedCols; ++c) x += ColWidthPx(c);
@@ -343,7 +355,7 @@ void CGridWidget::DefaultScroll(Qt::Orientation orientation, int code, int posit
   switch (code) {
     case SB_LINEUP: target = current - 1; break;
     case SB_LINEDOWN: target = current + 1; break;
-    case SB_PAGEUP: target = current - page; break;
+    case SB_PAGEUP: target = current - std::max(1, vertical ? RowsAbove() : page); break;
     case SB_PAGEDOWN: target = current + page; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: target = position; break;
@@ -409,7 +421,7 @@ void CGridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left: --col; break;
     case Qt::Key_Right: ++col; break;
     case Qt::Key_PageUp: {
-      const int page = std::max(1, FullyVisibleRows());
+      const int page = std::max(1, RowsAbove());
       SetTopRow(m_topRow - page);
       row -= page;
       break;
@@ -451,6 +463,8 @@ void CGridWidget::mouseMoveEvent(QMouseEvent* event) {
 void CGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const std::optional<Cell> cell = CellAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || !cell || cell->row < m_fixedRows || cell->col < m_fixedCols) return;
+  // The click before it normally made the cell current already; a lone double click does too.
+  MoveCurrent(cell->row, cell->col, false);
   Emit("DBLCLICK");
 }
 

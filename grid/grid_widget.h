@@ -52,6 +52,8 @@ class CGridWidget : public QAbstractScrollArea, public IVbxControl {
   // Scrolling rows (columns) that fit wholly below (right of) the fixed ones from the top row.
   int FullyVisibleRows() const;
   int FullyVisibleCols() const;
+  // Rows that would fill the view above the top row: the step of a page up.
+  int RowsAbove() const;
   std::optional<Cell> CellAt(const QPoint& pos) const;
   // The rectangle of a cell in viewport coordinates, or an empty one when it is scrolled away.
   QRect CellRect(int row, int col) const;

@@ -59,14 +59,16 @@ BOOL CDialog::Build(QWidget* pParent) {
                                   metrics.height());
   ApplyDialogColors(*this);
 
-  const QRect client = ToQRect(MapDialogRect(t.x, t.y, t.cx, t.cy, m_baseUnits));
-  setFixedSize(client.size());
+  // The size comes from the template's width and height, the position from its x and y.
+  const QSize size = ToQRect(MapDialogRect(0, 0, t.cx, t.cy, m_baseUnits)).size();
+  const QPoint offset = ToQRect(MapDialogRect(t.x, t.y, 0, 0, m_baseUnits)).topLeft();
+  setFixedSize(size);
   if (t.style & DS_ABSALIGN) {
-    move(client.topLeft());
+    move(offset);
   } else if (pParent != nullptr) {
-    move(pParent->window()->geometry().topLeft() + client.topLeft());
+    move(pParent->window()->geometry().topLeft() + offset);
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(client.width() / 2, client.height() / 2));
+    move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
   }
 
   QButtonGroup* radioGroup = nullptr;
