@@ -17,6 +17,7 @@ inline constexpr UINT IDS_INDICATOR_Y = 10;
 // The picture loader's and the picture preparation's messages.
 inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
 inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
+inline constexpr UINT IDS_GRID_MISSING = 22;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;

@@ -20,6 +20,7 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_INDICATOR_Y, "Y: 0.00000000"},
     {IDS_COULDNT_LOAD_DIB, "Couldn't load DIB"},
     {IDS_DIB_TOO_LARGE, "DIB is too large"},
+    {IDS_GRID_MISSING, "Cannot load GRID.VBX.\nPlease place the file on the path.\n"},
     {AFX_IDS_APP_TITLE, "Scrivel"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},

@@ -24,6 +24,8 @@ class CCmdUI {
   bool m_bEnabled = false;
   bool m_bEnableChanged = false;  // an update handler said something
   int m_nCheck = 0;
+  // Set by the router to ask a target only whether it has a handler for m_nID; nothing runs.
+  bool m_bQueryHandler = false;
 };
 
 class CCmdTarget {
@@ -32,7 +34,8 @@ class CCmdTarget {
 
   // When pCmdUI is null: runs the handler of nID and returns true, or returns false when this
   // target has none. When pCmdUI is set: runs the update handler (a handler without one is simply
-  // enabled) and returns true, or returns false when this target does not know nID.
+  // enabled) and returns true, or returns false when this target does not know nID. With
+  // pCmdUI->m_bQueryHandler set: true when this target has a handler for nID, and nothing runs.
   virtual bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
     (void)nID;
     (void)pCmdUI;
@@ -71,6 +74,10 @@ template <class T>
 bool DispatchCommand(T* self, std::span<const CommandEntry<T>> table, UINT nID, CCmdUI* pCmdUI) {
   for (const CommandEntry<T>& entry : table) {
     if (nID < entry.firstId || nID > entry.lastId) continue;
+    if (pCmdUI != nullptr && pCmdUI->m_bQueryHandler) {
+      if (entry.handler != nullptr || entry.rangeHandler != nullptr) return true;
+      continue;
+    }
     if (pCmdUI != nullptr) {
       if (entry.update != nullptr) {
         (self->*entry.update)(pCmdUI);

@@ -10,6 +10,10 @@
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
 
+CView::~CView() {
+  if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+}
+
 CDocument::~CDocument() {
   for (CView* view : m_viewList) view->m_pDocument = nullptr;
 }

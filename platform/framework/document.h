@@ -15,6 +15,12 @@ class CDocument;
 
 class CView : public CCmdTarget {
  public:
+  CView() = default;
+  // A view destroyed before its document leaves the document's list.
+  ~CView() override;
+  CView(const CView&) = delete;
+  CView& operator=(const CView&) = delete;
+
   CDocument* GetDocument() const { return m_pDocument; }
 
   // The first update after the document was created or renewed: hint 0.

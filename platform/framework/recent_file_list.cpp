@@ -19,6 +19,44 @@ void CRecentFileList::SetEntries(std::vector<std::string> entries) {
   m_entries = std::move(entries);
 }
 
+std::string AbbreviatePath(const std::string& path, std::size_t maxLength) {
+  if (path.size() <= maxLength) return path;
+  const std::size_t lastSep = path.find_last_of("/\\");
+  if (lastSep == std::string::npos) return path;
+  const char sep = path[lastSep];
+
+  std::size_t rootEnd = 0;  // "/" or "c:\"
+  if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) {
+    rootEnd = 3;
+  } else if (path[0] == '/' || path[0] == '\\') {
+    rootEnd = 1;
+  }
+  const std::string root = path.substr(0, rootEnd);
+
+  // Start with the file name and take in one more directory while the result still fits.
+  std::string best;
+  std::size_t tailStart = lastSep + 1;
+  while (true) {
+    std::string candidate = root + "..." + sep + path.substr(tailStart);
+    if (candidate.size() > maxLength) break;
+    best = std::move(candidate);
+    if (tailStart <= rootEnd + 1) break;
+    const std::size_t previous = path.find_last_of("/\\", tailStart - 2);
+    if (previous == std::string::npos || previous < rootEnd) break;
+    tailStart = previous + 1;
+  }
+  return best.empty() ? path.substr(lastSep + 1) : best;
+}
+
+std::string RecentFileMenuText(int index, const std::string& path, std::size_t maxLength) {
+  std::string text = "&" + std::to_string(index + 1) + " ";
+  for (char c : AbbreviatePath(path, maxLength)) {
+    if (c == '&') text += '&';
+    text += c;
+  }
+  return text;
+}
+
 namespace {
 CRecentFileList* g_recentFiles = nullptr;
 }

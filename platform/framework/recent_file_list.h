@@ -1,6 +1,7 @@
 #pragma once
 // The recent-file list: at most four paths, newest first, kept in the profile between runs.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ class CRecentFileList {
   int m_nSize;
   std::vector<std::string> m_entries;
 };
+
+// The menu text of entry `index` (0-based): "&1 " and the path shortened to `maxLength`
+// characters, with '&' doubled so that it shows as itself.
+std::string RecentFileMenuText(int index, const std::string& path, std::size_t maxLength = 30);
+// The path itself when it fits `maxLength`, else its root, "..." and as many of its last
+// components as fit ("/.../plots/curve.bmp"); the file name alone when even that is too long.
+std::string AbbreviatePath(const std::string& path, std::size_t maxLength);
 
 // The program's list (none until the application installs one: then Add does nothing).
 CRecentFileList* AfxGetRecentFileList();

@@ -1,18 +1,33 @@
 #include "platform/framework/strings.h"
 
+#include "platform/framework/afx_ids.h"
+
 namespace {
 
 constexpr StringResource kFrameworkStrings[] = {
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
     {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_MEMORY_EXCEPTION, "Out of memory."},
+    {AFX_IDS_HELP_CONTENTS, "&Contents"},
+    {AFX_IDS_HELP_BACK, "&Back"},
+    {AFX_IDS_HELP_FORWARD, "&Forward"},
+    {AFX_IDS_HELP_USING, "&Using Help"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
     {AFX_IDP_ASK_TO_SAVE, "Save Changes to %1?"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_PARSE_INT, "Please enter an integer."},
+    {AFX_IDP_PARSE_REAL, "Please enter a number."},
     {AFX_IDP_FILE_NOT_FOUND,
      "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     {AFX_IDP_FILE_ACCESS_DENIED_READ, "Unable to read from %1, it is opened by someone else."},
     {AFX_IDP_FILE_GENERIC_READ, "An unexpected error occurred while reading %1."},
     {AFX_IDP_FILE_DISKFULL, "Destination disk drive is full."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {AFX_IDP_PATH_NOT_FOUND, "%1\nThis folder does not exist.\nPlease verify that the correct path is given."},
+    {AFX_IDP_ASK_TO_REPLACE, "%1 already exists.\nDo you want to replace it?"},
 };
 
 std::string_view Find(std::span<const StringResource> table, UINT id) {

@@ -18,14 +18,26 @@ inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr UINT AFX_IDS_HELPMODEMESSAGE = 57346;
 inline constexpr UINT AFX_IDS_UNTITLED = 57347;
+inline constexpr UINT AFX_IDS_MEMORY_EXCEPTION = 61446;
+// The help viewer's buttons.
+inline constexpr UINT AFX_IDS_HELP_CONTENTS = 61960;
+inline constexpr UINT AFX_IDS_HELP_BACK = 61961;
+inline constexpr UINT AFX_IDS_HELP_FORWARD = 61962;
+inline constexpr UINT AFX_IDS_HELP_USING = 61963;
 inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61697;
 inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61698;
 inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
+inline constexpr UINT AFX_IDP_PARSE_INT = 61712;
+inline constexpr UINT AFX_IDP_PARSE_REAL = 61713;
 inline constexpr UINT AFX_IDP_FILE_NOT_FOUND = 61728;
 inline constexpr UINT AFX_IDP_FILE_ACCESS_DENIED_READ = 61729;
 inline constexpr UINT AFX_IDP_FILE_GENERIC_READ = 61730;
 inline constexpr UINT AFX_IDP_FILE_DISKFULL = 61731;
+inline constexpr UINT AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
+// The file dialogs' own questions.
+inline constexpr UINT AFX_IDP_PATH_NOT_FOUND = 61952;
+inline constexpr UINT AFX_IDP_ASK_TO_REPLACE = 61953;
 
 // The text of string `id`, or an empty view when there is none.
 std::string_view LoadStringResource(UINT id);

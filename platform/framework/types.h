@@ -59,3 +59,15 @@ struct CRect {
 
 // 16-bit signed arithmetic on pixel values: the result wraps like the stored integers do.
 constexpr std::int16_t Int16(int v) { return static_cast<std::int16_t>(v); }
+
+// a * b / c rounded to the nearest integer (halves away from zero), computed without overflow;
+// -1 when c is 0.
+constexpr int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const long long product = static_cast<long long>(a) * b;
+  const long long half = (c < 0 ? -static_cast<long long>(c) : c) / 2;
+  const bool negative = (product < 0) != (c < 0);
+  const long long magnitude = (product < 0 ? -product : product) + half;
+  const long long quotient = magnitude / (c < 0 ? -static_cast<long long>(c) : c);
+  return static_cast<int>(negative ? -quotient : quotient);
+}

@@ -1,0 +1,66 @@
+#include "app/qt/lumbra_app.h"
+
+#include "app/qt/about_dlg.h"
+#include "app/qt/main_frame.h"
+#include "app/resource.h"
+#include "document/lumbra_doc.h"
+#include "platform/framework/control_events.h"
+#include "platform/framework/recent_file_list.h"
+#include "platform/framework/user_prompt.h"
+#include "platform/qt/doc_template.h"
+#include "platform/qt/vbx_control.h"
+#include "view/qt/lumbra_view.h"
+
+void RegisterGridEvents() {
+  for (const char* name : {"KEYDOWN", "DBLCLICK", "KEYPRESS"}) AfxRegisterVBEvent(name);
+}
+
+BOOL CLumbraApp::InitInstance() {
+  SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+  LoadStdProfileSettings(4);
+
+  // The Edit Data dialog loads the grid again when it needs it; this only proves it can.
+  if (!ProbeVbxModule(QString::fromLatin1(kGridModuleName))) {
+    AfxMessageBox(IDS_GRID_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+
+  AddDocTemplate(std::make_unique<CFrameDocTemplate>(
+      IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
+      [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
+        auto* view = new CLumbraView(&frame);
+        return {view, view};
+      }));
+  OnFileNew();
+  return TRUE;
+}
+
+CLumbraDoc* CLumbraApp::GetLumbraDoc() const {
+  auto* single = dynamic_cast<CSingleDocTemplate*>(GetFirstDocTemplate());
+  return single != nullptr ? static_cast<CLumbraDoc*>(single->GetDocument()) : nullptr;
+}
+
+void CLumbraApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
+BOOL CLumbraApp::OnOpenRecentFile(UINT nID) {
+  const CRecentFileList* list = AfxGetRecentFileList();
+  const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+  CLumbraDoc* doc = GetLumbraDoc();
+  if (list == nullptr || doc == nullptr || index < 0 || index >= list->GetSize()) return TRUE;
+  // A copy: a successful load reorders the list.
+  const std::string path = (*list)[index];
+  doc->LoadBitmapFile(path);
+  return TRUE;
+}
+
+bool CLumbraApp::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CLumbraApp> kCommands[] = {
+      OnCommand<CLumbraApp>(ID_APP_ABOUT, &CLumbraApp::OnAppAbout),
+      OnCommandRange<CLumbraApp>(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, &CLumbraApp::OnOpenRecentFile),
+  };
+  if (DispatchCommand<CLumbraApp>(this, kCommands, nID, pCmdUI)) return true;
+  return CWinApp::OnCmdMsg(nID, pCmdUI);
+}

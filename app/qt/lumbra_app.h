@@ -1,0 +1,25 @@
+#pragma once
+// The application: start-up (dialog colours, profile, the grid module check, the template, a
+// new document), the About box and the recent-file commands.
+
+#include "platform/qt/win_app.h"
+
+class CLumbraDoc;
+
+class CLumbraApp : public CWinApp {
+ public:
+  BOOL InitInstance() override;
+  void OnAppAbout();
+  // Loads recent-file entry nID - ID_FILE_MRU_FILE1 as a picture. Always handled: a failed load
+  // has already been reported, and its entry stays in the list.
+  BOOL OnOpenRecentFile(UINT nID);
+  CLumbraDoc* GetLumbraDoc() const;
+
+  bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+};
+
+// The grid control's events, entered once before start-up: "KEYDOWN", "DBLCLICK", "KEYPRESS".
+void RegisterGridEvents();
+
+// The grid component's module file.
+inline constexpr const char* kGridModuleName = "grid.vbx";

@@ -1,0 +1,54 @@
+#include "app/qt/main_frame.h"
+
+#include "app/resource.h"
+#include "app/resource_tables.h"
+#include "platform/framework/number_text.h"
+#include "view/qt/lumbra_view.h"
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::OnCreate() {
+  if (CFrameWnd::OnCreate() == -1) return -1;
+  if (!m_wndToolBar.Create(this, CBRS_TOP, AFX_IDW_TOOLBAR) || !m_wndToolBar.LoadBitmap(IDR_MAINFRAME) ||
+      !m_wndToolBar.SetButtons(ToolbarButtons())) {
+    return -1;
+  }
+  if (!m_wndStatusBar.Create(this, CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+      !m_wndStatusBar.SetIndicators(StatusIndicators())) {
+    return -1;
+  }
+  SetIdleMessage();
+  return 0;
+}
+
+void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CMainFrame::OnPaletteChanged(QWidget* pFocusWnd) {
+  CFrameWnd::OnPaletteChanged(pFocusWnd);
+  if (auto* view = dynamic_cast<CLumbraView*>(GetActiveView())) view->RealizeDibPalette();
+}
+
+BOOL CMainFrame::OnQueryNewPalette() {
+  auto* view = dynamic_cast<CLumbraView*>(GetActiveView());
+  if (view == nullptr) return FALSE;
+  view->RealizeDibPalette();
+  return TRUE;
+}
+
+void CMainFrame::ShowPosition(double x, double y) {
+  // The texts fit the panes' 20-character buffers: at most 19 characters.
+  auto pane = [](const char* prefix, double value) { return (prefix + FormatNumber(value, 3)).substr(0, 19); };
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), pane("x: ", x), TRUE);
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), pane("y: ", y), TRUE);
+}
+
+bool CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CMainFrame> kCommands[] = {
+      OnUpdateOnly<CMainFrame>(ID_INDICATOR_X, &CMainFrame::OnUpdateIndicator),
+      OnUpdateOnly<CMainFrame>(ID_INDICATOR_Y, &CMainFrame::OnUpdateIndicator),
+  };
+  if (DispatchCommand<CMainFrame>(this, kCommands, nID, pCmdUI)) return true;
+  return CFrameWnd::OnCmdMsg(nID, pCmdUI);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The main window: toolbar and status bar from the program's tables, the coordinate panes, and
+// the palette messages.
+
+#include "platform/qt/control_bars.h"
+#include "platform/qt/frame_wnd.h"
+
+class CMainFrame : public CFrameWnd {
+  Q_OBJECT
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  void OnUpdateIndicator(CCmdUI* pCmdUI);
+  void OnPaletteChanged(QWidget* pFocusWnd) override;
+  BOOL OnQueryNewPalette() override;
+  // The cursor's plot coordinates in panes 2 and 3: "x: %.3g", "y: %.3g".
+  void ShowPosition(double x, double y);
+
+  bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+
+  CStatusBar m_wndStatusBar;
+  CToolBar m_wndToolBar;
+
+ protected:
+  int OnCreate() override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The program's resource tables: the main menu, the accelerators, the toolbar and status-bar
+// layouts and the pictures. (The help topics' anchors: platform/framework/help_ids.h.) Data only; the window layer builds from them.
+
+#include <span>
+#include <string_view>
+
+#include "platform/framework/resource_types.h"
+#include "platform/framework/types.h"
+
+inline constexpr UINT IDD_ABOUTBOX = 100;
+
+// Menu resource 2: the menu bar's popups.
+std::span<const MenuItemResource> MainMenu();
+// Accelerator resource 2.
+std::span<const AccelResource> MainAccelerators();
+// The toolbar's 16 entries: command ids, ID_SEPARATOR for a gap.
+std::span<const UINT> ToolbarButtons();
+// The status bar's panes, left to right.
+std::span<const UINT> StatusIndicators();
+
+// Toolbar bitmap resource 2: twelve 16 x 15 pictures side by side, 192 x 15, 16 colours.
+IndexedBitmap ToolbarBitmap();
+inline constexpr int kToolbarImageWidth = 16;
+inline constexpr int kToolbarImageHeight = 15;
+// Icon resource 2: 32 x 32, 16 colours.
+IndexedBitmap ProgramIcon();

@@ -1,0 +1,473 @@
+#include "grid/grid_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+#include "platform/framework/scroll_codes.h"
+
+// Properties (numbers are 32-bit; rows and columns count from 0):
+//   Rows, Cols              size of the grid; Rows > FixedRows, Cols > FixedCols
+//   Row, Col                the current cell, which Text reads and writes
+//   Text                    the current cell's text (string)
+//   SelStartRow, SelEndRow, SelStartCol, SelEndCol   the selected block
+//   TopRow, LeftCol         first scrolling row and column shown
+//   FixedRows, FixedCols    rows and columns that do not scroll (0 unless set)
+//   RowHeight(i), ColWidth(i)  in twips (1/1440 inch)
+//   Width, Height           the control's size in pixels (read only)
+//   ScrollBars              0 none, 1 horizontal, 2 vertical, 3 both (shown when needed)
+// Event: "DBLCLICK" (no arguments) for a double click on a cell; "KEYDOWN" (key, shift state)
+// and "KEYPRESS" (character) for keys.
+
+namespace {
+
+// Enough for any table typed by hand; protects against a runaway "Rows" value.
+constexpr long kMostCells = 4'000'000;
+constexpr int kCellMargin = 3;  // pixels between a cell's edge and its text
+constexpr long kDefaultColWidthTwips = 1200;
+
+int ScrollCodeFor(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+CGridWidget::CGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setObjectName(QStringLiteral("grid"));
+  viewport()->setBackgroundRole(QPalette::Base);
+  const long rowTwips = static_cast<long>(fontMetrics().height() + 2 * kCellMargin) * 1440 / std::max(1, logicalDpiY());
+  m_rowHeights.assign(static_cast<std::size_t>(m_rows), rowTwips);
+  m_colWidths.assign(static_cast<std::size_t>(m_cols), kDefaultColWidthTwips);
+  m_text.assign(static_cast<std::size_t>(m_rows), std::vector<std::string>(static_cast<std::size_t>(m_cols)));
+
+  for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+    QScrollBar* bar = orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, orientation](int action) {
+      const int code = ScrollCodeFor(action);
+      if (code < 0) return;
+      const int position = bar->sliderPosition();
+      // The bar moves only when the grid scrolls: undo its own step first.
+      bar->setSliderPosition(orientation == Qt::Vertical ? m_topRow : m_leftCol);
+      Scroll(orientation, code, position);
+    });
+  }
+  UpdateScrollBars();
+}
+
+CGridWidget::~CGridWidget() = default;
+
+bool CGridWidget::GetNumProperty(std::string_view name, int index, long& value) const {
+  if (name == "Rows") value = m_rows;
+  else if (name == "Cols") value = m_cols;
+  else if (name == "Row") value = m_row;
+  else if (name == "Col") value = m_col;
+  else if (name == "SelStartRow") value = m_selStartRow;
+  else if (name == "SelEndRow") value = m_selEndRow;
+  else if (name == "SelStartCol") value = m_selStartCol;
+  else if (name == "SelEndCol") value = m_selEndCol;
+  else if (name == "TopRow") value = m_topRow;
+  else if (name == "LeftCol") value = m_leftCol;
+  else if (name == "FixedRows") value = m_fixedRows;
+  else if (name == "FixedCols") value = m_fixedCols;
+  else if (name == "Width") value = width();
+  else if (name == "Height") value = height();
+  else if (name == "ScrollBars") value = m_scrollBars;
+  else if (name == "RowHeight" && index >= 0 && index < m_rows) value = m_rowHeights[static_cast<std::size_t>(index)];
+  else if (name == "ColWidth" && index >= 0 && index < m_cols) value = m_colWidths[static_cast<std::size_t>(index)];
+  else return false;
+  return true;
+}
+
+bool CGridWidget::SetNumProperty(std::string_view name, int index, long value) {
+  auto inRows = [this](long v) { return v >= 0 && v < m_rows; };
+  auto inCols = [this](long v) { return v >= 0 && v < m_cols; };
+  const int v = static_cast<int>(std::clamp<long>(value, -1, 0x7FFFFFFF));
+  if (name == "Rows") {
+    if (value <= m_fixedRows || value * m_cols > kMostCells) return false;
+    SetRows(v);
+  } else if (name == "Cols") {
+    if (value <= m_fixedCols || value * m_rows > kMostCells) return false;
+    SetCols(v);
+  } else if (name == "Row") {
+    if (!inRows(value)) return false;
+    m_row = v;
+  } else if (name == "Col") {
+    if (!inCols(value)) return false;
+    m_col = v;
+  } else if (name == "SelStartRow" || name == "SelEndRow") {
+    if (!inRows(value)) return false;
+    (name == "SelStartRow" ? m_selStartRow : m_selEndRow) = v;
+  } else if (name == "SelStartCol" || name == "SelEndCol") {
+    if (!inCols(value)) return false;
+    (name == "SelStartCol" ? m_selStartCol : m_selEndCol) = v;
+  } else if (name == "TopRow") {
+    if (value < m_fixedRows || value >= m_rows) return false;
+    SetTopRow(v);
+  } else if (name == "LeftCol") {
+    if (value < m_fixedCols || value >= m_cols) return false;
+    SetLeftCol(v);
+  } else if (name == "FixedRows") {
+    if (value < 0 || value >= m_rows) return false;
+    m_fixedRows = v;
+    m_topRow = std::max(m_topRow, m_fixedRows);
+  } else if (name == "FixedCols") {
+    if (value < 0 || value >= m_cols) return false;
+    m_fixedCols = v;
+    m_leftCol = std::max(m_leftCol, m_fixedCols);
+  } else if (name == "RowHeight") {
+    if (index < 0 || index >= m_rows || value < 0) return false;
+    m_rowHeights[static_cast<std::size_t>(index)] = value;
+  } else if (name == "ColWidth") {
+    if (index < 0 || index >= m_cols || value < 0) return false;
+    m_colWidths[static_cast<std::size_t>(index)] = value;
+  } else if (name == "ScrollBars") {
+    if (value < 0 || value > 3) return false;
+    m_scrollBars = v;
+  } else {
+    return false;
+  }
+  UpdateScrollBars();
+  viewport()->update();
+  return true;
+}
+
+bool CGridWidget::GetStrProperty(std::string_view name, int /*index*/, std::string& value) const {
+  if (name != "Text") return false;
+  value = m_text[static_cast<std::size_t>(m_row)][static_cast<std::size_t>(m_col)];
+  return true;
+}
+
+bool CGridWidget::SetStrProperty(std::string_view name, int /*index*/, std::string_view value) {
+  if (name != "Text") return false;
+  m_text[static_cast<std::size_t>(m_row)][static_cast<std::size_t>(m_col)] = std::string(value);
+  viewport()->update();
+  return true;
+}
+
+void CGridWidget::SetRows(int rows) {
+  m_rowHeights.resize(static_cast<std::size_t>(rows), m_rowHeights.empty() ? 240 : m_rowHeights.back());
+  m_text.resize(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(m_cols)));
+  m_rows = rows;
+  auto clampRow = [rows](int& r) { r = std::min(r, rows - 1); };
+  for (int* r : {&m_row, &m_selStartRow, &m_selEndRow, &m_topRow}) clampRow(*r);
+}
+
+void CGridWidget::SetCols(int cols) {
+  m_colWidths.resize(static_cast<std::size_t>(cols), kDefaultColWidthTwips);
+  for (auto& row : m_text) row.resize(static_cast<std::size_t>(cols));
+  m_cols = cols;
+  auto clampCol = [cols](int& c) { c = std::min(c, cols - 1); };
+  for (int* c : {&m_col, &m_selStartCol, &m_selEndCol, &m_leftCol}) clampCol(*c);
+}
+
+int CGridWidget::PixelsFromTwipsX(long twips) const { return static_cast<int>(twips * logicalDpiX() / 1440); }
+int CGridWidget::PixelsFromTwipsY(long twips) const { return static_cast<int>(twips * logicalDpiY() / 1440); }
+
+int CGridWidget::FullyVisibleRows() const {
+  int y = 0;
+  for (int r = 0; r < m_fixedRows; ++r) y += RowHeightPx(r);
+  int count = 0;
+  for (int r = m_topRow; r < m_rows; ++r) {
+    y += RowHeightPx(r);
+    if (y > viewport()->height()) break;
+    ++count;
+  }
+  return count;
+}
+
+int CGridWidget::RowsAbove() const {
+  int y = 0;
+  for (int r = 0; r < m_fixedRows; ++r) y += RowHeightPx(r);
+  int count = 0;
+  for (int r = m_topRow - 1; r >= m_fixedRows; --r) {
+    y += RowHeightPx(r);
+    if (y > viewport()->height()) break;
+    ++count;
+  }
+  return count;
+}
+
+int CGridWidget::FullyVisibleCols() const {
+  int x = 0;
+  for (int c = 0; c < m_fixedCols; ++c) x += ColWidthPx(c);
+  int count = 0;
+  for (int c = m_leftCol; c < m_cols; ++c) {
+    x += ColWidthPx(c);
+    if (x > viewport()->width()) break;
+    ++count;
+  }
+  return count;
+}
+
+QRect CGridWidget::CellRect(int row, int col) const {
+  auto offset = [](int index, int fixed, int first, auto size) -> std::optional<int> {
+    int pos = 0;
+    if (index < fixed) {
+      for (int i = 0; i < index; ++i) pos += size(i);
+      return pos;
+    }
+    if (index < first) return std::nullopt;
+    for (int i = 0; i < fixed; ++i) pos += size(i);
+    for (int i = first; i < index; ++i) pos += size(i);
+    return pos;
+  };
+  const auto y = offset(row, m_fixedRows, m_topRow, [this](int r) { return RowHeightPx(r); });
+  const auto x = offset(col, m_fixedCols, m_leftCol, [this](int c) { return ColWidthPx(c); });
+  if (!x || !y) return {};
+  return QRect(*x, *y, ColWidthPx(col), RowHeightPx(row));
+}
+
+std::optional<CGridWidget::Cell> CGridWidget::CellAt(const QPoint& pos) const {
+  std::optional<int> row;
+  int y = 0;
+  for (int r = 0; r < m_rows && !row; r = (r + 1 == m_fixedRows ? std::max(r + 1, m_topRow) : r + 1)) {
+    if (r >= m_fixedRows && r < m_topRow) continue;
+    const int h = RowHeightPx(r);
+    if (pos.y() >= y && pos.y() < y + h) row = r;
+    y += h;
+    if (y > viewport()->height()) break;
+  }
+  std::optional<int> col;
+  int x = 0;
+  for (int c = 0; c < m_cols && !col; c = (c + 1 == m_fixedCols ? std::max(c + 1, m_leftCol) : c + 1)) {
+    if (c >= m_fixedCols && c < m_leftCol) continue;
+    const int w = ColWidthPx(c);
+    if (pos.x() >= x && pos.x() < x + w) col = c;
+    x += w;
+    if (x > viewport()->width()) break;
+  }
+  if (!row || !col) return std::nullopt;
+  return Cell{*row, *col};
+}
+
+void CGridWidget::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(viewport());
+  const QPalette& pal = palette();
+  painter.fillRect(viewport()->rect(), pal.color(QPalette::Base));
+  const int rowLow = std::min(m_selStartRow, m_selEndRow), rowHigh = std::max(m_selStartRow, m_selEndRow);
+  const int colLow = std::min(m_selStartCol, m_selEndCol), colHigh = std::max(m_selStartCol, m_selEndCol);
+  const bool blockSelected = rowLow != rowHigh || colLow != colHigh || rowLow != m_row || colLow != m_col;
+
+  for (int r = 0; r < m_rows; ++r) {
+    if (r >= m_fixedRows && r < m_topRow) continue;
+    const QRect first = CellRect(r, 0);
+    if (first.isEmpty() && CellRect(r, m_leftCol).isEmpty()) continue;
+    if (std::max(first.top(), CellRect(r, m_leftCol).top()) > viewport()->height()) break;
+    for (int c = 0; c < m_cols; ++c) {
+      const QRect cell = CellRect(r, c);
+      if (cell.isEmpty()) continue;
+      if (cell.left() > viewport()->width()) break;
+      const bool fixed = r < m_fixedRows || c < m_fixedCols;
+      const bool selected = blockSelected && !fixed && r >= rowLow && r <= rowHigh && c >= colLow && c <= colHigh;
+      const QColor background = fixed ? pal.color(QPalette::Button) : selected ? pal.color(QPalette::Highlight)
+                                                                              : pal.color(QPalette::Base);
+      painter.fillRect(cell, background);
+      painter.setPen(pal.color(QPalette::Mid));
+      painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+      painter.drawLine(cell.topRight(), cell.bottomRight());
+      painter.setPen(fixed ? pal.color(QPalette::ButtonText)
+                     : selected ? pal.color(QPalette::HighlightedText)
+                                : pal.color(QPalette::Text));
+      const QRect textRect = cell.adjusted(kCellMargin, 0, -kCellMargin, -1);
+      painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QString::fromStdString(m_text[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+      if (r == m_row && c == m_col) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = cell.adjusted(1, 1, -2, -2);
+        option.backgroundColor = background;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        if (!hasFocus()) painter.drawRect(cell.adjusted(1, 1, -2, -2));
+      }
+    }
+  }
+}
+
+void CGridWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void CGridWidget::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }
+
+void CGridWidget::UpdateScrollBars() {
+  if (m_bUpdatingBars) return;
+  m_bUpdatingBars = true;
+  setVerticalScrollBarPolicy((m_scrollBars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy((m_scrollBars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  long totalHeight = 0;
+  for (long h : m_rowHeights) totalHeight += PixelsFromTwipsY(h);
+  long totalWidth = 0;
+  for (long w : m_colWidths) totalWidth += PixelsFromTwipsX(w);
+  // The bars count whole rows and columns; they appear once the cells no longer fit.
+  const bool rowsFit = totalHeight <= viewport()->height() && m_topRow == m_fixedRows;
+  const bool colsFit = totalWidth <= viewport()->width() && m_leftCol == m_fixedCols;
+  verticalScrollBar()->setRange(m_fixedRows, rowsFit ? m_fixedRows : m_rows - 1);
+  verticalScrollBar()->setPageStep(std::max(1, FullyVisibleRows()));
+  verticalScrollBar()->setSingleStep(1);
+  verticalScrollBar()->setValue(m_topRow);
+  horizontalScrollBar()->setRange(m_fixedCols, colsFit ? m_fixedCols : m_cols - 1);
+  horizontalScrollBar()->setPageStep(std::max(1, FullyVisibleCols()));
+  horizontalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setValue(m_leftCol);
+  m_bUpdatingBars = false;
+}
+
+void CGridWidget::SetTopRow(int row) {
+  m_topRow = std::clamp(row, m_fixedRows, m_rows - 1);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void CGridWidget::SetLeftCol(int col) {
+  m_leftCol = std::clamp(col, m_fixedCols, m_cols - 1);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void CGridWidget::Scroll(Qt::Orientation orientation, int code, int position) {
+  if (m_scrollFilter && m_scrollFilter(orientation, code, position)) return;
+  DefaultScroll(orientation, code, position);
+}
+
+void CGridWidget::DefaultScroll(Qt::Orientation orientation, int code, int position) {
+  const bool vertical = orientation == Qt::Vertical;
+  const int current = vertical ? m_topRow : m_leftCol;
+  const int page = std::max(1, vertical ? FullyVisibleRows() : FullyVisibleCols());
+  const int first = vertical ? m_fixedRows : m_fixedCols;
+  const int last = (vertical ? m_rows : m_cols) - 1;
+  int target = current;
+  switch (code) {
+    case SB_LINEUP: target = current - 1; break;
+    case SB_LINEDOWN: target = current + 1; break;
+    case SB_PAGEUP: target = current - std::max(1, vertical ? RowsAbove() : page); break;
+    case SB_PAGEDOWN: target = current + page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: target = position; break;
+    case SB_TOP: target = first; break;
+    case SB_BOTTOM: target = last; break;
+    default: return;
+  }
+  if (vertical) {
+    SetTopRow(target);
+  } else {
+    SetLeftCol(target);
+  }
+}
+
+void CGridWidget::EnsureVisible(int row, int col) {
+  if (row >= m_fixedRows) {
+    if (row < m_topRow) {
+      SetTopRow(row);
+    } else {
+      while (m_topRow < row && row >= m_topRow + std::max(1, FullyVisibleRows())) SetTopRow(m_topRow + 1);
+    }
+  }
+  if (col >= m_fixedCols) {
+    if (col < m_leftCol) {
+      SetLeftCol(col);
+    } else {
+      while (m_leftCol < col && col >= m_leftCol + std::max(1, FullyVisibleCols())) SetLeftCol(m_leftCol + 1);
+    }
+  }
+}
+
+void CGridWidget::MoveCurrent(int row, int col, bool extend) {
+  row = std::clamp(row, m_fixedRows, m_rows - 1);
+  col = std::clamp(col, m_fixedCols, m_cols - 1);
+  if (extend) {
+    // The current cell stays where the selection began; the far corner follows the user.
+    m_selStartRow = std::min(m_row, row);
+    m_selEndRow = std::max(m_row, row);
+    m_selStartCol = std::min(m_col, col);
+    m_selEndCol = std::max(m_col, col);
+  } else {
+    m_row = m_selStartRow = m_selEndRow = row;
+    m_col = m_selStartCol = m_selEndCol = col;
+  }
+  EnsureVisible(row, col);
+  viewport()->update();
+}
+
+void CGridWidget::keyPressEvent(QKeyEvent* event) {
+  const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+  Emit("KEYDOWN", {static_cast<long>(event->key()), shift ? 1L : 0L});
+  if (!event->text().isEmpty() && event->text().at(0).isPrint()) Emit("KEYPRESS", {static_cast<long>(event->text().at(0).unicode())});
+
+  // With Shift the keys move the selection's far corner (the current cell is the other one),
+  // else the current cell itself.
+  const int rowLow = std::min(m_selStartRow, m_selEndRow), rowHigh = std::max(m_selStartRow, m_selEndRow);
+  const int colLow = std::min(m_selStartCol, m_selEndCol), colHigh = std::max(m_selStartCol, m_selEndCol);
+  int row = !shift ? m_row : rowLow == m_row ? rowHigh : rowLow;
+  int col = !shift ? m_col : colLow == m_col ? colHigh : colLow;
+  switch (event->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_PageUp: {
+      const int page = std::max(1, RowsAbove());
+      SetTopRow(m_topRow - page);
+      row -= page;
+      break;
+    }
+    case Qt::Key_PageDown: {
+      const int page = std::max(1, FullyVisibleRows());
+      SetTopRow(m_topRow + page);
+      row += page;
+      break;
+    }
+    case Qt::Key_Home:
+      col = m_fixedCols;
+      if (event->modifiers() & Qt::ControlModifier) row = m_fixedRows;
+      break;
+    case Qt::Key_End:
+      col = m_cols - 1;
+      if (event->modifiers() & Qt::ControlModifier) row = m_rows - 1;
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  MoveCurrent(row, col, shift);
+  event->accept();
+}
+
+void CGridWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const std::optional<Cell> cell = CellAt(event->position().toPoint());
+  if (!cell || cell->row < m_fixedRows || cell->col < m_fixedCols) return;
+  MoveCurrent(cell->row, cell->col, (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void CGridWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (const std::optional<Cell> cell = CellAt(event->position().toPoint())) MoveCurrent(cell->row, cell->col, true);
+}
+
+void CGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const std::optional<Cell> cell = CellAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !cell || cell->row < m_fixedRows || cell->col < m_fixedCols) return;
+  // The click before it normally made the cell current already; a lone double click does too.
+  MoveCurrent(cell->row, cell->col, false);
+  Emit("DBLCLICK");
+}
+
+void CGridWidget::Emit(std::string_view name, std::vector<long> arguments) {
+  if (m_sink) m_sink(name, arguments);
+}

@@ -1,0 +1,28 @@
+#include "platform/framework/command_routing.h"
+
+void UpdateCommand(std::span<CCmdTarget* const> chain, CCmdUI& ui) {
+  ui.m_bQueryHandler = false;
+  for (CCmdTarget* target : chain) {
+    if (target != nullptr && target->OnCmdMsg(ui.m_nID, &ui)) break;
+  }
+  if (!ui.m_bEnableChanged) ui.Enable(HasCommandHandler(chain, ui.m_nID) ? TRUE : FALSE);
+}
+
+bool HasCommandHandler(std::span<CCmdTarget* const> chain, UINT id) {
+  CCmdUI probe(id);
+  probe.m_bQueryHandler = true;
+  for (CCmdTarget* target : chain) {
+    if (target != nullptr && target->OnCmdMsg(id, &probe)) return true;
+  }
+  return false;
+}
+
+bool ExecuteCommand(std::span<CCmdTarget* const> chain, UINT id) {
+  CCmdUI state(id);
+  UpdateCommand(chain, state);
+  if (!state.m_bEnabled) return false;
+  for (CCmdTarget* target : chain) {
+    if (target != nullptr && target->OnCmdMsg(id, nullptr)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,125 @@
+#include "platform/framework/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/framework/recent_file_list.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "/" + name + "-" + std::to_string(::getpid());
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Profile, ReadsKeysWithoutRegardToCaseOrBlanks) {
+  CProfile profile;
+  profile.Parse("; comment\r\n[Recent File List]\r\n  file1 =  /data/a.bmp  \r\nFile2=\"  spaced  \"\r\n[Other]\nFile1=x\n");
+  EXPECT_EQ(profile.GetString("recent file list", "FILE1"), "/data/a.bmp");
+  EXPECT_EQ(profile.GetString("Recent File List", "File2"), "  spaced  ");
+  EXPECT_EQ(profile.GetString("Other", "File1"), "x");
+  EXPECT_FALSE(profile.GetString("Recent File List", "File3").has_value());
+  EXPECT_EQ(profile.GetString("Missing", "File1", "fallback"), "fallback");
+}
+
+TEST(Profile, RewriteKeepsForeignLinesAndAddsKeysInTheirSection) {
+  CProfile profile;
+  profile.Parse("; kept\n[Recent File List]\nFile1=/old.bmp\n\n[Settings]\nColour=red\n");
+  ASSERT_TRUE(profile.WriteString("Recent File List", "File1", "/new.bmp"));
+  ASSERT_TRUE(profile.WriteString("Recent File List", "File2", " leading blank"));
+  ASSERT_TRUE(profile.WriteString("Window", "Left", "10"));
+  EXPECT_EQ(profile.Text(),
+            "; kept\n[Recent File List]\nFile1=/new.bmp\nFile2=\" leading blank\"\n\n[Settings]\nColour=red\n\n"
+            "[Window]\nLeft=10\n");
+
+  CProfile reread;
+  reread.Parse(profile.Text());
+  EXPECT_EQ(reread.GetString("Recent File List", "File2"), " leading blank");
+}
+
+TEST(Profile, RefusesValuesThatWouldBreakTheFile) {
+  CProfile profile;
+  EXPECT_FALSE(profile.WriteString("S", "Key", "two\nlines"));
+  EXPECT_FALSE(profile.WriteString("S", "a=b", "v"));
+  EXPECT_EQ(profile.Text(), "");
+}
+
+TEST(Profile, SaveReplacesTheFileAndAMissingFileIsEmpty) {
+  const std::string path = TempPath("profile.ini");
+  std::remove(path.c_str());
+  CProfile profile;
+  EXPECT_TRUE(profile.Load(path));
+  EXPECT_EQ(profile.Text(), "");
+
+  profile.WriteString("Recent File List", "File1", "/a.bmp");
+  ASSERT_TRUE(profile.Save(path));
+  EXPECT_EQ(ReadAll(path), "[Recent File List]\nFile1=/a.bmp\n");
+
+  CProfile loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  EXPECT_EQ(loaded.GetString("Recent File List", "File1"), "/a.bmp");
+  std::remove(path.c_str());
+}
+
+TEST(Profile, FailedSaveLeavesThePreviousFile) {
+  const std::string path = TempPath("kept.ini");
+  { std::ofstream(path) << "[Recent File List]\nFile1=/keep.bmp\n"; }
+  // The temporary file cannot be created where a directory of its name stands.
+  const std::string blocker = path + ".new";
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
+
+  CProfile profile;
+  profile.WriteString("Recent File List", "File1", "/lost.bmp");
+  EXPECT_FALSE(profile.Save(path));
+  EXPECT_EQ(ReadAll(path), "[Recent File List]\nFile1=/keep.bmp\n");
+
+  ::rmdir(blocker.c_str());
+  std::remove(path.c_str());
+}
+
+TEST(RecentFileProfile, RoundTripsFourEntriesAndDropsTheRest) {
+  CProfile profile;
+  profile.Parse("[Recent File List]\nFile1=/1.bmp\nFile2=\nFile3=/3.pcx\nFile5=/5.bmp\n");
+  CRecentFileList list(4);
+  LoadRecentFileList(profile, list);
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/1.bmp", "/3.pcx"}));
+
+  list.Add("/new.bmp");
+  SaveRecentFileList(profile, list);
+  EXPECT_EQ(profile.GetString("Recent File List", "File1"), "/new.bmp");
+  EXPECT_EQ(profile.GetString("Recent File List", "File2"), "/1.bmp");
+  EXPECT_EQ(profile.GetString("Recent File List", "File3"), "/3.pcx");
+  EXPECT_FALSE(profile.GetString("Recent File List", "File4").has_value());
+}
+
+TEST(RecentFileProfile, SavingFewerEntriesRemovesStaleKeys) {
+  CProfile profile;
+  profile.Parse("[Recent File List]\nFile1=/a\nFile2=/b\nFile3=/c\nFile4=/d\n");
+  CRecentFileList list(4);
+  list.SetEntries({"/only.bmp"});
+  SaveRecentFileList(profile, list);
+  EXPECT_EQ(profile.Text(), "[Recent File List]\nFile1=/only.bmp\n");
+}
+
+TEST(RecentFileProfile, AnEntryWithALineBreakIsNotWrittenAndLeavesNoGap) {
+  CProfile profile;
+  CRecentFileList list(4);
+  list.SetEntries({"/first.bmp", "/bad\nname.bmp", "/third.bmp"});
+  SaveRecentFileList(profile, list);
+  EXPECT_EQ(profile.Text(), "[Recent File List]\nFile1=/first.bmp\nFile2=/third.bmp\n");
+}
+
+}  // namespace
