@@ -54,6 +54,9 @@ class ValuesDlg : public CDialog {
  public:
   explicit ValuesDlg(const DialogTemplate& t = kValuesTemplate) : CDialog(t) {}
 
+  QLineEdit* m_editValue = nullptr;
+  QCheckBox* m_checkLog = nullptr;
+  CVBControl m_grid;
   double m_dValue = 0.0;
   std::int16_t m_nCount = 0;
   BOOL m_bLog = FALSE;
@@ -69,6 +72,9 @@ class ValuesDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, kValueEdit, m_editValue);
+    DDX_Control(pDX, kLogCheck, m_checkLog);
+    DDX_Control(pDX, kGrid, m_grid);
     DDX_Text(pDX, kValueEdit, m_dValue);
     DDX_Text(pDX, kCountEdit, m_nCount);
     DDX_Check(pDX, kLogCheck, m_bLog);
@@ -215,6 +221,18 @@ class DialogTest : public QObject {
     QCOMPARE(dialog.DoModal(), IDCANCEL);
     QVERIFY(script.Done());
     QCOMPARE(dialog.m_dValue, 3.0);
+  }
+
+  void controlsAreBoundToMembers() {
+    ValuesDlg dialog;
+    ModalScript script;
+    script.Then([](QDialog& d) { PressButton(d, IDCANCEL); });
+    dialog.DoModal();
+    QCOMPARE(dialog.m_editValue, FindDialogControl(&dialog, kValueEdit));
+    QCOMPARE(dialog.m_checkLog, FindDialogControl(&dialog, kLogCheck));
+    QCOMPARE(dialog.m_grid.Widget(), FindDialogControl(&dialog, kGrid));
+    QVERIFY(dialog.m_grid.SetNumProperty("Rows", 7));
+    QCOMPARE(dialog.m_grid.GetNumProperty("Rows"), 7L);
   }
 
   void otherButtonsAreCommandsOfTheDialog() {
