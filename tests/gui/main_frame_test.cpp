@@ -324,6 +324,18 @@ class MainFrameTest : public QObject {
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Scrivel Help"));
   }
 
+  void aMissingHelpFileIsReported() {
+    StartedProgram program;
+    program.app().m_strHelpFilePath = program.tempPath(QStringLiteral("missing.hlp")).toStdString();
+    ModalScript script;
+    ShownMessage shown;
+    script.Then(AnswerMessage(&shown, IDOK));
+    program.Trigger(ID_HELP_INDEX);
+    QVERIFY(script.Done());
+    QCOMPARE(shown.text, QStringLiteral("Failed to launch help."));
+    QCOMPARE(program.app().GetHelpViewer(), nullptr);
+  }
+
   void helpViewerGoesBackAndForth() {
     StartedProgram program;
     program.Trigger(ID_HELP_INDEX);
