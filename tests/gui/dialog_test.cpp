@@ -3,6 +3,9 @@
 // and modeless use.
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -290,6 +293,31 @@ class DialogTest : public QObject {
     ModalScript script;
     QCOMPARE(dialog.DoModal(), -1);
     QVERIFY(script.shown.isEmpty());
+  }
+
+  void fileDialogsShowTheFiltersAndTheSystemTitle() {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("PLOT.BMP"));
+    QFile(picture).open(QIODevice::WriteOnly);
+    FileDialogRequest request;
+    request.open = true;  // no title of its own
+    request.filters = {{"Bitmap files (*.BMP, *.DIB) ", " *.bmp;*.dib "}, {" PCX files (*.PCX) ", " *.pcx "},
+                       {" All files (*.*) ", " *.*"}};
+    request.fileMustExist = true;
+    ModalScript script;
+    QString title;
+    QStringList filters;
+    script.Then([&](QDialog& d) {
+      auto& files = static_cast<QFileDialog&>(d);
+      title = files.windowTitle();
+      filters = files.nameFilters();
+      ChooseFile(d, picture);
+    });
+    const std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+    QCOMPARE(title, QStringLiteral("Open"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap files (*.BMP, *.DIB) (*.bmp *.dib)"),
+                                   QStringLiteral("PCX files (*.PCX) (*.pcx)"), QStringLiteral("All files (*.*) (*)")}));
+    QCOMPARE(QString::fromStdString(chosen.value_or("")), picture);
   }
 
   void modelessDialogsDoNotWait() {
