@@ -98,10 +98,10 @@ bool CGridWidget::SetNumProperty(std::string_view name, int index, long value) {
   auto inCols = [this](long v) { return v >= 0 && v < m_cols; };
   const int v = static_cast<int>(std::clamp<long>(value, -1, 0x7FFFFFFF));
   if (name == "Rows") {
-    if (value <= m_fixedRows || value * m_cols > kMostCells) return false;
+    if (value <= m_fixedRows || value > kMostCells / m_cols) return false;
     SetRows(v);
   } else if (name == "Cols") {
-    if (value <= m_fixedCols || value * m_rows > kMostCells) return false;
+    if (value <= m_fixedCols || value > kMostCells / m_rows) return false;
     SetCols(v);
   } else if (name == "Row") {
     if (!inRows(value)) return false;
@@ -214,43 +214,47 @@ int CGridWidget::FullyVisibleCols() const {
   return count;
 }
 
-QRect CGridWidget::CellRect(int row, int col) const {
-  auto offset = [](int index, int fixed, int first, auto size) -> std::optional<int> {
-    int pos = 0;
-    if (index < fixed) {
-      for (int i = 0; i < index; ++i) pos += size(i);
-      return pos;
-    }
-    if (index < first) return std::nullopt;
-    for (int i = 0; i < fixed; ++i) pos += size(i);
-    for (int i = first; i < index; ++i) pos += size(i);
-    return pos;
+std::vector<CGridWidget::Span> CGridWidget::VisibleSpans(Qt::Orientation orientation) const {
+  const bool rows = orientation == Qt::Vertical;
+  const int count = rows ? m_rows : m_cols;
+  const int fixed = rows ? m_fixedRows : m_fixedCols;
+  const int first = rows ? m_topRow : m_leftCol;
+  const int limit = rows ? viewport()->height() : viewport()->width();
+  std::vector<Span> spans;
+  int start = 0;
+  auto add = [&](int index) {
+    const int size = rows ? RowHeightPx(index) : ColWidthPx(index);
+    spans.push_back({index, start, size});
+    start += size;
   };
-  const auto y = offset(row, m_fixedRows, m_topRow, [this](int r) { return RowHeightPx(r); });
-  const auto x = offset(col, m_fixedCols, m_leftCol, [this](int c) { return ColWidthPx(c); });
-  if (!x || !y) return {};
-  return QRect(*x, *y, ColWidthPx(col), RowHeightPx(row));
+  for (int i = 0; i < fixed && start < limit; ++i) add(i);
+  for (int i = first; i < count && start < limit; ++i) add(i);
+  return spans;
+}
+
+QRect CGridWidget::CellRect(int row, int col) const {
+  auto find = [](const std::vector<Span>& spans, int index) -> const Span* {
+    for (const Span& span : spans) {
+      if (span.index == index) return &span;
+    }
+    return nullptr;
+  };
+  const std::vector<Span> rows = VisibleSpans(Qt::Vertical);
+  const std::vector<Span> cols = VisibleSpans(Qt::Horizontal);
+  const Span* r = find(rows, row);
+  const Span* c = find(cols, col);
+  return r != nullptr && c != nullptr ? QRect(c->start, r->start, c->size, r->size) : QRect();
 }
 
 std::optional<CGridWidget::Cell> CGridWidget::CellAt(const QPoint& pos) const {
-  std::optional<int> row;
-  int y = 0;
-  for (int r = 0; r < m_rows && !row; r = (r + 1 == m_fixedRows ? std::max(r + 1, m_topRow) : r + 1)) {
-    if (r >= m_fixedRows && r < m_topRow) continue;
-    const int h = RowHeightPx(r);
-    if (pos.y() >= y && pos.y() < y + h) row = r;
-    y += h;
-    if (y > viewport()->height()) break;
-  }
-  std::optional<int> col;
-  int x = 0;
-  for (int c = 0; c < m_cols && !col; c = (c + 1 == m_fixedCols ? std::max(c + 1, m_leftCol) : c + 1)) {
-    if (c >= m_fixedCols && c < m_leftCol) continue;
-    const int w = ColWidthPx(c);
-    if (pos.x() >= x && pos.x() < x + w) col = c;
-    x += w;
-    if (x > viewport()->width()) break;
-  }
+  auto find = [](const std::vector<Span>& spans, int p) -> std::optional<int> {
+    for (const Span& span : spans) {
+      if (p >= span.start && p < span.start + span.size) return span.index;
+    }
+    return std::nullopt;
+  };
+  const std::optional<int> row = find(VisibleSpans(Qt::Vertical), pos.y());
+  const std::optional<int> col = find(VisibleSpans(Qt::Horizontal), pos.x());
   if (!row || !col) return std::nullopt;
   return Cell{*row, *col};
 }
@@ -261,17 +265,15 @@ void CGridWidget::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(viewport()->rect(), pal.color(QPalette::Base));
   const int rowLow = std::min(m_selStartRow, m_selEndRow), rowHigh = std::max(m_selStartRow, m_selEndRow);
   const int colLow = std::min(m_selStartCol, m_selEndCol), colHigh = std::max(m_selStartCol, m_selEndCol);
+  // A selection of the current cell alone shows as the focus frame only.
   const bool blockSelected = rowLow != rowHigh || colLow != colHigh || rowLow != m_row || colLow != m_col;
 
-  for (int r = 0; r < m_rows; ++r) {
-    if (r >= m_fixedRows && r < m_topRow) continue;
-    const QRect first = CellRect(r, 0);
-    if (first.isEmpty() && CellRect(r, m_leftCol).isEmpty()) continue;
-    if (std::max(first.top(), CellRect(r, m_leftCol).top()) > viewport()->height()) break;
-    for (int c = 0; c < m_cols; ++c) {
-      const QRect cell = CellRect(r, c);
-      if (cell.isEmpty()) continue;
-      if (cell.left() > viewport()->width()) break;
+  const std::vector<Span> cols = VisibleSpans(Qt::Horizontal);
+  for (const Span& row : VisibleSpans(Qt::Vertical)) {
+    const int r = row.index;
+    for (const Span& col : cols) {
+      const int c = col.index;
+      const QRect cell(col.start, row.start, col.size, row.size);
       const bool fixed = r < m_fixedRows || c < m_fixedCols;
       const bool selected = blockSelected && !fixed && r >= rowLow && r <= rowHigh && c >= colLow && c <= colHigh;
       const QColor background = fixed ? pal.color(QPalette::Button) : selected ? pal.color(QPalette::Highlight)
@@ -280,11 +282,10 @@ void CGridWidget::paintEvent(QPaintEvent* /*event*/) {
       painter.setPen(pal.color(QPalette::Mid));
       painter.drawLine(cell.bottomLeft(), cell.bottomRight());
       painter.drawLine(cell.topRight(), cell.bottomRight());
-      painter.setPen(fixed ? pal.color(QPalette::ButtonText)
+      painter.setPen(fixed      ? pal.color(QPalette::ButtonText)
                      : selected ? pal.color(QPalette::HighlightedText)
                                 : pal.color(QPalette::Text));
-      const QRect textRect = cell.adjusted(kCellMargin, 0, -kCellMargin, -1);
-      painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+      painter.drawText(cell.adjusted(kCellMargin, 0, -kCellMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                        QString::fromStdString(m_text[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
       if (r == m_row && c == m_col) {
         QStyleOptionFocusRect option;
@@ -308,20 +309,34 @@ void CGridWidget::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(
 void CGridWidget::UpdateScrollBars() {
   if (m_bUpdatingBars) return;
   m_bUpdatingBars = true;
-  setVerticalScrollBarPolicy((m_scrollBars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy((m_scrollBars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   long totalHeight = 0;
   for (long h : m_rowHeights) totalHeight += PixelsFromTwipsY(h);
   long totalWidth = 0;
   for (long w : m_colWidths) totalWidth += PixelsFromTwipsX(w);
-  // The bars count whole rows and columns; they appear once the cells no longer fit.
-  const bool rowsFit = totalHeight <= viewport()->height() && m_topRow == m_fixedRows;
-  const bool colsFit = totalWidth <= viewport()->width() && m_leftCol == m_fixedCols;
-  verticalScrollBar()->setRange(m_fixedRows, rowsFit ? m_fixedRows : m_rows - 1);
+  // A bar shows when the cells do not fit (or the view is scrolled); each bar takes room from
+  // the other direction, so the second decision may bring in the first bar after all.
+  const QRect inside = contentsRect();
+  const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const bool verticalAllowed = (m_scrollBars & 2) != 0;
+  const bool horizontalAllowed = (m_scrollBars & 1) != 0;
+  auto needVertical = [&](int height) {
+    return verticalAllowed && (totalHeight > height || m_topRow > m_fixedRows);
+  };
+  auto needHorizontal = [&](int width) {
+    return horizontalAllowed && (totalWidth > width || m_leftCol > m_fixedCols);
+  };
+  bool vertical = needVertical(inside.height());
+  const bool horizontal = needHorizontal(inside.width() - (vertical ? barWidth : 0));
+  if (horizontal && !vertical) vertical = needVertical(inside.height() - barWidth);
+  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+  // The bars count whole rows and columns.
+  verticalScrollBar()->setRange(m_fixedRows, vertical ? m_rows - 1 : m_fixedRows);
   verticalScrollBar()->setPageStep(std::max(1, FullyVisibleRows()));
   verticalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setValue(m_topRow);
-  horizontalScrollBar()->setRange(m_fixedCols, colsFit ? m_fixedCols : m_cols - 1);
+  horizontalScrollBar()->setRange(m_fixedCols, horizontal ? m_cols - 1 : m_fixedCols);
   horizontalScrollBar()->setPageStep(std::max(1, FullyVisibleCols()));
   horizontalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setValue(m_leftCol);

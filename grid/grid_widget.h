@@ -42,6 +42,12 @@ class CGridWidget : public QAbstractScrollArea, public IVbxControl {
     int row;
     int col;
   };
+  // A row or column on screen: its number, where it starts and its size, in pixels.
+  struct Span {
+    int index;
+    int start;
+    int size;
+  };
 
   void SetRows(int rows);
   void SetCols(int cols);
@@ -54,6 +60,9 @@ class CGridWidget : public QAbstractScrollArea, public IVbxControl {
   int FullyVisibleCols() const;
   // Rows that would fill the view above the top row: the step of a page up.
   int RowsAbove() const;
+  // The fixed rows (columns), then the scrolling ones from the top row (left column), as far as
+  // the view reaches.
+  std::vector<Span> VisibleSpans(Qt::Orientation orientation) const;
   std::optional<Cell> CellAt(const QPoint& pos) const;
   // The rectangle of a cell in viewport coordinates, or an empty one when it is scrolled away.
   QRect CellRect(int row, int col) const;

@@ -57,8 +57,9 @@ const CHelpFile::Topic* CHelpFile::Find(std::string_view anchor) const {
 std::optional<std::string> CHelpFile::TopicPage(std::string_view anchor) const {
   const Topic* topic = Find(anchor);
   if (topic == nullptr) return std::nullopt;
-  return "<html><head><meta charset=\"utf-8\"><title>" + m_title + "</title></head><body>" + topic->html +
-         "</body></html>";
+  std::string page = "<html><head><meta charset=\"utf-8\"><title>";
+  page.append(m_title).append("</title></head><body>").append(topic->html).append("</body></html>");
+  return page;
 }
 
 std::vector<std::string> CHelpFile::Anchors() const {

@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/framework/recent_file_list.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Joins the pieces by appending; written out so that no temporary string is prepended to.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text.append(piece);
+  return text;
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -31,7 +39,7 @@ bool SameText(std::string_view a, std::string_view b) {
 std::string StoredValue(std::string_view value) {
   const bool needsQuotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
                                               (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
-  return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+  return needsQuotes ? Join({"\"", value, "\""}) : std::string(value);
 }
 
 std::string ReadValue(std::string_view stored) {
@@ -140,8 +148,7 @@ BOOL CProfile::WriteString(std::string_view section, std::string_view key, std::
       key.find_first_of("=\r\n") != std::string_view::npos) {
     return FALSE;
   }
-  Line line{std::string(key) + "=" + StoredValue(value), std::string(section), std::string(key), std::string(value),
-            false};
+  Line line{Join({key, "=", StoredValue(value)}), std::string(section), std::string(key), std::string(value), false};
   auto existing = Find(section, key);
   if (existing != m_lines.end()) {
     line.section = existing->section;
@@ -155,7 +162,7 @@ BOOL CProfile::WriteString(std::string_view section, std::string_view key, std::
     if (!m_lines.empty() && !TrimBlanks(m_lines.back().text).empty()) {
       m_lines.push_back({"", m_lines.back().section, {}, {}, false});
     }
-    m_lines.push_back({"[" + std::string(section) + "]", std::string(section), {}, {}, true});
+    m_lines.push_back({Join({"[", section, "]"}), std::string(section), {}, {}, true});
     m_lines.push_back(std::move(line));
     return TRUE;
   }
@@ -174,7 +181,7 @@ void CProfile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 namespace {
-std::string RecentFileKey(int index) { return "File" + std::to_string(index + 1); }
+std::string RecentFileKey(int index) { return Join({"File", std::to_string(index + 1)}); }
 }  // namespace
 
 void LoadRecentFileList(const CProfile& profile, CRecentFileList& list) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 void CRecentFileList::Add(const std::string& path) {
-  auto it = std::find(m_entries.begin(), m_entries.end(), path);
-  if (it != m_entries.end()) m_entries.erase(it);
-  m_entries.insert(m_entries.begin(), path);
-  if (static_cast<int>(m_entries.size()) > m_nSize) m_entries.resize(static_cast<std::size_t>(m_nSize));
+  std::vector<std::string> entries{path};
+  for (std::string& entry : m_entries) {
+    if (static_cast<int>(entries.size()) >= m_nSize) break;
+    if (entry != path) entries.push_back(std::move(entry));
+  }
+  m_entries = std::move(entries);
 }
 
 void CRecentFileList::Remove(int index) {
@@ -37,7 +39,9 @@ std::string AbbreviatePath(const std::string& path, std::size_t maxLength) {
   std::string best;
   std::size_t tailStart = lastSep + 1;
   while (true) {
-    std::string candidate = root + "..." + sep + path.substr(tailStart);
+    std::string candidate = root;
+    candidate.append("...").push_back(sep);
+    candidate.append(path, tailStart);
     if (candidate.size() > maxLength) break;
     best = std::move(candidate);
     if (tailStart <= rootEnd + 1) break;
@@ -49,7 +53,8 @@ std::string AbbreviatePath(const std::string& path, std::size_t maxLength) {
 }
 
 std::string RecentFileMenuText(int index, const std::string& path, std::size_t maxLength) {
-  std::string text = "&" + std::to_string(index + 1) + " ";
+  std::string text = "&";
+  text.append(std::to_string(index + 1)).push_back(' ');
   for (char c : AbbreviatePath(path, maxLength)) {
     if (c == '&') text += '&';
     text += c;

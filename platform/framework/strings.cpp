@@ -8,6 +8,8 @@ constexpr StringResource kFrameworkStrings[] = {
     {ID_INDICATOR_CAPS, "CAP"},
     {ID_INDICATOR_NUM, "NUM"},
     {ID_INDICATOR_SCRL, "SCRL"},
+    {AFX_IDS_OPENFILE, "Open"},
+    {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_UNTITLED, "Untitled"},
     {AFX_IDS_MEMORY_EXCEPTION, "Out of memory."},
     {AFX_IDS_HELP_CONTENTS, "&Contents"},

@@ -14,6 +14,8 @@ struct StringResource {
 };
 
 // Framework string ids.
+inline constexpr UINT AFX_IDS_OPENFILE = 61440;  // a file dialog's title when it has none of its own
+inline constexpr UINT AFX_IDS_SAVEFILE = 61441;
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;
 inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr UINT AFX_IDS_HELPMODEMESSAGE = 57346;

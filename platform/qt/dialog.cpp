@@ -279,3 +279,9 @@ void CDialog::FocusControl(int id) {
   widget->setFocus(Qt::OtherFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
 }
+
+void DDX_Control(CDataExchange* pDX, int id, CVBControl& control) {
+  pDX->PrepareCtrl(id);
+  if (control.Control() != nullptr) return;
+  if (auto* dialog = dynamic_cast<CDialog*>(&pDX->Controls())) control.Attach(dialog->GetDlgItem(id));
+}

@@ -16,6 +16,7 @@
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/types.h"
+#include "platform/qt/vbx_control.h"
 
 class CDialog : public QDialog, public CCmdTarget, public IDialogControls {
   Q_OBJECT
@@ -83,3 +84,14 @@ class CDialog : public QDialog, public CCmdTarget, public IDialogControls {
   bool m_bBuilt = false;
   bool m_bModeless = false;
 };
+
+// Control binding: on the first exchange `control` takes the dialog's control `id` (a QLineEdit,
+// QAbstractButton, QLabel, ...), so the dialog can work on it directly.
+template <class T>
+void DDX_Control(CDataExchange* pDX, int id, T*& control) {
+  pDX->PrepareCtrl(id);
+  if (control != nullptr) return;
+  if (auto* dialog = dynamic_cast<CDialog*>(&pDX->Controls())) control = dialog->GetDlgItemAs<T>(id);
+}
+// Binds the program's handle to the custom control `id`.
+void DDX_Control(CDataExchange* pDX, int id, CVBControl& control);

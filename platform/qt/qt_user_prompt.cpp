@@ -115,7 +115,10 @@ int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption
 
 std::optional<std::string> QtUserPrompt::AskFileName(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  QFileDialog dialog(OwnerWindow(), FromUtf8(request.title));
+  const std::string title =
+      !request.title.empty() ? request.title
+                             : std::string(LoadStringResource(request.open ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
+  QFileDialog dialog(OwnerWindow(), FromUtf8(title));
   // Qt's own dialog on every desktop, so that it looks and answers the same everywhere, and its
   // questions go through our message boxes rather than ones of its own.
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
@@ -140,17 +143,15 @@ std::optional<std::string> QtUserPrompt::AskFileName(const FileDialogRequest& re
     proposed = chosen;
     if (info.isDir()) continue;
     if (request.pathMustExist && !info.absoluteDir().exists()) {
-      MessageBox(AfxFormatString1(AFX_IDP_PATH_NOT_FOUND, chosen.toStdString()), request.title,
-                 MB_OK | MB_ICONEXCLAMATION);
+      MessageBox(AfxFormatString1(AFX_IDP_PATH_NOT_FOUND, chosen.toStdString()), title, MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
     if (request.open && request.fileMustExist && !info.exists()) {
-      MessageBox(AfxFormatString1(AFX_IDP_FILE_NOT_FOUND, chosen.toStdString()), request.title,
-                 MB_OK | MB_ICONEXCLAMATION);
+      MessageBox(AfxFormatString1(AFX_IDP_FILE_NOT_FOUND, chosen.toStdString()), title, MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
     if (!request.open && info.exists() &&
-        MessageBox(AfxFormatString1(AFX_IDP_ASK_TO_REPLACE, chosen.toStdString()), request.title,
+        MessageBox(AfxFormatString1(AFX_IDP_ASK_TO_REPLACE, chosen.toStdString()), title,
                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
       continue;
     }

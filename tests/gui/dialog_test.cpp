@@ -3,6 +3,9 @@
 // and modeless use.
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,6 +57,9 @@ class ValuesDlg : public CDialog {
  public:
   explicit ValuesDlg(const DialogTemplate& t = kValuesTemplate) : CDialog(t) {}
 
+  QLineEdit* m_editValue = nullptr;
+  QCheckBox* m_checkLog = nullptr;
+  CVBControl m_grid;
   double m_dValue = 0.0;
   std::int16_t m_nCount = 0;
   BOOL m_bLog = FALSE;
@@ -69,6 +75,9 @@ class ValuesDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, kValueEdit, m_editValue);
+    DDX_Control(pDX, kLogCheck, m_checkLog);
+    DDX_Control(pDX, kGrid, m_grid);
     DDX_Text(pDX, kValueEdit, m_dValue);
     DDX_Text(pDX, kCountEdit, m_nCount);
     DDX_Check(pDX, kLogCheck, m_bLog);
@@ -217,6 +226,18 @@ class DialogTest : public QObject {
     QCOMPARE(dialog.m_dValue, 3.0);
   }
 
+  void controlsAreBoundToMembers() {
+    ValuesDlg dialog;
+    ModalScript script;
+    script.Then([](QDialog& d) { PressButton(d, IDCANCEL); });
+    dialog.DoModal();
+    QCOMPARE(dialog.m_editValue, FindDialogControl(&dialog, kValueEdit));
+    QCOMPARE(dialog.m_checkLog, FindDialogControl(&dialog, kLogCheck));
+    QCOMPARE(dialog.m_grid.Widget(), FindDialogControl(&dialog, kGrid));
+    QVERIFY(dialog.m_grid.SetNumProperty("Rows", 7));
+    QCOMPARE(dialog.m_grid.GetNumProperty("Rows"), 7L);
+  }
+
   void otherButtonsAreCommandsOfTheDialog() {
     ValuesDlg dialog;
     ModalScript script;
@@ -272,6 +293,31 @@ class DialogTest : public QObject {
     ModalScript script;
     QCOMPARE(dialog.DoModal(), -1);
     QVERIFY(script.shown.isEmpty());
+  }
+
+  void fileDialogsShowTheFiltersAndTheSystemTitle() {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("PLOT.BMP"));
+    QFile(picture).open(QIODevice::WriteOnly);
+    FileDialogRequest request;
+    request.open = true;  // no title of its own
+    request.filters = {{"Bitmap files (*.BMP, *.DIB) ", " *.bmp;*.dib "}, {" PCX files (*.PCX) ", " *.pcx "},
+                       {" All files (*.*) ", " *.*"}};
+    request.fileMustExist = true;
+    ModalScript script;
+    QString title;
+    QStringList filters;
+    script.Then([&](QDialog& d) {
+      auto& files = static_cast<QFileDialog&>(d);
+      title = files.windowTitle();
+      filters = files.nameFilters();
+      ChooseFile(d, picture);
+    });
+    const std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+    QCOMPARE(title, QStringLiteral("Open"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap files (*.BMP, *.DIB) (*.bmp *.dib)"),
+                                   QStringLiteral("PCX files (*.PCX) (*.pcx)"), QStringLiteral("All files (*.*) (*)")}));
+    QCOMPARE(QString::fromStdString(chosen.value_or("")), picture);
   }
 
   void modelessDialogsDoNotWait() {

@@ -229,6 +229,26 @@ class GridTest : public QObject {
     QCOMPARE(f.grid.GetNumProperty("Row"), 1L);
   }
 
+  void scrollBarsShowOnlyWhenTheCellsDoNotFit() {
+    GridFixture f(3);
+    auto shown = [&f](Qt::Orientation orientation) {
+      for (QScrollBar* bar : f.control->Widget()->findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation) return bar->isVisible();
+      }
+      return false;
+    };
+    QVERIFY(!shown(Qt::Vertical));
+    QVERIFY(!shown(Qt::Horizontal));
+    f.grid.SetNumProperty("Rows", 40);
+    QVERIFY(shown(Qt::Vertical));
+    QVERIFY(!shown(Qt::Horizontal));
+    f.grid.SetNumProperty("ColWidth", 4 * 1440, 1);  // four inches: wider than the control
+    QVERIFY(shown(Qt::Horizontal));
+    f.grid.SetNumProperty("ScrollBars", 0);
+    QVERIFY(!shown(Qt::Vertical));
+    QVERIFY(!shown(Qt::Horizontal));
+  }
+
   void fewerRowsKeepTheCurrentCellInside() {
     GridFixture f;
     f.grid.SetNumProperty("Row", 19);

@@ -324,6 +324,18 @@ class MainFrameTest : public QObject {
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Scrivel Help"));
   }
 
+  void aMissingHelpFileIsReported() {
+    StartedProgram program;
+    program.app().m_strHelpFilePath = program.tempPath(QStringLiteral("missing.hlp")).toStdString();
+    ModalScript script;
+    ShownMessage shown;
+    script.Then(AnswerMessage(&shown, IDOK));
+    program.Trigger(ID_HELP_INDEX);
+    QVERIFY(script.Done());
+    QCOMPARE(shown.text, QStringLiteral("Failed to launch help."));
+    QCOMPARE(program.app().GetHelpViewer(), nullptr);
+  }
+
   void helpViewerGoesBackAndForth() {
     StartedProgram program;
     program.Trigger(ID_HELP_INDEX);
@@ -359,6 +371,28 @@ class MainFrameTest : public QObject {
     QVERIFY(!undo->isEnabled());
     QTest::mouseClick(undo, Qt::LeftButton);
     QCOMPARE(program.app().GetHelpViewer()->CurrentTopic(), QStringLiteral("edit-undo"));
+    QVERIFY(!program.frame().InHelpMode());
+  }
+
+  void f1OnAnOpenMenuExplainsTheHighlightedItem() {
+    StartedProgram program;
+    QMenu* file = program.frame().menuBar()->actions().first()->menu();
+    file->popup(QPoint(0, 0));
+    file->setActiveAction(program.frame().CommandAction(ID_FILE_SAVE));
+    QTest::keyClick(file, Qt::Key_F1);
+    QVERIFY(!file->isVisible());
+    QCOMPARE(program.app().GetHelpViewer()->CurrentTopic(), QStringLiteral("file-save"));
+  }
+
+  void contextHelpOnAGreyMenuItem() {
+    StartedProgram program;
+    program.Trigger(ID_CONTEXT_HELP);
+    QMenu* edit = program.frame().menuBar()->actions().at(1)->menu();
+    edit->popup(QPoint(0, 0));
+    QAction* axes = program.frame().CommandAction(ID_AXIS_SETTINGS);
+    QVERIFY(!axes->isEnabled());
+    QTest::mouseRelease(edit, Qt::LeftButton, {}, edit->actionGeometry(axes).center());
+    QCOMPARE(program.app().GetHelpViewer()->CurrentTopic(), QStringLiteral("axis-settings"));
     QVERIFY(!program.frame().InHelpMode());
   }
 

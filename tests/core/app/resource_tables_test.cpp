@@ -110,7 +110,7 @@ TEST(Toolbar, BitmapHoldsTwelveDistinctPictures) {
   ASSERT_EQ(strip.height, kToolbarImageHeight);
   ASSERT_EQ(strip.indices.size(), static_cast<std::size_t>(strip.width * strip.height));
   EXPECT_EQ(strip.palette.size(), 16u);
-  std::set<std::vector<BYTE>> pictures;
+  std::vector<std::vector<BYTE>> pictures;
   for (int image = 0; image < 12; ++image) {
     std::vector<BYTE> picture;
     for (int y = 0; y < strip.height; ++y) {
@@ -120,9 +120,12 @@ TEST(Toolbar, BitmapHoldsTwelveDistinctPictures) {
     }
     const auto ink = std::count_if(picture.begin(), picture.end(), [](BYTE i) { return i != kButtonFaceIndex; });
     EXPECT_GT(ink, 20) << "picture " << image << " is nearly empty";
-    pictures.insert(picture);
+    for (std::size_t other = 0; other < pictures.size(); ++other) {
+      EXPECT_FALSE(std::equal(picture.begin(), picture.end(), pictures[other].begin()))
+          << "pictures " << other << " and " << image << " are the same";
+    }
+    pictures.push_back(std::move(picture));
   }
-  EXPECT_EQ(pictures.size(), 12u);
 }
 
 TEST(ProgramIcon, IsThirtyTwoSquare) {
