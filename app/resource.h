@@ -35,3 +35,22 @@ inline constexpr UINT IDC_AUTOLINE = 114;
 // Update hints sent with UpdateAllViews.
 inline constexpr LPARAM HINT_NEW_PICTURE = 0;
 inline constexpr LPARAM HINT_REPAINT = 1;
+
+// Controls of the calibration dialogs. The step dialogs' value fields:
+inline constexpr int IDC_ORIGIN_X = 102;  // Origin X and Y
+inline constexpr int IDC_ORIGIN_Y = 103;
+inline constexpr int IDC_XLIMIT = 104;  // X Axis Limit
+inline constexpr int IDC_YLIMIT = 105;  // Y Axis Limit
+// Plot Axes Settings: pixel fields, value fields and the two "Log Axis" boxes.
+inline constexpr int IDC_ORIGIN_PIX_X = 102;
+inline constexpr int IDC_ORIGIN_PIX_Y = 103;
+inline constexpr int IDC_ORIGIN_X_VALUE = 108;
+inline constexpr int IDC_ORIGIN_Y_VALUE = 109;
+inline constexpr int IDC_XLIMIT_PIX_X = 110;
+inline constexpr int IDC_XLIMIT_PIX_Y = 111;
+inline constexpr int IDC_XLIMIT_VALUE = 112;
+inline constexpr int IDC_YLIMIT_PIX_X = 113;
+inline constexpr int IDC_YLIMIT_PIX_Y = 114;
+inline constexpr int IDC_YLIMIT_VALUE = 115;
+inline constexpr int IDC_XLOG = 116;
+inline constexpr int IDC_YLOG = 117;

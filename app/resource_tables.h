@@ -9,6 +9,11 @@
 #include "platform/framework/types.h"
 
 inline constexpr UINT IDD_ABOUTBOX = 100;
+// The calibration dialogs.
+inline constexpr UINT IDD_ORIGIN = 102;
+inline constexpr UINT IDD_XLIMIT = 103;
+inline constexpr UINT IDD_YLIMIT = 104;
+inline constexpr UINT IDD_AXES = 105;
 
 // Menu resource 2: the menu bar's popups.
 std::span<const MenuItemResource> MainMenu();

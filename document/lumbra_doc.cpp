@@ -59,6 +59,7 @@ void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded 
 
 bool CLumbraDoc::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraDoc> kCommands[] = {
+      OnCommand<CLumbraDoc>(ID_AXIS_SETTINGS, &CLumbraDoc::OnAxisSettings, &CLumbraDoc::OnUpdateAxisSettings),
       OnCommand<CLumbraDoc>(ID_EDIT_UNDO, &CLumbraDoc::OnEditUndo, &CLumbraDoc::OnUpdateEditUndo),
       OnCommand<CLumbraDoc>(ID_LOAD_BITMAP, &CLumbraDoc::OnLoadBitmap),
   };

@@ -36,6 +36,13 @@ class CLumbraDoc : public CDocument {
   CPoint PlotToPixel(int index) const;
   void RebuildPixelPositions();
 
+  // --- Calibration dialogs (axis_settings.cpp) ---
+  // Edit > Axis Settings, and the end of the calibration clicks: the user reviews the calibration;
+  // the axis directions are recomputed whether or not the changes were confirmed.
+  void OnAxisSettings();
+  // Enabled exactly while there is a picture.
+  void OnUpdateAxisSettings(CCmdUI* pCmdUI);
+
   // --- Data file (data_file.cpp) ---
   BOOL OnSaveDocument(const std::string& path) override;
   void SetPathName(const std::string& path, BOOL bAddToMRU = TRUE) override;

@@ -68,6 +68,14 @@ bool ParseDecimalStrict(std::string_view text, double& value) {
   return true;
 }
 
+bool ParseDecimalWhole(std::string_view text, double& value) {
+  std::size_t consumed = 0;
+  const double parsed = Convert(text, consumed);
+  if (consumed != text.size()) return false;
+  value = parsed;
+  return true;
+}
+
 bool ParseInt16Strict(std::string_view text, int& value) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') {

@@ -15,5 +15,9 @@ double ParseDecimal(std::string_view text);
 // The whole text (white space around it allowed) must be one number. FALSE leaves value alone.
 bool ParseDecimalStrict(std::string_view text, double& value);
 
+// C's decimal conversion that must use up the whole text: leading white space is skipped and an
+// empty text gives 0, but anything left over, a trailing blank too, makes it FALSE (value alone).
+bool ParseDecimalWhole(std::string_view text, double& value);
+
 // The whole text (white space around it allowed) must be a decimal integer within -32768..32767.
 bool ParseInt16Strict(std::string_view text, int& value);
