@@ -61,9 +61,11 @@ double ParseDecimal(std::string_view text) {
 bool ParseDecimalStrict(std::string_view text, double& value) {
   text = Trim(text);
   if (text.empty()) return false;
+  // What a person types as a number: no hexadecimal, and nothing that converts to inf or nan.
+  if (text.find_first_of("xX") != std::string_view::npos) return false;
   std::size_t consumed = 0;
   const double parsed = Convert(text, consumed);
-  if (consumed != text.size()) return false;
+  if (consumed != text.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }

@@ -12,7 +12,8 @@ std::string FormatNumber(double value, int significantDigits = 6);
 // C's atof: leading white space skipped, the longest valid prefix converted, 0 when there is none.
 double ParseDecimal(std::string_view text);
 
-// The whole text (white space around it allowed) must be one number. FALSE leaves value alone.
+// The whole text (white space around it allowed) must be one finite decimal number, as typed into a
+// dialog field (no hexadecimal, inf or nan). FALSE leaves value alone.
 bool ParseDecimalStrict(std::string_view text, double& value);
 
 // C's decimal conversion that must use up the whole text: leading white space is skipped and an

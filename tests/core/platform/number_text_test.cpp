@@ -72,12 +72,18 @@ const ParseCase kParseCases[] = {
     {"", 0.0, false},
     {"1,5", 1.0, false},
     {"1e-005", 1e-5, true},
+    // Typed into a dialog these are not numbers, though the C conversion reads them.
+    {"nan", std::numeric_limits<double>::quiet_NaN(), false},
+    {"inf", std::numeric_limits<double>::infinity(), false},
+    {"1e999", std::numeric_limits<double>::infinity(), false},
+    {"0x10", 16.0, false},
 };
 
 TEST(ParseDecimal, FollowsAtofAndStrictRules) {
   for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(ParseDecimal(c.text), c.atofValue);
+    if (std::isnan(c.atofValue)) EXPECT_TRUE(std::isnan(ParseDecimal(c.text)));
+    else EXPECT_DOUBLE_EQ(ParseDecimal(c.text), c.atofValue);
     double value = -99.0;
     EXPECT_EQ(ParseDecimalStrict(c.text, value), c.strictOk);
     if (c.strictOk) EXPECT_DOUBLE_EQ(value, c.atofValue);
