@@ -189,19 +189,19 @@ struct Axes {
   int left, top, right, bottom;  // the plot frame in pixels
 };
 
-// A framed plot with ticks, grey grid lines and labels at `xTicks` and `yTicks` (fractions of the
-// axis length paired with their label text).
+// A framed plot with ticks, labels and, when `grid` is set, grey grid lines at `xTicks` and `yTicks`
+// (fractions of the axis length paired with their label text).
 void DrawAxes(Canvas& c, const Axes& a, const std::vector<std::pair<double, std::string>>& xTicks,
-              const std::vector<std::pair<double, std::string>>& yTicks) {
+              const std::vector<std::pair<double, std::string>>& yTicks, bool grid = true) {
   for (const auto& [t, label] : xTicks) {
     const double x = a.left + t * (a.right - a.left);
-    c.Line(x, a.top, x, a.bottom, kGrey);
+    if (grid) c.Line(x, a.top, x, a.bottom, kGrey);
     c.Line(x, a.bottom, x, a.bottom + 8, kBlack, 2);
     c.Text(static_cast<int>(x) - static_cast<int>(label.size()) * 4, a.bottom + 14, label, kBlack);
   }
   for (const auto& [t, label] : yTicks) {
     const double y = a.bottom - t * (a.bottom - a.top);
-    c.Line(a.left, y, a.right, y, kGrey);
+    if (grid) c.Line(a.left, y, a.right, y, kGrey);
     c.Line(a.left - 8, y, a.left, y, kBlack, 2);
     c.Text(a.left - 14 - static_cast<int>(label.size()) * 8, static_cast<int>(y) - 5, label, kBlack);
   }
@@ -235,17 +235,18 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   bool ok = true;
 
-  // Linear: X 0..10, Y 0..100; y = x^2 as a blue curve and measured points as red dots.
+  // Linear: X 0..10, Y 0..100; y = x^2 as a blue curve and measured points as red dots. No grid,
+  // and the curve keeps clear of the frame, so one Auto Line click follows the whole curve.
   {
     Canvas c(640, 480);
     const Axes a{80, 40, 600, 420};
     std::vector<std::pair<double, std::string>> xt, yt;
     for (int i = 0; i <= 10; i += 2) xt.push_back({i / 10.0, std::to_string(i)});
     for (int i = 0; i <= 100; i += 20) yt.push_back({i / 100.0, std::to_string(i)});
-    DrawAxes(c, a, xt, yt);
+    DrawAxes(c, a, xt, yt, false);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return x * x; }, 0, 10, kBlue);
+    DrawCurve(c, px, py, [](double x) { return x * x; }, 2.5, 9.5, kBlue);
     for (double x : {1.0, 3.0, 5.0, 7.0, 9.0}) {
       c.Disc(static_cast<int>(std::lround(px(x))), static_cast<int>(std::lround(py(60.0 - 5.0 * x))), 4, kRed);
     }
@@ -257,8 +258,9 @@ int main(int argc, char** argv) {
                      "  Origin:  pixel (80, 420), value X = 0, Y = 0\n"
                      "  X limit: pixel (600, 420), value 10\n"
                      "  Y limit: pixel (80, 40), value 100\n"
-                     "The blue curve is y = x^2 (try Auto Line on it); the red dots are the points\n"
-                     "(1, 55), (3, 45), (5, 35), (7, 25), (9, 15) (try Centroid on them).\n");
+                     "The blue curve is y = x^2 for x from 2.5 to 9.5 (try Auto Line on it); the red dots\n"
+                     "are the points"
+                     " (1, 55), (3, 45), (5, 35), (7, 25), (9, 15) (try Centroid on them).\n");
   }
 
   // Logarithmic Y: X 0..10 linear, Y 1..1000 logarithmic; y = 10^(x / 4) is a straight line and
