@@ -21,6 +21,9 @@ CProgressDlg::CProgressDlg(QWidget* pParent) : CDialog(IDD_PROGRESS, pParent) {
 CProgressDlg::~CProgressDlg() {
   QCoreApplication::instance()->removeEventFilter(this);
   DestroyWindow();
+  // Posted only now: a quit request waiting in the queue would vanish as soon as a window (a menu,
+  // say) is shown during the build.
+  if (m_bQuitHeld) QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
 }
 
 void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
@@ -49,10 +52,6 @@ BOOL CProgressDlg::PumpMessages() {
     if (CFrameWnd* frame = AfxGetMainWnd()) frame->UpdateCommandUI();
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (m_bQuitHeld) {
-    m_bQuitHeld = false;
-    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-  }
   return m_bAbort;
 }
 

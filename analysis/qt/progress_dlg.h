@@ -2,7 +2,8 @@
 // The colour map's progress window (dialog 113): "Building color map", the percentage done and
 // Abort. It is the build's progress display: between rows it dispatches every pending event, so
 // the main window repaints and takes commands and Abort can be pressed. A request to quit that
-// arrives meanwhile is held back and posted again, so the program ends once the build is over.
+// arrives meanwhile is held back and posted again when the window closes, so the program ends once
+// the build is over.
 
 #include <QObject>
 
