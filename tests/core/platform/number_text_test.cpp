@@ -97,6 +97,37 @@ TEST(ParseInt16Strict, AcceptsOnlyWholeSixteenBitIntegers) {
   EXPECT_FALSE(ParseInt16Strict("", v));
 }
 
+// The whole-text conversion behind the "Log Axis" rule: only a text the C conversion uses up
+// completely counts, so a number still being typed changes nothing.
+struct WholeCase {
+  const char* text;
+  bool ok;
+  double value;
+};
+
+const WholeCase kWholeCases[] = {
+    {"", true, 0.0},        // an empty field reads as 0
+    {"  12", true, 12.0},   // leading blanks are skipped
+    {"-5", true, -5.0},
+    {"1e3", true, 1000.0},
+    {"12 ", false, 0.0},    // a trailing blank is left over
+    {"1e", false, 0.0},     // the exponent has no digits: "e" is left over
+    {"-", false, 0.0},      // a lone sign converts nothing
+    {"1.2.3", false, 0.0},  // a second point
+    {"   ", false, 0.0},    // blanks alone convert nothing and are left over
+    {"5x", false, 0.0},
+    {"1,5", false, 0.0},
+};
+
+TEST(ParseDecimalWhole, AcceptsOnlyTextsTheConversionUsesUp) {
+  for (const WholeCase& c : kWholeCases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    double value = -99.0;
+    EXPECT_EQ(ParseDecimalWhole(c.text, value), c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : -99.0);
+  }
+}
+
 // The user's language must not change the data file: the point stays '.'.
 TEST(NumberText, IgnoresDecimalCommaLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
