@@ -100,8 +100,9 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_XLIMIT, "X Axis Limit", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kXLimitControls},
     {IDD_YLIMIT, "Y Axis Limit", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kYLimitControls},
     {IDD_AXES, "Plot Axes Settings", 0, 0, 327, 199, kModalStyle, 8, "MS Sans Serif", kAxesControls},
-    {IDD_PROMPT, "Scrivel", 0, 0, 185, 62, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN,
-     8, "MS Sans Serif", kPromptControls},
+    {IDD_PROMPT, "Scrivel", 0, 0, 185, 62,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN, 8, "MS Sans Serif",
+     kPromptControls},
     {IDD_PROGRESS, "", 0, 0, 129, 92, WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 8, "MS Sans Serif", kProgressControls},
 };
 

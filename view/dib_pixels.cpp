@@ -44,8 +44,8 @@ bool DibToRgb32(const GlobalBlock& dib, int left, int top, int width, int height
   if (!DibDrawable(dib) || out == nullptr) return false;
   const LONG pictureWidth = ImageWidth(dib);
   const LONG pictureHeight = ImageHeight(dib);
-  if (left < 0 || top < 0 || width < 0 || height < 0 || left > pictureWidth - width ||
-      top > pictureHeight - height || stride < static_cast<std::size_t>(width)) {
+  if (left < 0 || top < 0 || width < 0 || height < 0 || left > pictureWidth - width || top > pictureHeight - height ||
+      stride < static_cast<std::size_t>(width)) {
     return false;
   }
   const WORD bits = BitCount(dib);

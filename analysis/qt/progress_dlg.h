@@ -6,7 +6,6 @@
 // the build is over.
 
 #include <QObject>
-
 #include <string>
 
 #include "analysis/progress.h"

@@ -48,7 +48,8 @@ void CMainFrame::ShowPosition(double x, double y) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (const auto* doc = dynamic_cast<const CLumbraDoc*>(GetActiveDocument()); doc != nullptr && doc->IsBuildingColorMap()) {
+  if (const auto* doc = dynamic_cast<const CLumbraDoc*>(GetActiveDocument());
+      doc != nullptr && doc->IsBuildingColorMap()) {
     event->ignore();
     return;
   }

@@ -3,7 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 
 CScrollView::CScrollView(QWidget* pParent) : QAbstractScrollArea(pParent) {}

@@ -97,28 +97,34 @@ class CalibrationFlowTest : public QObject {
     QTest::addColumn<int>("nextClick");
 
     QTest::newRow("all three steps and OK") << int(kNoCancel) << false << 0 << true << "TTT" << true << int(kDigitizes);
-    QTest::newRow("origin prompt cancelled") << int(kOriginPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
+    QTest::newRow("origin prompt cancelled")
+        << int(kOriginPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
     QTest::newRow("origin prompt, unsaved changes, save question cancelled")
         << int(kOriginPrompt) << true << IDCANCEL << true << "FFF" << false << int(kNothing);
     QTest::newRow("origin prompt, unsaved changes not saved")
         << int(kOriginPrompt) << true << IDNO << false << "FFF" << false << int(kNothing);
-    QTest::newRow("origin dialog cancelled") << int(kOriginDialog) << false << 0 << false << "FFF" << false << int(kNothing);
+    QTest::newRow("origin dialog cancelled")
+        << int(kOriginDialog) << false << 0 << false << "FFF" << false << int(kNothing);
     QTest::newRow("origin dialog, save question cancelled")
         << int(kOriginDialog) << true << IDCANCEL << true << "TFF" << false << int(kNothing);
-    QTest::newRow("X-limit prompt cancelled") << int(kXPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
+    QTest::newRow("X-limit prompt cancelled")
+        << int(kXPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
     QTest::newRow("X-limit prompt, save question cancelled")
         << int(kXPrompt) << true << IDCANCEL << true << "TFF" << false << int(kNothing);
-    QTest::newRow("X-limit dialog cancelled") << int(kXDialog) << false << 0 << false << "FFF" << false << int(kNothing);
+    QTest::newRow("X-limit dialog cancelled")
+        << int(kXDialog) << false << 0 << false << "FFF" << false << int(kNothing);
     QTest::newRow("X-limit dialog, save question cancelled")
         << int(kXDialog) << true << IDCANCEL << true << "TTF" << false << int(kNothing);
-    QTest::newRow("Y-limit prompt cancelled") << int(kYPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
+    QTest::newRow("Y-limit prompt cancelled")
+        << int(kYPrompt) << false << 0 << false << "FFF" << false << int(kNothing);
     QTest::newRow("Y-limit prompt, save question cancelled")
         << int(kYPrompt) << true << IDCANCEL << true << "TTF" << false << int(kNothing);
     // The settings dialog opens after the third click whatever the Y-limit dialog ended with.
     QTest::newRow("Y-limit dialog cancelled") << int(kYDialog) << false << 0 << false << "FFF" << true << int(kNothing);
     QTest::newRow("Y-limit dialog, save question cancelled")
         << int(kYDialog) << true << IDCANCEL << true << "TTT" << true << int(kDigitizes);
-    QTest::newRow("Plot Axes Settings cancelled") << int(kAxesDialog) << false << 0 << true << "TTT" << true << int(kDigitizes);
+    QTest::newRow("Plot Axes Settings cancelled")
+        << int(kAxesDialog) << false << 0 << true << "TTT" << true << int(kDigitizes);
   }
 
   void eachWayOutOfTheCalibration() {
@@ -152,7 +158,7 @@ class CalibrationFlowTest : public QObject {
   }
 
   void somethingElseWhileAPromptIsUp_data() {
-    QTest::addColumn<int>("step");  // whose prompt is up: 0 origin, 1 X limit, 2 Y limit
+    QTest::addColumn<int>("step");            // whose prompt is up: 0 origin, 1 X limit, 2 Y limit
     QTest::addColumn<bool>("secondPicture");  // otherwise File > New
     for (int step = 0; step < 3; ++step) {
       QTest::addRow("second picture at prompt %d", step) << step << true;

@@ -4,7 +4,6 @@
 
 #include <QStandardPaths>
 #include <QTest>
-
 #include <cstdlib>
 #include <string>
 
@@ -22,7 +21,7 @@ namespace {
 // Axes along x = 20 and y = 160: X from 0 at pixel 20 to 20 at pixel 220, Y from 0 at pixel 160
 // to 140 at pixel 20. So x = (px - 20) / 10 and y = 160 - py.
 constexpr int kOriginX = 20, kOriginY = 160;
-const QPoint kBlob(150, 60);  // a red dot, for Centroid
+const QPoint kBlob(150, 60);                        // a red dot, for Centroid
 const QPoint kLineFrom(60, 130), kLineTo(120, 70);  // a blue line, for Auto Line
 
 PalettePicture Plot() {
@@ -60,8 +59,8 @@ class DigitizingTest : public QObject {
     CLumbraView& view = ViewOf(program);
     CLumbraDoc& doc = program.document();
 
-    QVERIFY(CalibrateByClicks(program, {QPoint(kOriginX, kOriginY), QPoint(220, kOriginY), QPoint(kOriginX, 20), "0",
-                                        "0", "20", "140"}));
+    QVERIFY(CalibrateByClicks(
+        program, {QPoint(kOriginX, kOriginY), QPoint(220, kOriginY), QPoint(kOriginX, 20), "0", "0", "20", "140"}));
 
     const QPoint plain(60, 120);
     RightClickAt(view, plain);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
-
 #include <functional>
 #include <memory>
 
@@ -44,11 +43,14 @@ class DuringTheBuild {
       *build = dlg;
       during(*dlg);
       if (everyRow) {
-        if (auto next = self.lock()) QMetaObject::invokeMethod(qApp, [next] { (*next)(); }, Qt::QueuedConnection);
+        if (auto next = self.lock())
+          QMetaObject::invokeMethod(
+              qApp, [next] { (*next)(); }, Qt::QueuedConnection);
       }
     };
     m_step = step;
-    QMetaObject::invokeMethod(qApp, [step] { (*step)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [step] { (*step)(); }, Qt::QueuedConnection);
   }
   ~DuringTheBuild() { *m_alive = false; }
   DuringTheBuild(const DuringTheBuild&) = delete;
@@ -79,7 +81,8 @@ class QuitCounter : public QObject {
 bool Prepare(StartedProgram& program, int height) {
   const QString path = program.tempPath(QStringLiteral("plot.bmp"));
   if (!WritePicture(BlankPicture(120, height), path) || !LoadThroughMenu(program, path)) return false;
-  if (!CalibrateByClicks(program, {QPoint(10, height - 10), QPoint(110, height - 10), QPoint(10, 5), "0", "0", "1", "1"}))
+  if (!CalibrateByClicks(program,
+                         {QPoint(10, height - 10), QPoint(110, height - 10), QPoint(10, 5), "0", "0", "1", "1"}))
     return false;
   program.frame().UpdateCommandUI();
   return true;
@@ -167,7 +170,7 @@ class ProgressTest : public QObject {
         true);
     StartCentroid(program);
 
-    QCOMPARE(rows, 50);  // every row was built
+    QCOMPARE(rows, 50);                         // every row was built
     QVERIFY(program.document().HasColorMap());  // the request did not stop the build
     QCOMPARE(quits.seen, 0);
     QCoreApplication::sendPostedEvents();

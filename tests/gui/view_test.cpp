@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
-
 #include <set>
 #include <utility>
 
@@ -136,7 +135,8 @@ class ViewTest : public QObject {
       QCOMPARE(screen.pixel(v * 10 + 5, 20) & 0xFFFFFF, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF);
     }
     // Beyond the picture: the window's background.
-    QCOMPARE(screen.pixel(85, 45) & 0xFFFFFF, ViewOf(program).viewport()->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
+    QCOMPARE(screen.pixel(85, 45) & 0xFFFFFF,
+             ViewOf(program).viewport()->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
   }
 
   void theDisplayCopyIsMadeOncePerPicture() {
@@ -227,7 +227,8 @@ class ViewTest : public QObject {
   void thePositionShowsOnceCalibrated_data() {
     QTest::addColumn<QString>("originX");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("three digits with a three-digit exponent") << QStringLiteral("1234.5") << QStringLiteral("x: 1.23e+003");
+    QTest::newRow("three digits with a three-digit exponent")
+        << QStringLiteral("1234.5") << QStringLiteral("x: 1.23e+003");
     QTest::newRow("a plain fraction") << QStringLiteral("0.5") << QStringLiteral("x: 0.5");
   }
 

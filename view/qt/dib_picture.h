@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QRect>
-
 #include <cstddef>
 
 #include "platform/framework/global_block.h"

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <vector>
 
 #include "app/qt/main_frame.h"

@@ -1,7 +1,6 @@
 #include "view/qt/view_cursors.h"
 
 #include <QBitmap>
-
 #include <array>
 
 #include "app/resource.h"
@@ -17,7 +16,8 @@ QBitmap Bits(const CursorShape& shape, Predicate on) {
   std::array<uchar, kRowBytes * kCursorSize> bits{};
   for (int y = 0; y < kCursorSize; ++y) {
     for (int x = 0; x < kCursorSize; ++x) {
-      if (on(shape.At(x, y))) bits[static_cast<std::size_t>(y * kRowBytes + x / 8)] |= static_cast<uchar>(1u << (x % 8));
+      if (on(shape.At(x, y)))
+        bits[static_cast<std::size_t>(y * kRowBytes + x / 8)] |= static_cast<uchar>(1u << (x % 8));
     }
   }
   return QBitmap::fromData(QSize(kCursorSize, kCursorSize), bits.data(), QImage::Format_MonoLSB);

@@ -20,7 +20,9 @@ struct PalettePicture {
   std::vector<BYTE> values;     // width * height, top row first; all 0 when left empty
 
   BYTE At(int x, int y) const {
-    return values.empty() ? BYTE{0} : values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return values.empty()
+               ? BYTE{0}
+               : values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
   void Set(int x, int y, BYTE v) {
     if (values.empty()) values.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -70,10 +72,18 @@ inline GlobalBlock MakePaletteDib(const PalettePicture& p) {
       const BYTE v = p.At(x, y);
       const auto ux = static_cast<std::size_t>(x);
       switch (p.bits) {
-        case 1: row[ux / 8] = static_cast<BYTE>(row[ux / 8] | ((v & 1) << (7 - ux % 8))); break;
-        case 4: row[ux / 2] = static_cast<BYTE>(row[ux / 2] | (ux % 2 == 0 ? (v & 0x0F) << 4 : (v & 0x0F))); break;
-        case 8: row[ux] = v; break;
-        default: row[3 * ux] = row[3 * ux + 1] = row[3 * ux + 2] = v; break;
+        case 1:
+          row[ux / 8] = static_cast<BYTE>(row[ux / 8] | ((v & 1) << (7 - ux % 8)));
+          break;
+        case 4:
+          row[ux / 2] = static_cast<BYTE>(row[ux / 2] | (ux % 2 == 0 ? (v & 0x0F) << 4 : (v & 0x0F)));
+          break;
+        case 8:
+          row[ux] = v;
+          break;
+        default:
+          row[3 * ux] = row[3 * ux + 1] = row[3 * ux + 2] = v;
+          break;
       }
     }
   }

@@ -79,24 +79,24 @@ TEST_P(DibToRgb32Test, AnAreaIsTheSamePixelsAtItsStride) {
   ASSERT_TRUE(DibToRgb32(dib, left, top, width, height, out.data(), stride));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
-      ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)], Expected(p, left + x, top + y));
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)],
+                Expected(p, left + x, top + y));
     // Beyond the area's width the output is left alone.
     ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(width)], 0x12345678u);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, DibToRgb32Test,
-    testing::Values(PictureCase{"Bits8FullTable", 8, false, 9, 4, 256},
-                    // Values 4..255 lie beyond the table: black, not whatever follows it.
-                    PictureCase{"Bits8TableOfFour", 8, false, 30, 5, 4},
-                    PictureCase{"Bits4OddWidth", 4, false, 7, 3, 16},
-                    PictureCase{"Bits4TableOfThree", 4, false, 11, 4, 3},
-                    PictureCase{"Bits1AcrossByteEdges", 1, false, 13, 3, 2},
-                    PictureCase{"Bits24RowPadding", 24, false, 5, 3, 0},
-                    PictureCase{"CoreHeaderBits8", 8, true, 6, 3, 256},
-                    PictureCase{"CoreHeaderBits1", 1, true, 10, 2, 2}),
-    [](const testing::TestParamInfo<PictureCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Depths, DibToRgb32Test,
+                         testing::Values(PictureCase{"Bits8FullTable", 8, false, 9, 4, 256},
+                                         // Values 4..255 lie beyond the table: black, not whatever follows it.
+                                         PictureCase{"Bits8TableOfFour", 8, false, 30, 5, 4},
+                                         PictureCase{"Bits4OddWidth", 4, false, 7, 3, 16},
+                                         PictureCase{"Bits4TableOfThree", 4, false, 11, 4, 3},
+                                         PictureCase{"Bits1AcrossByteEdges", 1, false, 13, 3, 2},
+                                         PictureCase{"Bits24RowPadding", 24, false, 5, 3, 0},
+                                         PictureCase{"CoreHeaderBits8", 8, true, 6, 3, 256},
+                                         PictureCase{"CoreHeaderBits1", 1, true, 10, 2, 2}),
+                         [](const testing::TestParamInfo<PictureCase>& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
   const char* name;

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
-
 #include <utility>
 #include <vector>
 
