@@ -79,6 +79,20 @@ constexpr DialogControl kAxesControls[] = {
     {IDC_YLOG, ControlKind::CheckBox, "Log Axis", 265, 113, 39, 10},
 };
 
+// The calibration prompt: modeless, at the screen's top-left corner.
+constexpr DialogControl kPromptControls[] = {
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 67, 45, 50, 14},
+    {IDC_PROMPT_TEXT, ControlKind::CText, " ", 10, 6, 168, 35, 0},
+};
+
+// The colour map's progress window: no caption bar, only Abort.
+constexpr DialogControl kProgressControls[] = {
+    {IDC_ABORT, ControlKind::PushButton, "Abort", 23, 66, 50, 14},
+    {IDC_STATIC, ControlKind::LText, "Building color map", 8, 15, 61, 8, 0},
+    {IDC_PERCENT, ControlKind::LText, "XX ", 8, 30, 13, 8, 0},
+    {IDC_STATIC, ControlKind::LText, "% complete", 23, 30, 38, 8, 0},
+};
+
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "About SCRIVEL", 34, 22, 217, 127, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
      kAboutControls},
@@ -86,6 +100,10 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_XLIMIT, "X Axis Limit", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kXLimitControls},
     {IDD_YLIMIT, "Y Axis Limit", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kYLimitControls},
     {IDD_AXES, "Plot Axes Settings", 0, 0, 327, 199, kModalStyle, 8, "MS Sans Serif", kAxesControls},
+    {IDD_PROMPT, "Scrivel", 0, 0, 185, 62,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN, 8, "MS Sans Serif",
+     kPromptControls},
+    {IDD_PROGRESS, "", 0, 0, 129, 92, WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 8, "MS Sans Serif", kProgressControls},
 };
 
 }  // namespace

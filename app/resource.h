@@ -54,3 +54,8 @@ inline constexpr int IDC_YLIMIT_PIX_Y = 114;
 inline constexpr int IDC_YLIMIT_VALUE = 115;
 inline constexpr int IDC_XLOG = 116;
 inline constexpr int IDC_YLOG = 117;
+
+// The calibration prompt's text, and the progress window's Abort button and percentage.
+inline constexpr int IDC_PROMPT_TEXT = 101;
+inline constexpr int IDC_ABORT = 123;
+inline constexpr int IDC_PERCENT = 124;

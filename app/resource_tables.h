@@ -14,6 +14,9 @@ inline constexpr UINT IDD_ORIGIN = 102;
 inline constexpr UINT IDD_XLIMIT = 103;
 inline constexpr UINT IDD_YLIMIT = 104;
 inline constexpr UINT IDD_AXES = 105;
+// The view's calibration prompt and the colour map's progress window.
+inline constexpr UINT IDD_PROMPT = 101;
+inline constexpr UINT IDD_PROGRESS = 113;
 
 // Menu resource 2: the menu bar's popups.
 std::span<const MenuItemResource> MainMenu();

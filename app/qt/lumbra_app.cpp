@@ -1,5 +1,6 @@
 #include "app/qt/lumbra_app.h"
 
+#include "analysis/qt/progress_dlg.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
 #include "app/resource.h"
@@ -27,6 +28,7 @@ BOOL CLumbraApp::InitInstance() {
   }
 
   SetAxisSettingsEditor(&RunAxesDialog);
+  InstallProgressWindow();
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
       IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

@@ -1,7 +1,10 @@
 #include "app/qt/main_frame.h"
 
+#include <QCloseEvent>
+
 #include "app/resource.h"
 #include "app/resource_tables.h"
+#include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
 #include "view/qt/lumbra_view.h"
 
@@ -42,6 +45,15 @@ void CMainFrame::ShowPosition(double x, double y) {
   auto pane = [](const char* prefix, double value) { return (prefix + FormatNumber(value, 3)).substr(0, 19); };
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), pane("x: ", x), TRUE);
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), pane("y: ", y), TRUE);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (const auto* doc = dynamic_cast<const CLumbraDoc*>(GetActiveDocument());
+      doc != nullptr && doc->IsBuildingColorMap()) {
+    event->ignore();
+    return;
+  }
+  CFrameWnd::closeEvent(event);
 }
 
 bool CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

@@ -25,4 +25,6 @@ class CMainFrame : public CFrameWnd {
 
  protected:
   int OnCreate() override;
+  // Refused while the colour map is built: the build reads the document's picture.
+  void closeEvent(QCloseEvent* event) override;
 };

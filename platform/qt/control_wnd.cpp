@@ -1,6 +1,7 @@
 #include "platform/qt/control_wnd.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/qt/dialog.h"
@@ -22,6 +23,17 @@ std::string CEdit::GetWindowText() const {
 void CEdit::SetWindowText(std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(GetSafeWnd())) {
     edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
+
+std::string CStatic::GetWindowText() const {
+  const auto* label = qobject_cast<const QLabel*>(GetSafeWnd());
+  return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void CStatic::SetWindowText(std::string_view text) {
+  if (auto* label = qobject_cast<QLabel*>(GetSafeWnd())) {
+    label->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
 }
 

@@ -44,3 +44,10 @@ class CButton : public CWnd {
 
 // Binds `control` to control `id` of the exchanging dialog, once; later exchanges leave it alone.
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
+
+// A static text.
+class CStatic : public CWnd {
+ public:
+  std::string GetWindowText() const;
+  void SetWindowText(std::string_view text);
+};

@@ -1,21 +1,120 @@
 #include "view/qt/lumbra_view.h"
 
-#include "document/lumbra_doc.h"
+#include <QMouseEvent>
+#include <QPainter>
+#include <vector>
 
-CLumbraView::CLumbraView(QWidget* pParent) : QScrollArea(pParent) {
+#include "app/qt/main_frame.h"
+#include "app/resource.h"
+#include "document/lumbra_doc.h"
+#include "image/dib.h"
+#include "view/markers.h"
+#include "view/qt/prompt_dlg.h"
+#include "view/qt/view_cursors.h"
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// One-pixel pen lines, exactly the pixels the marker's runs name.
+void DrawRuns(QPainter& dc, const std::vector<PixelRun>& runs, COLORREF colour) {
+  const QColor pen = ToQColor(colour);
+  for (const PixelRun& run : runs) {
+    dc.fillRect(QRect(run.x, run.y, run.vertical ? 1 : run.length, run.vertical ? run.length : 1), pen);
+  }
+}
+
+}  // namespace
+
+// Lines end one short of x+10 and y+10, the circle stays inside (x-8, y-8, x+8, y+8).
+QRect CalibrationMarkerBounds(CPoint pt) { return QRect(pt.x - 10, pt.y - 10, 20, 20); }
+
+QRect PointMarkerBounds(CPoint pt) { return QRect(pt.x - 8, pt.y - 8, 17, 17); }
+
+CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
   setObjectName(QStringLiteral("view"));
   setFrameShape(QFrame::NoFrame);
-  setBackgroundRole(QPalette::Base);
+  // The window's background is the menu colour, white on the classic desktop.
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  // Moves without a button pressed feed the coordinate read-out.
+  viewport()->setMouseTracking(true);
+  OnSetCursor();
 }
 
 CLumbraView::~CLumbraView() = default;
 
 CLumbraDoc* CLumbraView::GetDocument() const { return static_cast<CLumbraDoc*>(CView::GetDocument()); }
 
-void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, void* /*pHint*/) { viewport()->update(); }
+CMainFrame* CLumbraView::GetParentFrame() const { return dynamic_cast<CMainFrame*>(window()); }
 
-void CLumbraView::StartCalibration() {}
+void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
+  viewport()->update();
+  if (lHint == HINT_REPAINT) return;
+  m_bOriginSet = FALSE;
+  m_bXLimitSet = FALSE;
+  m_bYLimitSet = FALSE;
+  m_bCentroidMode = FALSE;
+  m_bAutoLineMode = FALSE;
+  // Any other hint may bring a new block: its display copy is made when it is first painted.
+  m_picture.Reset();
+  if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);
+  RealizeDibPalette();
+  OnSetCursor();
+}
 
-void CLumbraView::RealizeDibPalette() {}
+void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
+  CLumbraDoc* doc = GetDocument();
+  if (doc == nullptr) return;
+  if (doc->m_hDib) {
+    const int width = static_cast<std::int16_t>(ImageWidth(doc->m_hDib));
+    const int height = static_cast<std::int16_t>(ImageHeight(doc->m_hDib));
+    const CRect rect{0, 0, width, height};
+    DrawDib(dc, rect, doc->m_hDib, rect, doc->m_pPalette.get(), m_picture, damaged);
+  }
+  if (m_bOriginSet && CalibrationMarkerBounds(doc->m_ptOrigin).intersects(damaged)) DrawOriginMarker(dc);
+  if (m_bXLimitSet && CalibrationMarkerBounds(doc->m_ptXLimit).intersects(damaged)) DrawXLimitMarker(dc);
+  if (m_bYLimitSet && CalibrationMarkerBounds(doc->m_ptYLimit).intersects(damaged)) DrawYLimitMarker(dc);
+  const int points = doc->m_xValues.GetSize();
+  for (int i = 0; i < points && i < doc->m_pixelPositions.GetSize(); ++i) {
+    const CPoint pt = doc->m_pixelPositions.GetAt(i);
+    if (PointMarkerBounds(pt).intersects(damaged)) DrawPointMarker(dc, pt);
+  }
+}
 
-bool CLumbraView::OnCmdMsg(UINT /*nID*/, CCmdUI* /*pCmdUI*/) { return false; }
+void CLumbraView::RealizeDibPalette() {
+  const CLumbraDoc* doc = GetDocument();
+  if (doc == nullptr || !doc->m_hDib || doc->m_pPalette == nullptr) return;
+  // Every display here shows true colour: the picture's colours come straight from its table.
+}
+
+void CLumbraView::DrawOriginMarker(QPainter& dc) { DrawCalibrationMarker(dc, GetDocument()->m_ptOrigin); }
+void CLumbraView::DrawXLimitMarker(QPainter& dc) { DrawCalibrationMarker(dc, GetDocument()->m_ptXLimit); }
+void CLumbraView::DrawYLimitMarker(QPainter& dc) { DrawCalibrationMarker(dc, GetDocument()->m_ptYLimit); }
+
+void CLumbraView::DrawCalibrationMarker(QPainter& dc, CPoint pt) {
+  DrawRuns(dc, CalibrationMarkerRuns(pt), kCalibrationMarkerColor);
+}
+
+void CLumbraView::DrawPointMarker(QPainter& dc, CPoint pt) { DrawRuns(dc, PointMarkerRuns(pt), kPointMarkerColor); }
+
+void CLumbraView::ShowMarker(const QRect& bounds) { RepaintLogical(bounds); }
+
+void CLumbraView::OnSetCursor() {
+  const UINT cursor = m_bCentroidMode ? IDC_CENTROID : m_bAutoLineMode ? IDC_AUTOLINE : 0;
+  viewport()->setCursor(LoadViewCursor(cursor));
+}
+
+void CLumbraView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    OnRButtonDown(event->position().toPoint());
+    event->accept();
+    return;
+  }
+  CScrollView::mousePressEvent(event);
+}
+
+void CLumbraView::mouseMoveEvent(QMouseEvent* event) {
+  OnMouseMove(event->position().toPoint());
+  CScrollView::mouseMoveEvent(event);
+}

@@ -1,0 +1,68 @@
+#include "analysis/qt/progress_dlg.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "app/resource.h"
+#include "app/resource_tables.h"
+#include "platform/qt/frame_wnd.h"
+#include "platform/qt/win_app.h"
+
+CProgressDlg::CProgressDlg(QWidget* pParent) : CDialog(IDD_PROGRESS, pParent) {
+  setObjectName(QStringLiteral("progress"));
+  Create(pParent);
+  if (pParent != nullptr) {
+    // Over the middle of the window whose picture is being analysed.
+    move(pParent->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+CProgressDlg::~CProgressDlg() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  DestroyWindow();
+  // Posted only now: a quit request waiting in the queue would vanish as soon as a window (a menu,
+  // say) is shown during the build.
+  if (m_bQuitHeld) QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+}
+
+void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
+  // At most 2 characters when read back, which never happens: the build only shows the number.
+  DDX_Text(pDX, IDC_PERCENT, m_strPercent);
+}
+
+void CProgressDlg::SetPercent(int nPercent) {
+  m_strPercent = std::to_string(nPercent);
+  UpdateData(FALSE);
+}
+
+void CProgressDlg::OnAbort() { m_bAbort = TRUE; }
+
+bool CProgressDlg::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CProgressDlg> kCommands[] = {
+      OnCommand<CProgressDlg>(IDC_ABORT, &CProgressDlg::OnAbort),
+  };
+  return DispatchCommand<CProgressDlg>(this, kCommands, nID, pCmdUI);
+}
+
+BOOL CProgressDlg::PumpMessages() {
+  if (!m_bCommandsUpdated) {
+    // The build has begun: the commands it refuses turn grey on the toolbar as well as in menus.
+    m_bCommandsUpdated = true;
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->UpdateCommandUI();
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return m_bAbort;
+}
+
+bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+    m_bQuitHeld = true;
+    return true;
+  }
+  return CDialog::eventFilter(watched, event);
+}
+
+void InstallProgressWindow() {
+  SetProgressFactory([]() -> std::unique_ptr<IProgress> { return std::make_unique<CProgressDlg>(AfxGetMainWnd()); });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The colour map's progress window (dialog 113): "Building color map", the percentage done and
+// Abort. It is the build's progress display: between rows it dispatches every pending event, so
+// the main window repaints and takes commands and Abort can be pressed. A request to quit that
+// arrives meanwhile is held back and posted again when the window closes, so the program ends once
+// the build is over.
+
+#include <QObject>
+#include <string>
+
+#include "analysis/progress.h"
+#include "platform/qt/dialog.h"
+
+class QEvent;
+
+class CProgressDlg : public CDialog, public IProgress {
+  Q_OBJECT
+
+ public:
+  // Shown at once, with "00".
+  explicit CProgressDlg(QWidget* pParent = nullptr);
+  // Closes the window.
+  ~CProgressDlg() override;
+
+  void SetPercent(int nPercent) override;
+  BOOL PumpMessages() override;
+  void OnAbort();
+
+  BOOL m_bAbort = FALSE;
+  std::string m_strPercent = "00";
+
+  bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Esc and the like do not close it: only Abort ends a build early.
+  void OnOK() override {}
+  void OnCancel() override {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool m_bQuitHeld = false;
+  bool m_bCommandsUpdated = false;
+};
+
+// Makes the program's colour-map builds show this window, over the main window.
+void InstallProgressWindow();

@@ -1,0 +1,129 @@
+// The right-click workflow: the three calibration clicks, each storing its pixel, showing its
+// marker and asking for its value, and then one digitized point (or traced line) per click.
+
+#include <new>
+
+#include "app/qt/main_frame.h"
+#include "app/resource.h"
+#include "document/lumbra_doc.h"
+#include "document/qt/calibration_dlgs.h"
+#include "platform/framework/strings.h"
+#include "platform/framework/user_prompt.h"
+#include "view/qt/lumbra_view.h"
+#include "view/qt/prompt_dlg.h"
+
+void CLumbraView::StartCalibration() {
+  OnSetCursor();
+  ShowPrompt(IDS_PROMPT_ORIGIN);
+}
+
+void CLumbraView::DestroyPrompt() {
+  if (m_pPromptDlg == nullptr) return;
+  CPromptDlg* prompt = m_pPromptDlg;
+  m_pPromptDlg = nullptr;
+  prompt->DestroyWindow();
+}
+
+void CLumbraView::ShowPrompt(UINT nIDString) {
+  const std::string_view text = LoadStringResource(nIDString);
+  DestroyPrompt();
+  auto* prompt = new (std::nothrow) CPromptDlg(this, text);
+  if (prompt != nullptr && !prompt->Created()) {
+    delete prompt;
+    prompt = nullptr;
+  }
+  m_pPromptDlg = prompt;
+}
+
+void CLumbraView::CancelCalibration() {
+  DestroyPrompt();
+  CLumbraDoc* doc = GetDocument();
+  // A colour-map build reads the picture that a new document would discard.
+  if (doc == nullptr || doc->IsBuildingColorMap()) return;
+  doc->StartNewDocument();
+}
+
+BOOL CLumbraView::AskOrigin() {
+  COriginDlg dlg(this);
+  if (dlg.DoModal() != IDOK) {
+    CancelCalibration();
+    return FALSE;
+  }
+  GetDocument()->m_dOriginX = dlg.m_dOriginX;
+  GetDocument()->m_dOriginY = dlg.m_dOriginY;
+  return TRUE;
+}
+
+BOOL CLumbraView::AskXLimit() {
+  CXLimitDlg dlg(this);
+  if (dlg.DoModal() != IDOK) {
+    CancelCalibration();
+    return FALSE;
+  }
+  GetDocument()->m_dXLimit = dlg.m_dValue;
+  return TRUE;
+}
+
+BOOL CLumbraView::AskYLimit() {
+  CYLimitDlg dlg(this);
+  if (dlg.DoModal() != IDOK) {
+    CancelCalibration();
+    return FALSE;
+  }
+  GetDocument()->m_dYLimit = dlg.m_dValue;
+  return TRUE;
+}
+
+void CLumbraView::OnRButtonDown(QPoint point) {
+  CLumbraDoc* doc = GetDocument();
+  if (doc == nullptr) return;
+  const CPoint pt = DPtoLP(point);
+
+  if (m_pPromptDlg != nullptr) {
+    // Each step stores its pixel and sets its flag before the dialog runs, and closes the prompt
+    // before it.
+    if (!m_bOriginSet) {
+      m_bOriginSet = TRUE;
+      doc->m_ptOrigin = pt;
+      DestroyPrompt();
+      ShowMarker(CalibrationMarkerBounds(pt));
+      if (AskOrigin()) ShowPrompt(IDS_PROMPT_XLIMIT);
+    } else if (!m_bXLimitSet) {
+      m_bXLimitSet = TRUE;
+      doc->m_ptXLimit = pt;
+      DestroyPrompt();
+      ShowMarker(CalibrationMarkerBounds(pt));
+      if (AskXLimit()) ShowPrompt(IDS_PROMPT_YLIMIT);
+    } else if (!m_bYLimitSet) {
+      m_bYLimitSet = TRUE;
+      doc->m_ptYLimit = pt;
+      DestroyPrompt();
+      ShowMarker(CalibrationMarkerBounds(pt));
+      AskYLimit();
+      // OK or Cancel: the settings dialog completes the values, and its end computes the axes.
+      doc->OnAxisSettings();
+    }
+    return;
+  }
+
+  if (!m_bYLimitSet) return;
+  if (m_bAutoLineMode) {
+    // The repaint draws every traced point; a trace that found no ink adds and draws nothing.
+    if (doc->TraceLine(pt)) viewport()->update();
+  } else {
+    const CPoint stored = doc->AddPoint(pt, m_bCentroidMode);
+    ShowMarker(PointMarkerBounds(stored));
+  }
+}
+
+void CLumbraView::OnMouseMove(QPoint point) {
+  const CPoint pt = DPtoLP(point);
+  if (!m_bYLimitSet) return;
+  const CLumbraDoc* doc = GetDocument();
+  CMainFrame* frame = GetParentFrame();
+  if (doc == nullptr || frame == nullptr) return;
+  double x = 0.0;
+  double y = 0.0;
+  doc->PixelToPlot(pt, &x, &y);
+  frame->ShowPosition(x, y);
+}

@@ -1,0 +1,90 @@
+// The Mode menu: Centroid and Auto Line, each offered once the calibration is complete and each
+// building the colour map first, after asking. While that build runs, the commands that would
+// replace or discard the picture it reads are refused.
+
+#include "app/resource.h"
+#include "document/lumbra_doc.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/user_prompt.h"
+#include "view/qt/lumbra_view.h"
+
+BOOL CLumbraView::AskToAnalyze() {
+  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
+}
+
+void CLumbraView::OnModeCentroid() {
+  if (m_bCentroidMode) {
+    m_bCentroidMode = FALSE;
+  } else {
+    // In this order, stopping early: no question while a map exists, no build without a Yes.
+    CLumbraDoc* doc = GetDocument();
+    if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
+      m_bCentroidMode = TRUE;
+      m_bAutoLineMode = FALSE;
+    }
+  }
+  OnSetCursor();
+}
+
+void CLumbraView::OnModeAutoLine() {
+  if (m_bAutoLineMode) {
+    m_bAutoLineMode = FALSE;
+  } else {
+    CLumbraDoc* doc = GetDocument();
+    if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
+      m_bAutoLineMode = TRUE;
+      m_bCentroidMode = FALSE;
+    }
+  }
+  OnSetCursor();
+}
+
+void CLumbraView::OnUpdateModeCentroid(CCmdUI* pCmdUI) {
+  // During a build the map it would switch to is not there yet.
+  const CLumbraDoc* doc = GetDocument();
+  if (m_bYLimitSet && (doc == nullptr || !doc->IsBuildingColorMap())) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_bCentroidMode);
+  } else {
+    pCmdUI->Enable(FALSE);
+  }
+}
+
+void CLumbraView::OnUpdateModeAutoLine(CCmdUI* pCmdUI) {
+  const CLumbraDoc* doc = GetDocument();
+  if (m_bYLimitSet && (doc == nullptr || !doc->IsBuildingColorMap())) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_bAutoLineMode);
+  } else {
+    pCmdUI->Enable(FALSE);
+  }
+}
+
+bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
+  const CLumbraDoc* doc = GetDocument();
+  if (doc == nullptr || !doc->IsBuildingColorMap()) return false;
+  switch (nID) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_LOAD_BITMAP:
+    case ID_EDIT_PASTE:
+    case ID_APP_EXIT:
+      return true;
+    default:
+      return nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE4;
+  }
+}
+
+bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  // The view is asked first: a refusal here greys the command for menu, button and key alike,
+  // and a grey command never runs.
+  if (pCmdUI != nullptr && !pCmdUI->m_bQueryHandler && RefusedWhileBuilding(nID)) {
+    pCmdUI->Enable(FALSE);
+    return true;
+  }
+  static constexpr CommandEntry<CLumbraView> kCommands[] = {
+      OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
+      OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
+  };
+  return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
+}
