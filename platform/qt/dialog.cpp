@@ -74,7 +74,10 @@ BOOL CDialog::Build(QWidget* pParent) {
   QButtonGroup* radioGroup = nullptr;
   for (const DialogControl& c : t.controls) {
     QWidget* widget = nullptr;
-    const QString text = FromUtf8(c.text);
+    // A line break is "\n" with an optional "\r" on either side; a bare "\r" shows nothing.
+    QString text = FromUtf8(c.text);
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.remove(QLatin1Char('\r'));
     switch (c.kind) {
       case ControlKind::DefPushButton:
       case ControlKind::PushButton: {

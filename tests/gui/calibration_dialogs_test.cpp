@@ -524,8 +524,15 @@ class CalibrationDialogsTest : public QObject {
       PressButton(d, IDCANCEL);
     });
     dialog.DoModal();
-    QVERIFY(labels.contains(QStringLiteral("X Axis \n\rLimit Value:")));
-    QVERIFY(labels.contains(QStringLiteral("Y Axis \n\rLimit Value:")));
+    // The template keeps "\n\r" byte for byte; the label shows it as one line break.
+    const DialogTemplate* axes = FindDialogTemplate(IDD_AXES);
+    QVERIFY(axes != nullptr);
+    QStringList templateTexts;
+    for (const DialogControl& c : axes->controls) templateTexts << QString::fromUtf8(c.text.data(), static_cast<int>(c.text.size()));
+    QVERIFY(templateTexts.contains(QStringLiteral("X Axis \n\rLimit Value:")));
+    QVERIFY(templateTexts.contains(QStringLiteral("Y Axis \n\rLimit Value:")));
+    QVERIFY(labels.contains(QStringLiteral("X Axis \nLimit Value:")));
+    QVERIFY(labels.contains(QStringLiteral("Y Axis \nLimit Value:")));
     QVERIFY(labels.contains(
         QStringLiteral("Change these settings if necessary.  Then right click on the points in your graph that you "
                        "wish to digitize.  You may access the data with the Edit|Data command, and save it  to a file "
