@@ -19,7 +19,8 @@ std::string_view FormatOf(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return "?";
   try {
-    return PictureFormatName(ChoosePictureFormat(file.get(), path));
+    SniffedBytes sniffed;
+    return PictureFormatName(ChoosePictureFormat(file.get(), path, sniffed));
   } catch (const CFileException&) {
     return "?";
   }
@@ -65,7 +66,8 @@ int RunConvert(CliArgs args) {
   if (parsed->positional.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
   if (parsed->positional.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
   const auto out = parsed->values.find("-o");
-  if (out == parsed->values.end() || out->second.empty()) return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
+  if (out == parsed->values.end() || out->second.empty())
+    return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
 
   CLumbraDoc doc;
   if (!LoadPicture(doc, parsed->positional[0])) return kExitFailed;
