@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <system_error>
 
 #include "platform/framework/number_text.h"
@@ -10,8 +12,8 @@
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
   if (kind != Kind::kObject) return nullptr;
-  for (const auto& [name, value] : members) {
-    if (name == key) return &value;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == key) return &values[i];
   }
   return nullptr;
 }
@@ -94,7 +96,8 @@ class JsonParser {
   bool ParseObject(JsonValue& value, int depth) {
     if (depth > kJsonMaxDepth) return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     value.kind = JsonValue::Kind::kObject;
-    ++at_;  // '{'
+    std::set<std::string, std::less<>> seen;  // a linear search per member would be quadratic
+    ++at_;                                    // '{'
     SkipSpace();
     if (!AtEnd() && Peek() == '}') {
       ++at_;
@@ -105,14 +108,15 @@ class JsonParser {
       if (AtEnd() || Peek() != '"') return Fail("want a member name in double quotes");
       std::string name;
       if (!ParseString(name)) return false;
-      if (value.Find(name) != nullptr) return Fail("member \"" + name + "\" given twice");
+      if (!seen.insert(name).second) return Fail("member \"" + name + "\" given twice");
       SkipSpace();
       if (AtEnd() || Peek() != ':') return Fail("want ':' after member \"" + name + "\"");
       ++at_;
       SkipSpace();
       JsonValue member;
       if (!ParseValue(member, depth)) return false;
-      value.members.emplace_back(std::move(name), std::move(member));
+      value.names.push_back(std::move(name));
+      value.values.push_back(std::move(member));
       SkipSpace();
       if (AtEnd()) return Fail("the document ends inside an object");
       if (Peek() == ',') {

@@ -18,7 +18,10 @@ struct JsonValue {
   bool integral = false;  // the number was written without fraction or exponent
   std::string text;       // a string's value
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in the order of the text
+  // An object's members in the order of the text: names[i] names values[i]. (Two vectors, since a
+  // pair would need the type complete here.)
+  std::vector<std::string> names;
+  std::vector<JsonValue> values;
 
   // The member named `key` of an object, or nullptr.
   const JsonValue* Find(std::string_view key) const;
