@@ -59,7 +59,15 @@ std::string CalibrationOutsidePicture(const AxisCalibration& c, long width, long
 
 namespace {
 
-std::string PixelJson(CPoint p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; }
+std::string PixelJson(CPoint p) {
+  // Appended rather than "[" + ...: GCC 12 at -O3 warns falsely on a literal before a string.
+  std::string out(1, '[');
+  out += std::to_string(p.x);
+  out += ", ";
+  out += std::to_string(p.y);
+  out += ']';
+  return out;
+}
 
 }  // namespace
 

@@ -34,7 +34,11 @@ void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& poin
 namespace {
 
 std::string ValueJson(double value) {
-  return std::isfinite(value) ? FormatShortest(value) : "\"" + FormatShortest(value) + "\"";
+  if (std::isfinite(value)) return FormatShortest(value);
+  std::string out(1, '"');  // appended: GCC 12 at -O3 warns falsely on a literal before a string
+  out += FormatShortest(value);
+  out += '"';
+  return out;
 }
 
 std::string Hex8(std::uint32_t value) {
