@@ -32,6 +32,8 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CProgressDlg::SetPercent(int nPercent) {
+  if (nPercent == m_nShownPercent) return;
+  m_nShownPercent = nPercent;
   m_strPercent = std::to_string(nPercent);
   UpdateData(FALSE);
 }
