@@ -43,12 +43,10 @@ PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_
   return AnsiUpper(path).find(".PCX") != std::string::npos ? PictureFormat::kPcx : PictureFormat::kBmp;
 }
 
-PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path) {
-  BYTE first[2] = {0, 0};
-  const std::size_t got = std::fread(first, 1, sizeof first, file);
-  if (got != sizeof first && std::ferror(file)) throw FileErrorFromErrno();
-  if (std::fseek(file, 0, SEEK_SET) != 0) throw CFileException(CFileException::badSeek, errno);
-  return ChoosePictureFormat(std::span<const BYTE>(first, got), path);
+PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, SniffedBytes& sniffed) {
+  sniffed.count = std::fread(sniffed.bytes, 1, sizeof sniffed.bytes, file);
+  if (sniffed.count != sizeof sniffed.bytes && std::ferror(file)) throw FileErrorFromErrno();
+  return ChoosePictureFormat(sniffed.view(), path);
 }
 
 BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
@@ -62,13 +60,15 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
   {
     std::optional<CWaitCursor> wait(std::in_place);
     try {
-      const PictureFormat format = ChoosePictureFormat(file.get(), path);
+      // The first bytes are handed on, not sought back to: a pipe cannot seek.
+      SniffedBytes sniffed;
+      const PictureFormat format = ChoosePictureFormat(file.get(), path, sniffed);
       if (format == PictureFormat::kBmp) {
-        picture = ReadBmpFile(file.get());
+        picture = ReadBmpFile(file.get(), sniffed.view());
         file.reset();
       } else {
+        picture = ReadPcxFile(file.get(), sniffed.view());
         file.reset();
-        picture = ReadPcxFile(path);
         if (!picture.dib && picture.fault != ReadFault::kTooLarge) {
           AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
         }

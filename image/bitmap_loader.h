@@ -2,6 +2,7 @@
 // File > Load Bitmap: which reader a file needs, and the filter of the Open dialog. The loading
 // itself is CLumbraDoc::LoadBitmapFile.
 
+#include <cstddef>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -16,9 +17,17 @@ std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX"
 // neither is PCX when an upper-cased copy of its path contains ".PCX", else BMP.
 PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path);
 
-// The same for an open file, whose first bytes are read and which is then rewound. Throws
-// CFileException when it cannot be read.
-PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path);
+// The first bytes of a file as they were read to tell its format.
+struct SniffedBytes {
+  BYTE bytes[2] = {0, 0};
+  std::size_t count = 0;
+  std::span<const BYTE> view() const { return {bytes, count}; }
+};
+
+// The same for an open file, whose first bytes are read into `sniffed` for the reader to go on
+// from (the file is not rewound, so a pipe works too). Throws CFileException when it cannot be
+// read.
+PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, SniffedBytes& sniffed);
 
 inline constexpr std::string_view kLoadBitmapFilter =
     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";
