@@ -169,9 +169,9 @@ DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
       // A monochrome file has no palette to fetch.
     } else if (in.Length() && *in.Length() >= in.Position() + tail) {
       in.SkipTo(*in.Length() - tail);
-      const std::size_t start = last.size();
-      last.resize(start + tail);
-      last.resize(start + in.Read(last.data() + start, tail));
+      BYTE palette[kPcxPaletteSize];
+      const std::size_t got = in.Read(palette, tail);
+      last.insert(last.end(), palette, palette + got);
     } else {
       // A pipe, read to its end keeping only what may be the last bytes.
       BYTE chunk[65536];
