@@ -77,6 +77,8 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && !S_ISREG(existing.st_mode)) return WriteDirectly(path, bytes);
+  // A file the user may not write is not replaced behind its back by a rename.
+  if (exists && ::access(path.c_str(), W_OK) != 0) return errno;
 
   const std::string target = FollowLinks(path);
   if (exists) {

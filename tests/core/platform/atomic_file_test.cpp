@@ -93,6 +93,7 @@ TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissionBits) {
     const fs::path path = dir_ / "data.txt";
     WriteText(path, "old contents, longer than the new\n");
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    if ((mode & 0200) == 0 && ::geteuid() != 0) continue;  // only root writes a read-only file
     EXPECT_EQ(WriteFileAtomically(path.string(), "new\n"), 0) << std::oct << mode;
     EXPECT_EQ(ReadAll(path), "new\n");
     EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
@@ -112,6 +113,16 @@ TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(ReadAll(path), "precious\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  const fs::path path = dir_ / "kept.txt";
+  WriteText(path, "kept\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(WriteFileAtomically(path.string(), "new\n"), EACCES);
+  EXPECT_EQ(ReadAll(path), "kept\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"kept.txt"});
 }
 
 TEST_F(AtomicFileTest, MissingFolderFailsWithoutCreatingAnything) {

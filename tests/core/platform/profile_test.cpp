@@ -98,6 +98,24 @@ TEST(Profile, FailedSaveLeavesThePreviousFile) {
   std::remove(path.c_str());
 }
 
+// A profile kept elsewhere behind a link: the link stays, the file it names gets the text.
+TEST(Profile, SaveThroughALinkKeepsTheLink) {
+  const std::string real = TempPath("real.ini");
+  const std::string link = TempPath("linked.ini");
+  { std::ofstream(real) << "[Recent File List]\nFile1=/old.bmp\n"; }
+  std::remove(link.c_str());
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  CProfile profile;
+  profile.WriteString("Recent File List", "File1", "/new.bmp");
+  EXPECT_TRUE(profile.Save(link));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadAll(real), "[Recent File List]\nFile1=/new.bmp\n");
+  std::remove(link.c_str());
+  std::remove(real.c_str());
+}
+
 TEST(RecentFileProfile, RoundTripsFourEntriesAndDropsTheRest) {
   CProfile profile;
   profile.Parse("[Recent File List]\nFile1=/1.bmp\nFile2=\nFile3=/3.pcx\nFile5=/5.bmp\n");
