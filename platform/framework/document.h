@@ -78,9 +78,9 @@ class CDocument : public CCmdTarget {
   // takes the new name.
   BOOL DoSave(const char* path, BOOL bReplace = TRUE);
   // Save: to the current path without a question when this document wrote that file itself (see
-  // ForgetWrittenFile) or no file is there yet; to any other file only after "%1 already
-  // exists.\nDo you want to replace it?" is answered Yes (No runs Save As); Save As when there is
-  // no path or its file may not be read and written.
+  // ForgetWrittenFile) or no file is there yet; to any other file only after the replace question
+  // (AFX_IDP_ASK_TO_REPLACE) is answered Yes, No running Save As; Save As when there is no path or
+  // its file may not be read and written.
   BOOL DoFileSave();
   // The file last written is no longer this document's own: a new picture or an Open came in.
   void ForgetWrittenFile() { m_strWrittenPath.clear(); }
