@@ -25,6 +25,10 @@ void CLumbraDoc::DeleteContents() {
   m_bYLog = FALSE;
   m_pixelPositions.RemoveAll();
   if (m_pColorMap != nullptr) FreeColorMap();
+  // Nothing left to undo; and the table to come (a new picture's, or none after Open) is not the
+  // one written to the last saved file.
+  m_nLastAdded = 0;
+  ForgetWrittenFile();
 }
 
 void CLumbraDoc::FreeColorMap() {
