@@ -14,7 +14,8 @@ inline constexpr int IDC_STATUS = 103;
 inline constexpr int IDC_INSTALL_OK = 104;
 inline constexpr int IDC_INSTALL_CANCEL = 105;
 
-inline constexpr UINT IDS_CREATE_DIR_FAILED = 1;
-inline constexpr UINT IDS_INSTALL_FAILED = 2;
-inline constexpr UINT IDS_INSTALL_DONE = 3;
-inline constexpr UINT IDS_COPYING = 4;
+// Strings share one table with the template's string (2).
+inline constexpr UINT IDS_CREATE_DIR_FAILED = 10;
+inline constexpr UINT IDS_INSTALL_FAILED = 11;
+inline constexpr UINT IDS_INSTALL_DONE = 12;
+inline constexpr UINT IDS_COPYING = 13;
