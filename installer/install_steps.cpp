@@ -70,14 +70,16 @@ std::string WithSeparator(const std::string& directory) {
 
 }  // namespace
 
-CInstaller::CInstaller() : m_strSource(DefaultSourcePath()), m_strDest(DefaultDestinationPath()) {}
+CInstaller::CInstaller() : m_strSource(DefaultSourcePath()), m_strDest(DefaultDestinationPath()) {
+  std::error_code error;
+  m_strStartDirectory = std::filesystem::current_path(error).string();
+}
 
 void CInstaller::MakeFieldsAbsolute() {
+  if (m_strStartDirectory.empty()) return;
   for (std::string* field : {&m_strSource, &m_strDest}) {
     if (field->empty() || field->front() == '/') continue;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*field, error);
-    if (!error) *field = absolute.string();
+    *field = (std::filesystem::path(m_strStartDirectory) / *field).string();
   }
 }
 

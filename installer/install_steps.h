@@ -31,8 +31,8 @@ class CInstaller {
   // The program group's seven commands, sent through the DDE library (installer/progman.cpp).
   BOOL CreateProgramGroup();
 
-  // Relative paths as typed are taken from the current directory at the time of the click, so
-  // that walking into the destination does not change what they name.
+  // Relative paths as typed are taken from the directory the installer started in, so that
+  // walking into the destination (or a failed attempt's walk) does not change what they name.
   void MakeFieldsAbsolute();
 
   // The DDE library the group commands go through (not owned); the desktop menu's by default.
@@ -46,6 +46,7 @@ class CInstaller {
 
  private:
   IDdeLibrary* m_pDdeLibrary = nullptr;
+  std::string m_strStartDirectory;
 };
 
 // The directory of the running installer: its own file name up to the last "/" ("/" for a

@@ -124,10 +124,18 @@ TEST(CreateTargetDirectory, TrailingSlashIsAccepted) {
   EXPECT_EQ(installer.m_strDest, tree.Path("new/"));
 }
 
-TEST(CreateTargetDirectory, RelativePathIsTakenFromTheCurrentDirectory) {
+TEST(CreateTargetDirectory, RelativePathIsTakenFromTheStartingDirectory) {
   TempTree tree;
   ASSERT_EQ(::chdir(tree.root().c_str()), 0);
-  RecordingInstaller installer("dist", "inst/sub");
+  fs::create_directories(tree.Path("deep/er"));
+  RecordingInstaller installer("dist", "deep/er/bad name");
+  // A failed attempt leaves the current directory where its walk ended; a second attempt with
+  // relative paths still means the same places.
+  installer.MakeFieldsAbsolute();
+  EXPECT_FALSE(installer.CreateTargetDirectory());
+  EXPECT_EQ(fs::path(CurrentDirectory()), fs::canonical(tree.Path("deep/er")));
+  installer.m_strSource = "dist";
+  installer.m_strDest = "inst/sub";
   installer.MakeFieldsAbsolute();
   EXPECT_EQ(installer.m_strDest, tree.root() + "/inst/sub");
   EXPECT_EQ(installer.m_strSource, tree.root() + "/dist");
