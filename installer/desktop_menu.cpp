@@ -222,9 +222,8 @@ BOOL CDesktopMenuTarget::CreateGroup(std::string_view arguments) {
       "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" + EscapeDesktopValue(group) + "\n";
   if (!WriteTextFile(data / "desktop-directories" / (stem + ".directory"), directoryEntry)) return FALSE;
   if (!m_configHome.empty()) {
+    // Merged into the user's applications menu; the menu readers need no document type.
     const std::string menu =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"
