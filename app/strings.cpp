@@ -1,8 +1,7 @@
 // The program's string table.
 
-#include "platform/framework/strings.h"
-
 #include "app/resource.h"
+#include "platform/framework/strings.h"
 
 namespace {
 

@@ -6,21 +6,6 @@
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
 
-std::string GetCellText(IGridControl& grid, long row, long col) {
-  SetCurrentCell(grid, row, col);
-  return grid.GetStrProperty("Text");
-}
-
-void SetCellText(IGridControl& grid, long row, long col, std::string_view text) {
-  SetCurrentCell(grid, row, col);
-  grid.SetStrProperty("Text", text);
-}
-
-void SetCurrentCell(IGridControl& grid, long row, long col) {
-  grid.SetNumProperty("Row", row);
-  grid.SetNumProperty("Col", col);
-}
-
 std::string CellTextOf(double value) { return FormatNumber(value, 6); }
 
 long DataColumnWidth(long gridWidthPixels, int pixelsPerInchX) {
