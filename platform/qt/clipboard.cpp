@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 
 namespace {
@@ -13,13 +14,25 @@ const QMimeData* Offered() {
   return clipboard != nullptr ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
+// An image format other than our BMP data, in a form a reader here can decode ("image/png",
+// "image/jpeg", ...): what a program that is not a Qt one offers.
+QString EncodedImageFormat(const QMimeData& data) {
+  const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+  for (const QString& format : data.formats()) {
+    if (format.startsWith(QLatin1String("image/")) && readable.contains(format.toLatin1())) return format;
+  }
+  return QString();
+}
+
+bool OffersImage(const QMimeData& data) { return data.hasImage() || !EncodedImageFormat(data).isEmpty(); }
+
 }  // namespace
 
 ClipboardPicture ClipboardPictureOffered() {
   const QMimeData* data = Offered();
   if (data == nullptr) return ClipboardPicture::kNone;
   if (data->hasFormat(BmpMimeType())) return ClipboardPicture::kBmp;
-  if (data->hasImage()) return ClipboardPicture::kImage;
+  if (OffersImage(*data)) return ClipboardPicture::kImage;
   return ClipboardPicture::kNone;
 }
 
@@ -45,6 +58,9 @@ std::vector<BYTE> ClipboardBmpData() {
 
 QImage ClipboardImage() {
   const QMimeData* data = Offered();
-  if (data == nullptr || !data->hasImage()) return QImage();
-  return qvariant_cast<QImage>(data->imageData());
+  if (data == nullptr) return QImage();
+  if (data->hasImage()) return qvariant_cast<QImage>(data->imageData());
+  const QString format = EncodedImageFormat(*data);
+  if (format.isEmpty()) return QImage();
+  return QImage::fromData(data->data(format));
 }
