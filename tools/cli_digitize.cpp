@@ -202,9 +202,7 @@ bool WriteTable(const CLumbraDoc& doc, const std::string& output) {
     std::fprintf(stderr, "scrivel-cli: cannot write the data to standard output\n");
     return false;
   }
-  std::string text;
-  for (int i = 0; i < doc.GetPointCount(); ++i)
-    text += DataFileLine(doc.m_xValues.GetValue(i), doc.m_yValues.GetValue(i));
+  const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
   return WriteFileReplacing(output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
