@@ -265,13 +265,7 @@ std::string NoColorMapReason(const CLumbraDoc& doc, const std::string& path) {
 }
 
 std::string TableBytes(const CLumbraDoc& doc, const DigitizeRequest& request) {
-  if (request.format == OutputFormat::kDat) {
-    std::string text;
-    for (int i = 0; i < doc.GetPointCount(); ++i) {
-      text += DataFileLine(doc.m_xValues.GetValue(i), doc.m_yValues.GetValue(i));
-    }
-    return text;
-  }
+  if (request.format == OutputFormat::kDat) return DataFileText(doc.m_xValues, doc.m_yValues);
   ExportOptions options;
   options.format = request.format == OutputFormat::kCsv   ? ExportFormat::kCsv
                    : request.format == OutputFormat::kTsv ? ExportFormat::kTsv

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPen>
 
 #include "app/resource.h"
 #include "app/resource_tables.h"
@@ -32,6 +34,8 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CProgressDlg::SetPercent(int nPercent) {
+  if (nPercent == m_nShownPercent) return;
+  m_nShownPercent = nPercent;
   m_strPercent = std::to_string(nPercent);
   UpdateData(FALSE);
 }
@@ -53,6 +57,14 @@ BOOL CProgressDlg::PumpMessages() {
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return m_bAbort;
+}
+
+void CProgressDlg::paintEvent(QPaintEvent* event) {
+  CDialog::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(QPen(kWindowFrameColor, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {

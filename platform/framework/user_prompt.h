@@ -35,9 +35,9 @@ struct FileFilter {
 };
 
 struct FileDialogRequest {
-  bool open = true;            // an Open dialog; otherwise Save As
-  std::string title;           // "File Save As"
-  std::string proposedName;    // initial file name, may be empty
+  bool open = true;          // an Open dialog; otherwise Save As
+  std::string title;         // "File Save As"
+  std::string proposedName;  // initial file name, may be empty
   std::vector<FileFilter> filters;
   bool hideReadOnly = true;
   bool pathMustExist = true;   // the directory must exist
@@ -53,6 +53,11 @@ class IUserPrompt {
   virtual ~IUserPrompt() = default;
   // An empty caption stands for the system's default caption. Returns IDOK, IDCANCEL, IDYES, IDNO.
   virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+  // The same box, with F1 in it opening the help topic of `helpContext` (help_ids.h).
+  virtual int MessageBoxWithHelp(const std::string& text, const std::string& caption, UINT type,
+                                 DWORD /*helpContext*/) {
+    return MessageBox(text, caption, type);
+  }
   // The chosen path, or nothing when the user cancelled.
   virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
   virtual void BeginWaitCursor() {}
@@ -68,6 +73,8 @@ IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
 // A message box with the program's title as caption.
 int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK | MB_ICONEXCLAMATION);
+// A message box whose F1 opens the topic of help id nIDHelp (context HID_BASE_PROMPT + nIDHelp).
+int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp);
 // A message box with no owner and the system's default caption.
 int SystemMessageBox(std::string_view text, UINT type);
 

@@ -56,6 +56,8 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   m_bYLimitSet = FALSE;
   m_bCentroidMode = FALSE;
   m_bAutoLineMode = FALSE;
+  // The last position read out belongs to the calibration just cleared.
+  if (CMainFrame* frame = GetParentFrame()) frame->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);

@@ -313,8 +313,7 @@ TEST_F(LoaderTest, NoAtTheSaveQuestionDiscardsThePoints) {
 TEST_F(LoaderTest, YesAtTheSaveQuestionSavesThePointsFirst) {
   GiveDocumentAPicture();
   const fs::path data = dir_ / "points.dat";
-  doc_.SetPathName(data.string());
-  { std::ofstream(data) << ""; }
+  doc_.SetPathName(data.string());  // no file there yet: Save writes it without a further question
   prompt_.answers = {IDYES};
   EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
   EXPECT_EQ(fs::file_size(data), std::string("1.5  2.5\r\n").size());
