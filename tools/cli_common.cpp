@@ -48,23 +48,8 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
-namespace {
-
-thread_local std::string* t_capture = nullptr;
-
-}  // namespace
-
-MessageCapture::MessageCapture(std::string& into) : previous_(t_capture) { t_capture = &into; }
-
-MessageCapture::~MessageCapture() { t_capture = previous_; }
-
 int CliPrompt::MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) {
-  if (t_capture != nullptr) {
-    *t_capture += text;
-    *t_capture += '\n';
-  } else {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  }
+  std::fprintf(stderr, "%s\n", text.c_str());
   switch (type & MB_TYPEMASK) {
     case MB_YESNO:
       return IDNO;

@@ -40,20 +40,6 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
 
 // Messages go to standard error, one per line; questions are answered No (or Cancel), so nothing
 // is ever saved or discarded unasked.
-// While a capture lives on a thread, the messages of that thread's prompt are appended to its
-// string (one line each) instead of printed: a batch names each picture's messages and prints
-// them in the order of the pictures, whichever thread digitized them.
-class MessageCapture {
- public:
-  explicit MessageCapture(std::string& into);
-  ~MessageCapture();
-  MessageCapture(const MessageCapture&) = delete;
-  MessageCapture& operator=(const MessageCapture&) = delete;
-
- private:
-  std::string* previous_;
-};
-
 class CliPrompt final : public IUserPrompt {
  public:
   int MessageBox(const std::string& text, const std::string& caption, UINT type) override;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/number_text.h"
+#include "platform/framework/user_prompt.h"
 
 namespace {
 
@@ -275,6 +277,54 @@ std::string TableBytes(const CLumbraDoc& doc, const DigitizeRequest& request) {
   return ExportTable(doc, options);
 }
 
+// The program's messages during digitize: printed on standard error, except on a thread that
+// digitizes a picture, whose messages are kept with its outcome so that a batch names them and
+// prints them in the order of the pictures. Questions are answered No (or Cancel), so nothing is
+// saved or discarded unasked.
+thread_local std::string* t_messages = nullptr;
+
+class DigitizePrompt final : public IUserPrompt {
+ public:
+  DigitizePrompt() : previous_(SetUserPrompt(this)) {}
+  ~DigitizePrompt() override { SetUserPrompt(previous_); }
+  DigitizePrompt(const DigitizePrompt&) = delete;
+  DigitizePrompt& operator=(const DigitizePrompt&) = delete;
+
+  int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
+    if (t_messages != nullptr) {
+      *t_messages += text;
+      *t_messages += '\n';
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    switch (type & MB_TYPEMASK) {
+      case MB_YESNO:
+        return IDNO;
+      case MB_YESNOCANCEL:
+      case MB_OKCANCEL:
+        return IDCANCEL;
+      default:
+        return IDOK;
+    }
+  }
+  std::optional<std::string> AskFileName(const FileDialogRequest& /*request*/) override { return std::nullopt; }
+
+ private:
+  IUserPrompt* previous_;
+};
+
+// Keeps the messages of this thread in `into` while it lives.
+class MessageCapture {
+ public:
+  explicit MessageCapture(std::string& into) : previous_(t_messages) { t_messages = &into; }
+  ~MessageCapture() { t_messages = previous_; }
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+
+ private:
+  std::string* previous_;
+};
+
 // One picture's run, kept until it is its turn to be reported.
 struct PictureOutcome {
   bool done = false;
@@ -483,6 +533,7 @@ void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
 }
 
 int RunDigitize(CliArgs args) {
+  const DigitizePrompt prompt;
   DigitizeRequest request;
   std::string error = ParseArgsInOrder(args, true, request);
   if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
