@@ -1,8 +1,12 @@
 #include "document/project_file.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "document/json_text.h"
 #include "document/lumbra_doc.h"
@@ -197,16 +201,13 @@ ProjectReadResult ReadProjectFile(std::string_view bytes) {
     return result;
   }
 
+  // Points without a calibration are rows typed into the table before the axes were calibrated.
   if (!ReadPoints(root, project.points, result.error)) return result;
-  if (!project.calibration && !project.points.empty()) {
-    result.error = "points: the axes are not calibrated, so there can be no points";
-    return result;
-  }
   result.project = std::move(project);
   return result;
 }
 
-std::uint32_t Crc32(std::string_view bytes) {
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
   static const std::array<std::uint32_t, 256> kTable = [] {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -216,7 +217,7 @@ std::uint32_t Crc32(std::string_view bytes) {
     }
     return table;
   }();
-  std::uint32_t crc = 0xFFFFFFFFu;
+  std::uint32_t crc = previous ^ 0xFFFFFFFFu;
   for (const char byte : bytes) crc = kTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
@@ -248,4 +249,28 @@ std::vector<std::string> PictureCandidates(const ProjectPicture& picture, const 
   }
   add(picture.absolutePath);
   return candidates;
+}
+
+bool PictureChecksum(const std::string& path, ProjectPicture& picture, std::string& error) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::uint64_t bytes = 0;
+  std::uint32_t crc = 0;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    crc = Crc32(std::string_view(buffer.data(), n), crc);
+    bytes += n;
+    if (n < buffer.size()) break;
+  }
+  if (std::ferror(file.get()) != 0) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  picture.bytes = bytes;
+  picture.crc32 = crc;
+  return true;
 }

@@ -69,8 +69,12 @@ struct ProjectReadResult {
 
 ProjectReadResult ReadProjectFile(std::string_view bytes);
 
-// CRC-32 of IEEE 802.3 (zlib's crc32).
-std::uint32_t Crc32(std::string_view bytes);
+// CRC-32 of IEEE 802.3 (zlib's crc32); `previous` continues the CRC of the bytes before these.
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous = 0);
+
+// The size and CRC-32 of the file at `path`, read in pieces (a picture may be large). false with
+// `error` saying why when it cannot be read.
+bool PictureChecksum(const std::string& path, ProjectPicture& picture, std::string& error);
 
 // The picture's path as the project stores it: relative to the folder of `projectFile` where the
 // two share a root, else absolute.

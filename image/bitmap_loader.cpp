@@ -105,6 +105,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
     return FALSE;
   }
 
+  m_strPicturePath = path;
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_NEW_PICTURE);
   if (auto* view = dynamic_cast<CDigitizingView*>(GetFirstView())) view->StartCalibration();

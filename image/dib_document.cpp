@@ -41,6 +41,7 @@ void CLumbraDoc::PrepareDib() {
 BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
   if (!SaveModified()) return FALSE;
   m_hDib = std::move(hNew);
+  m_strPicturePath.clear();
   DeleteContents();
   return TRUE;
 }

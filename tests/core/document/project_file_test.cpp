@@ -1,8 +1,10 @@
 #include "document/project_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -152,8 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "points[1].pixel[1]: want a whole number within -32768..32767"},
         BadProject{"PointValueWord", "\"y\": \"inf\"", "\"y\": \"infinity\"",
                    "points[2].y: want a number, or \"inf\", \"-inf\" or \"nan\""},
-        BadProject{"PointsWithoutCalibration", "\"calibration\": {", "\"calibration\": null, \"was\": {",
-                   "points: the axes are not calibrated, so there can be no points"},
         BadProject{"TrailingGarbage", "\n}\n", "\n}\n}", "line 19: unexpected text after the end of the document"},
         BadProject{"CutShort", "    {\"pixel\": [-3, 7]", "",
                    "line 16: want a value (object, array, string, number, "
@@ -163,6 +163,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Crc32, MatchesTheStandardCheckValue) {
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
   EXPECT_EQ(Crc32(""), 0u);
+  EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
+}
+
+TEST(PictureChecksum, SizeAndCrcOfTheFileInPieces) {
+  const std::string path = testing::TempDir() + "scrivel-checksum-" + std::to_string(::getpid());
+  std::string bytes(200000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ProjectPicture picture;
+  std::string error;
+  ASSERT_TRUE(PictureChecksum(path, picture, error)) << error;
+  EXPECT_EQ(picture.bytes, bytes.size());
+  EXPECT_EQ(picture.crc32, Crc32(bytes));
+  std::remove(path.c_str());
+  EXPECT_FALSE(PictureChecksum(path, picture, error));
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(ProjectFile, PointsTypedBeforeCalibratingAreKept) {
+  ProjectData p = SampleProject();
+  p.calibration.reset();
+  const ProjectReadResult r = ReadProjectFile(WriteProjectFile(p));
+  ASSERT_TRUE(r.project) << r.error;
+  EXPECT_EQ(r.project->points.size(), 3u);
 }
 
 TEST(PicturePathForProject, RelativeToTheProjectsFolder) {
