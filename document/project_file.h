@@ -81,5 +81,5 @@ bool PictureChecksum(const std::string& path, ProjectPicture& picture, std::stri
 std::string PicturePathForProject(const std::string& picturePath, const std::string& projectFile);
 
 // Where to look for the picture of a project read from `projectFile`, in order: "path" (against
-// the project's folder when relative), then "absolutePath". Duplicates and empty ones left out.
+// the project's folder when relative), then "absolutePath". A path given twice, or an empty one, is left out.
 std::vector<std::string> PictureCandidates(const ProjectPicture& picture, const std::string& projectFile);

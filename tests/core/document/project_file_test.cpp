@@ -196,13 +196,13 @@ TEST(ProjectFile, PointsTypedBeforeCalibratingAreKept) {
 
 TEST(PicturePathForProject, RelativeToTheProjectsFolder) {
   EXPECT_EQ(PicturePathForProject("/data/plots/scan.bmp", "/data/plots/scan.scvproj"), "scan.bmp");
-  EXPECT_EQ(PicturePathForProject("/data/plots/raw/scan.bmp", "/data/plots/work/scan.scvproj"), "../raw/scan.bmp");
+  EXPECT_EQ(PicturePathForProject("/data/plots/raw/scan.bmp", "/data/plots/projects/scan.scvproj"), "../raw/scan.bmp");
   EXPECT_EQ(PicturePathForProject("/data/./plots/scan.bmp", "/data/plots/sub/../p.scvproj"), "scan.bmp");
 }
 
 TEST(PictureCandidates, StoredPathFirstThenTheAbsoluteOne) {
   const ProjectPicture relative{"../raw/scan.bmp", "/old/raw/scan.bmp", 0, 0};
-  EXPECT_EQ(PictureCandidates(relative, "/new/work/p.scvproj"),
+  EXPECT_EQ(PictureCandidates(relative, "/new/projects/p.scvproj"),
             (std::vector<std::string>{"/new/raw/scan.bmp", "/old/raw/scan.bmp"}));
   const ProjectPicture same{"scan.bmp", "/here/scan.bmp", 0, 0};
   EXPECT_EQ(PictureCandidates(same, "/here/p.scvproj"), (std::vector<std::string>{"/here/scan.bmp"}));
