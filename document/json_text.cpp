@@ -22,7 +22,7 @@ namespace {
 
 class JsonParser {
  public:
-  explicit JsonParser(std::string_view text) : text_(text) {}
+  JsonParser(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {}
 
   JsonParseResult Parse() {
     JsonParseResult result;
@@ -69,6 +69,7 @@ class JsonParser {
 
   bool ParseValue(JsonValue& value, int depth) {
     if (AtEnd()) return Fail("the document ends where a value should be");
+    if (++values_ > maxValues_) return Fail("more than " + std::to_string(maxValues_) + " values");
     switch (Peek()) {
       case '{':
         return ParseObject(value, depth + 1);
@@ -308,14 +309,16 @@ class JsonParser {
   }
 
   std::string_view text_;
+  std::size_t maxValues_;
   std::size_t at_ = 0;
   int line_ = 1;
+  std::size_t values_ = 0;
   std::string error_;
 };
 
 }  // namespace
 
-JsonParseResult ParseJson(std::string_view text) { return JsonParser(text).Parse(); }
+JsonParseResult ParseJson(std::string_view text, std::size_t maxValues) { return JsonParser(text, maxValues).Parse(); }
 
 std::string JsonQuote(std::string_view value) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -34,10 +34,14 @@ struct JsonParseResult {
 
 // Nesting deeper than this is refused: the program's files need four levels.
 inline constexpr int kJsonMaxDepth = 32;
+// More values than this are refused: each takes some hundred bytes once read, so a file of
+// "[0,0,0,..." cannot claim gigabytes. A project point is six values: 600000 points fit.
+inline constexpr std::size_t kJsonMaxValues = std::size_t{4} << 20;
 
 // One JSON text (RFC 8259): a value with white space around it and nothing else. Duplicate member
 // names, numbers beyond the range of a double and control characters inside strings are faults.
-JsonParseResult ParseJson(std::string_view text);
+// At most `maxValues` values.
+JsonParseResult ParseJson(std::string_view text, std::size_t maxValues = kJsonMaxValues);
 
 // `value` as a JSON string, quotes included. Bytes of 0x80 and above pass as they are.
 std::string JsonQuote(std::string_view value);

@@ -71,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadJson{"TooDeep", std::string(33, '[') + std::string(33, ']'), "line 1: nested deeper than 32"}),
     [](const testing::TestParamInfo<BadJson>& row) { return std::string(row.param.name); });
 
+TEST(ParseJson, RefusesMoreValuesThanTheLimit) {
+  // The array and its three elements are four values.
+  const JsonParseResult r = ParseJson("[0, {\"a\": 1}]", 3);
+  EXPECT_FALSE(r.value);
+  EXPECT_EQ(r.error, "line 1: more than 3 values");
+  EXPECT_TRUE(ParseJson("[0, {\"a\": 1}]", 4).value);
+  EXPECT_EQ(kJsonMaxValues, std::size_t{4194304});
+}
+
 TEST(ParseJson, NestingUpToTheLimitIsRead) {
   EXPECT_TRUE(ParseJson(std::string(32, '[') + std::string(32, ']')).value);
 }
