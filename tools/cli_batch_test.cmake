@@ -1,6 +1,7 @@
 # A batch run twice, with one job and with four: the same files and the same standard error. One
 # picture of the folder is broken: it is named, the others are written, and the status is 1.
-#   CLI the program; SAMPLES, DATA the picture folders; WORK a scratch folder
+#   CLI the program; SAMPLES, DATA the picture folders; WORK a scratch folder; SCRIPT util-linux's
+#   script, to run it on a terminal (progress lines), if found
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/pictures")
 foreach(picture linear.bmp linear.pcx logy.bmp rotated.bmp)
@@ -57,4 +58,14 @@ string(REGEX MATCHALL "\n" lines "${alone}")
 list(LENGTH lines count)
 if(count LESS 10)
   message(FATAL_ERROR "the trace found too few points:\n${alone}")
+endif()
+
+# On a terminal, one progress line per picture done, in the order of the pictures.
+if(SCRIPT)
+  execute_process(COMMAND "${SCRIPT}" -qec "'${CLI}' digitize '${WORK}/pictures/linear.bmp' '${WORK}/pictures/logy.bmp' --calibration '${DATA}/linear.scvcal' --point 300,40 --jobs 2 -o '${WORK}/terminal'" /dev/null
+                  RESULT_VARIABLE status OUTPUT_VARIABLE shown)
+  if(NOT status EQUAL 0
+     OR NOT shown MATCHES "\\[1/2\\] [^\n]*/linear\\.bmp: points 1 -> [^\n]*/terminal/linear\\.dat\r?\n\\[2/2\\] [^\n]*/logy\\.bmp: points 1 -> ")
+    message(FATAL_ERROR "on a terminal (status ${status}):\n${shown}")
+  endif()
 endif()

@@ -51,6 +51,9 @@ endif()
 
 # A batch: serial and parallel runs write the same files; a failing picture is named, the others
 # are still done, and the exit status says that one failed.
+# With a terminal for standard error (util-linux's script gives one), a progress line per picture.
+find_program(SCRIVEL_SCRIPT_PROGRAM script)
 add_test(NAME cli.batch_serial_and_parallel
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
-                 -DWORK=${cli_work}/batch -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_batch_test.cmake)
+                 -DWORK=${cli_work}/batch -DSCRIPT=${SCRIVEL_SCRIPT_PROGRAM}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_batch_test.cmake)
