@@ -43,8 +43,8 @@ scrivel_warnings(scrivel_grid)
 # The help file: the project's HTML guide under the program's help-file name.
 set(SCRIVEL_HELP_FILE ${PROJECT_BINARY_DIR}/scrivel.hlp)
 add_custom_command(OUTPUT ${SCRIVEL_HELP_FILE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/app/help/scrivel.html ${SCRIVEL_HELP_FILE}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/help/scrivel.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/resources/help/scrivel.html ${SCRIVEL_HELP_FILE}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/help/scrivel.html
   COMMENT "Copying the help file")
 add_custom_target(scrivel_help ALL DEPENDS ${SCRIVEL_HELP_FILE})
 add_dependencies(scrivel scrivel_grid scrivel_help)

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 
 CLumbraDoc::CLumbraDoc() = default;
 

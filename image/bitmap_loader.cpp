@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
 #include "image/bmp_reader.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"

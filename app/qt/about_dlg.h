@@ -1,7 +1,7 @@
 #pragma once
 // Help > About SCRIVEL: dialog 100 with the program icon, the version and OK.
 
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 #include "platform/qt/dialog.h"
 
 class CAboutDlg : public CDialog {

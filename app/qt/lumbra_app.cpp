@@ -3,7 +3,7 @@
 #include "analysis/qt/progress_dlg.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/axes_dlg.h"
 #include "platform/framework/control_events.h"

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
 #include "view/qt/lumbra_view.h"

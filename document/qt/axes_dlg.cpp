@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
 

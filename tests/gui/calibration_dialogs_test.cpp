@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/axes_dlg.h"
 #include "document/qt/calibration_dlgs.h"

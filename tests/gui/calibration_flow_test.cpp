@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
 #include "support/gui_support.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/recent_file_list.h"

@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/qt/controls.h"

@@ -12,7 +12,7 @@
 
 #include "analysis/qt/progress_dlg.h"
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "support/gui_support.h"

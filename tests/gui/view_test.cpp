@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "view/markers.h"

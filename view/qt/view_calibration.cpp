@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/calibration_dlgs.h"
 #include "platform/framework/strings.h"

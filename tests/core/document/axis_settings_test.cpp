@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "support/scripted_prompt.h"
 
 namespace {

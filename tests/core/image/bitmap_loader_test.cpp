@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "core/support/reference_image.h"
 #include "core/support/scripted_prompt.h"
 #include "document/digitizing_view.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "view/qt/lumbra_view.h"

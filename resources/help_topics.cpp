@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "platform/framework/help_ids.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

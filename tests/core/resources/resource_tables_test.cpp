@@ -1,4 +1,4 @@
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/help_file.h"
 #include "platform/framework/help_ids.h"
@@ -162,7 +162,7 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogAndIdsAreUnique) {
 }
 
 TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   ASSERT_TRUE(in) << "the help file's source is missing";
   std::stringstream text;
   text << in.rdbuf();
@@ -184,7 +184,7 @@ TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
 }
 
 TEST(HelpFile, EveryLinkLeadsToATopic) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const std::string html = text.str();

@@ -1,6 +1,6 @@
 // The program's string table.
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "platform/framework/strings.h"
 
 namespace {

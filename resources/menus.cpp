@@ -1,7 +1,7 @@
 // Menu resource 2, accelerator resource 2, and the toolbar and status-bar layouts.
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
