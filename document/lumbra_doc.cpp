@@ -6,10 +6,7 @@
 
 CLumbraDoc::CLumbraDoc() = default;
 
-CLumbraDoc::~CLumbraDoc() {
-  // The framework closes the document before destroying it; a map left over is freed here too.
-  FreeColorMap();
-}
+CLumbraDoc::~CLumbraDoc() = default;
 
 BOOL CLumbraDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
@@ -24,14 +21,7 @@ void CLumbraDoc::DeleteContents() {
   m_bXLog = FALSE;
   m_bYLog = FALSE;
   m_pixelPositions.RemoveAll();
-  if (m_pColorMap != nullptr) FreeColorMap();
-}
-
-void CLumbraDoc::FreeColorMap() {
-  if (m_pColorMap == nullptr) return;
-  for (int row = 0; row < m_sizeDib.cy; ++row) delete[] m_pColorMap[row];
-  delete[] m_pColorMap;
-  m_pColorMap = nullptr;
+  FreeColorMap();
 }
 
 void CLumbraDoc::StartNewDocument() {

@@ -79,7 +79,7 @@ BYTE* DibRow(GlobalBlock& dib, int rowFromTop) {
 }
 
 std::vector<BYTE> MapRow(const CLumbraDoc& doc, int row) {
-  return std::vector<BYTE>(doc.m_pColorMap[row], doc.m_pColorMap[row] + doc.m_sizeDib.cx);
+  return std::vector<BYTE>(doc.m_pColorMap->Row(row), doc.m_pColorMap->Row(row) + doc.m_sizeDib.cx);
 }
 
 // ---- The passes: every depth, widths that end inside a byte, both header kinds ----
@@ -119,7 +119,7 @@ TEST_P(ColorMapPassTest, EveryPixelHoldsItsIndexWithTheTopRowFirst) {
   const unsigned mask = c.bits == 8 ? 0xFFu : (1u << c.bits) - 1;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
-      ASSERT_EQ(doc.m_pColorMap[y][x], canvas.At(x, y) & mask) << "at (" << x << ", " << y << ")";
+      ASSERT_EQ(doc.m_pColorMap->Row(y)[x], canvas.At(x, y) & mask) << "at (" << x << ", " << y << ")";
     }
   }
 }

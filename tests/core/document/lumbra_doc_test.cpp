@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,8 @@ void AppendPoints(CLumbraDoc& doc, int count) {
 // A map of h rows, each w bytes, as the colour map builder allocates it.
 void GiveColorMap(CLumbraDoc& doc, std::int16_t w, std::int16_t h) {
   doc.m_sizeDib = CSize(w, h);
-  doc.m_pColorMap = new BYTE*[static_cast<std::size_t>(h)];
-  for (int r = 0; r < h; ++r) doc.m_pColorMap[r] = new BYTE[static_cast<std::size_t>(w)]();
+  doc.m_pColorMap = CColorMap::Create(w, h);
+  for (int r = 0; r < h; ++r) std::fill_n(doc.m_pColorMap->Row(r), w, BYTE{0});
 }
 
 bool UndoEnabled(CLumbraDoc& doc) {
