@@ -6,7 +6,6 @@
 #include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
-#include "view/qt/lumbra_view.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -28,17 +27,7 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-void CMainFrame::OnPaletteChanged(QWidget* pFocusWnd) {
-  CFrameWnd::OnPaletteChanged(pFocusWnd);
-  if (auto* view = dynamic_cast<CLumbraView*>(GetActiveView())) view->RealizeDibPalette();
-}
-
-BOOL CMainFrame::OnQueryNewPalette() {
-  auto* view = dynamic_cast<CLumbraView*>(GetActiveView());
-  if (view == nullptr) return FALSE;
-  view->RealizeDibPalette();
-  return TRUE;
-}
+BOOL CMainFrame::OnQueryNewPalette() { return GetActiveView() != nullptr ? TRUE : FALSE; }
 
 void CMainFrame::ShowPosition(double x, double y) {
   // The texts fit the panes' 20-character buffers: at most 19 characters.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "grid/grid_control.h"
+#include "platform/qt/grid_control.h"
 
 class QWidget;
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <vector>
 
-#include "app/qt/main_frame.h"
 #include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/qt/frame_wnd.h"
 #include "view/markers.h"
 #include "view/qt/prompt_dlg.h"
 #include "view/qt/view_cursors.h"
@@ -46,7 +46,7 @@ CLumbraView::~CLumbraView() = default;
 
 CLumbraDoc* CLumbraView::GetDocument() const { return static_cast<CLumbraDoc*>(CView::GetDocument()); }
 
-CMainFrame* CLumbraView::GetParentFrame() const { return dynamic_cast<CMainFrame*>(window()); }
+CFrameWnd* CLumbraView::GetParentFrame() const { return dynamic_cast<CFrameWnd*>(window()); }
 
 void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   viewport()->update();
