@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "analysis/progress.h"
-#include "core/support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

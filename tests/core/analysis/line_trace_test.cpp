@@ -8,7 +8,8 @@
 
 #include "analysis/trace_list.h"
 #include "document/lumbra_doc.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

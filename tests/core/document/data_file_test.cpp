@@ -10,7 +10,7 @@
 
 #include "document/data_file.h"
 #include "document/lumbra_doc.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 

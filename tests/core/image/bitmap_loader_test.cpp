@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "core/support/reference_image.h"
-#include "core/support/scripted_prompt.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/scripted_prompt.h"
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
 #include "image/bitmap_loader.h"

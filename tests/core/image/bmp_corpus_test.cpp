@@ -11,7 +11,7 @@
 
 #include "image/bmp_reader.h"
 #include "image/dib.h"
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/byte_order.h"
 #include "image/dib.h"

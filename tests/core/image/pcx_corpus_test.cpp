@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"

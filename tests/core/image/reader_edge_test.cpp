@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 #include "image/bmp_reader.h"
 #include "image/byte_order.h"
 #include "image/dib.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "image/byte_order.h"
-#include "support/palette_picture.h"
+#include "image/dib.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

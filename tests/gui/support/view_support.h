@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/support/palette_picture.h"
+#include "tests/support/test_pictures.h"
 #include "platform/qt/modal.h"
 #include "support/gui_support.h"
 

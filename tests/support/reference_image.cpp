@@ -1,4 +1,4 @@
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 
 #include <png.h>
 
