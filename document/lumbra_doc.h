@@ -78,7 +78,7 @@ class CLumbraDoc : public CDocument {
   void FreeColorMap();
   // The map is reported only once complete: during its build it is not there for anyone.
   BOOL HasColorMap() const { return m_pColorMap != nullptr && !m_bBuildingColorMap; }
-  // A build is pumping events (analysis/progress.h says what the window must refuse meanwhile).
+  // A build is pumping events (platform/framework/progress.h says what the window must refuse meanwhile).
   BOOL IsBuildingColorMap() const { return m_bBuildingColorMap; }
   BOOL EnsureColorMap();
   void BuildColorMap();

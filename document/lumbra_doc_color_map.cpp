@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "analysis/color_map.h"
-#include "analysis/progress.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/user_prompt.h"

@@ -62,7 +62,3 @@ bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {
   }
   return CDialog::eventFilter(watched, event);
 }
-
-void InstallProgressWindow() {
-  SetProgressFactory([]() -> std::unique_ptr<IProgress> { return std::make_unique<CProgressDlg>(AfxGetMainWnd()); });
-}

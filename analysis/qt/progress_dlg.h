@@ -8,7 +8,7 @@
 #include <QObject>
 #include <string>
 
-#include "analysis/progress.h"
+#include "platform/framework/progress.h"
 #include "platform/qt/dialog.h"
 
 class QEvent;
@@ -43,5 +43,3 @@ class CProgressDlg : public CDialog, public IProgress {
   bool m_bCommandsUpdated = false;
 };
 
-// Makes the program's colour-map builds show this window, over the main window.
-void InstallProgressWindow();

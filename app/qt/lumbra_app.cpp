@@ -27,8 +27,6 @@ BOOL CLumbraApp::InitInstance() {
     return FALSE;
   }
 
-  SetAxisSettingsEditor(&RunAxesDialog);
-  InstallProgressWindow();
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
       IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

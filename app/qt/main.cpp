@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "app/qt/lumbra_app.h"
-#include "platform/qt/qt_user_prompt.h"
+#include "app/qt/lumbra_prompt.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   RegisterGridEvents();
-  QtUserPrompt prompt;
+  CLumbraPrompt prompt;
   CLumbraApp app;
   return AfxWinMain(app);
 }

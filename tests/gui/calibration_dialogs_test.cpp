@@ -246,7 +246,7 @@ bool LoadPicture(StartedProgram& program) {
 class CalibrationDialogsTest : public QObject {
   Q_OBJECT
 
-  QtUserPrompt m_prompt;
+  CLumbraPrompt m_prompt;
 
  private slots:
   void initTestCase() {

@@ -1,8 +1,12 @@
 #pragma once
 // A user who answers from a script: every message box and file question is recorded, and the
-// answers are taken in order (Cancel when the script has run out).
+// answers are taken in order (Cancel when the script has run out). Long builds get the display
+// `progress` makes (silent when it is empty); the axis settings go to `axisSettings` (cancelled
+// when it is empty). The one fake of the user prompt, installed for its lifetime.
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +45,9 @@ class ScriptedPrompt : public IUserPrompt {
   void BeginWaitCursor() override { ++waitDepth; ++waitCount; }
   void EndWaitCursor() override { --waitDepth; }
 
+  std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
+  BOOL EditAxisSettings(AxisSettings& settings) override { return axisSettings ? axisSettings(settings) : FALSE; }
+
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const RecordedMessage& m : messages) texts.push_back(m.text);
@@ -53,6 +60,8 @@ class ScriptedPrompt : public IUserPrompt {
   std::vector<FileDialogRequest> fileRequests;
   int waitDepth = 0;
   int waitCount = 0;
+  std::function<std::unique_ptr<IProgress>()> progress;
+  std::function<BOOL(AxisSettings&)> axisSettings;
 
  private:
   IUserPrompt* previous_ = nullptr;

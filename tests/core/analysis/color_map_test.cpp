@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/progress.h"
+#include "platform/framework/progress.h"
 #include "tests/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
@@ -47,20 +47,14 @@ class RecordingProgress : public IProgress {
   std::function<BOOL(int)> onPump_;
 };
 
-// Installs a recording factory for the life of the object.
-class RecordingFactory {
+// A scripted user whose progress displays record into one log, for the life of the object.
+class RecordingFactory : public ScriptedPrompt {
  public:
   explicit RecordingFactory(std::function<BOOL(int)> onPump = {}) {
-    previous_ = SetProgressFactory([this, onPump] { return std::make_unique<RecordingProgress>(log, onPump); });
+    progress = [this, onPump] { return std::make_unique<RecordingProgress>(log, onPump); };
   }
-  ~RecordingFactory() { SetProgressFactory(previous_); }
-  RecordingFactory(const RecordingFactory&) = delete;
-  RecordingFactory& operator=(const RecordingFactory&) = delete;
 
   ProgressLog log;
-
- private:
-  ProgressFactory previous_;
 };
 
 // A pattern that differs between neighbouring pixels, rows and columns, and uses every value.
@@ -186,8 +180,8 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 class ColorMapRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(ColorMapRefusedTest, GetsNoMapAndTheDisplayCloses) {
-  ScriptedPrompt prompt;
   RecordingFactory factory;
+  const ScriptedPrompt& prompt = factory;
   CLumbraDoc doc;
   GetParam().prepare(doc);
 

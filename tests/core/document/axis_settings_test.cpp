@@ -9,29 +9,24 @@
 #include <numbers>
 #include <vector>
 
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
+#include "resources/resource.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
 // Stands in for the dialog: records what it was shown, answers with `result` after `edit`.
-class FakeEditor {
+class FakeEditor : public ScriptedPrompt {
  public:
   FakeEditor(BOOL result, std::function<void(AxisSettings&)> edit = {}) {
-    previous_ = SetAxisSettingsEditor([this, result, edit](AxisSettings& settings) {
+    axisSettings = [this, result, edit](AxisSettings& settings) {
       shown.push_back(settings);
       if (edit) edit(settings);
       return result;
-    });
+    };
   }
-  ~FakeEditor() { SetAxisSettingsEditor(previous_); }
-  FakeEditor(const FakeEditor&) = delete;
-  FakeEditor& operator=(const FakeEditor&) = delete;
 
   std::vector<AxisSettings> shown;
-
- private:
-  AxisSettingsEditor previous_;
 };
 
 // Records each hint with the limit positions and the X direction the document held at that moment.

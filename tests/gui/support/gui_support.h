@@ -11,7 +11,7 @@
 
 #include "app/qt/lumbra_app.h"
 #include "platform/qt/modal.h"
-#include "platform/qt/qt_user_prompt.h"
+#include "app/qt/lumbra_prompt.h"
 
 class CLumbraDoc;
 class CMainFrame;
@@ -58,7 +58,7 @@ class StartedProgram {
 
  private:
   QTemporaryDir m_dir;
-  QtUserPrompt m_prompt;
+  CLumbraPrompt m_prompt;
   std::unique_ptr<CLumbraApp> m_app;
   bool m_started = false;
 };
