@@ -216,7 +216,8 @@ void CDialog::OnButtonClicked(int id) {
   } else if (id == IDCANCEL) {
     OnCancel();
   } else {
-    OnCmdMsg(static_cast<UINT>(id), nullptr);
+    CCmdUI run(static_cast<UINT>(id), CommandMode::kRun);
+    OnCmdMsg(run.m_nID, &run);
   }
 }
 

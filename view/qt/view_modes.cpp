@@ -78,7 +78,7 @@ bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
 bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   // The view is asked first: a refusal here greys the command for menu, button and key alike,
   // and a grey command never runs.
-  if (pCmdUI != nullptr && !pCmdUI->m_bQueryHandler && RefusedWhileBuilding(nID)) {
+  if (pCmdUI->m_mode == CommandMode::kUpdate && RefusedWhileBuilding(nID)) {
     pCmdUI->Enable(FALSE);
     return true;
   }

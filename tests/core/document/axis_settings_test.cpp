@@ -226,7 +226,8 @@ TEST(AxisSettings, TheCommandIsEnabledExactlyWhileThereIsAPictureAndRunsTheDialo
   EXPECT_TRUE(AxisSettingsEnabled(doc));
 
   FakeEditor editor(FALSE);
-  EXPECT_TRUE(doc.OnCmdMsg(ID_AXIS_SETTINGS, nullptr));
+  CCmdUI run(ID_AXIS_SETTINGS, CommandMode::kRun);
+  EXPECT_TRUE(doc.OnCmdMsg(ID_AXIS_SETTINGS, &run));
   EXPECT_EQ(editor.shown.size(), 1u);
 
   ASSERT_TRUE(doc.OnNewDocument());

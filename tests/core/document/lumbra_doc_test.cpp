@@ -121,7 +121,8 @@ TEST(CLumbraDoc, UndoAfterSingleClickRemovesThatPointAndDisablesUndo) {
   doc.SetModifiedFlag(TRUE);
   EXPECT_TRUE(UndoEnabled(doc));
 
-  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, nullptr));
+  CCmdUI run(ID_EDIT_UNDO, CommandMode::kRun);
+  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, &run));
   EXPECT_EQ(doc.GetPointCount(), 3);
   EXPECT_EQ(doc.m_yValues.GetSize(), 3);
   EXPECT_EQ(doc.m_pixelPositions.GetSize(), 3);

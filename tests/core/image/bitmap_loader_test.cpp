@@ -259,7 +259,8 @@ TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
   ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &state));
   EXPECT_TRUE(state.m_bEnabled);
 
-  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, nullptr));  // cancelled
+  CCmdUI run(ID_LOAD_BITMAP, CommandMode::kRun);
+  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &run));  // cancelled
   EXPECT_FALSE(doc_.m_hDib);
   EXPECT_TRUE(view_.events.empty());
   ASSERT_EQ(prompt_.fileRequests.size(), 1u);
