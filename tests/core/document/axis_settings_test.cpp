@@ -132,6 +132,8 @@ struct NotConfirmedCase {
   bool installEditor;  // no editor at all counts as Cancel
 };
 
+void PrintTo(const NotConfirmedCase& c, std::ostream* os) { *os << c.name; }
+
 class AxisSettingsNotConfirmed : public testing::TestWithParam<NotConfirmedCase> {};
 
 TEST_P(AxisSettingsNotConfirmed, KeepsTheDocumentAndStillRecomputesTheAngles) {
@@ -173,6 +175,8 @@ struct LimitOnOriginCase {
   BOOL confirmed;
   bool xAxis;
 };
+
+void PrintTo(const LimitOnOriginCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisSettingsLimitOnOrigin : public testing::TestWithParam<LimitOnOriginCase> {};
 

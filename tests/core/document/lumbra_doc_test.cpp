@@ -167,6 +167,8 @@ struct SaveQuestionCase {
   bool renewed;
 };
 
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveQuestionTest : public testing::TestWithParam<SaveQuestionCase> {};
 
 // New (and StartNewDocument) on a modified document asks first; Yes saves through Save As.

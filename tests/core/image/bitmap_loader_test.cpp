@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,11 +34,17 @@ class RecordingView : public CDigitizingView {
   std::vector<std::string> events;
 };
 
+// A test's name as one folder name: a parametrised test's name holds a '/'.
+std::string SafeName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("scrivel-loader-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        SafeName(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     AfxSetRecentFileList(&recent_);
@@ -100,6 +107,8 @@ struct FailureCase {
   std::vector<std::string> captions;
   std::vector<UINT> types;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const UINT kInfo = MB_OK | MB_ICONINFORMATION;
 const UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
@@ -169,6 +178,8 @@ struct ChoiceCase {
   const char* placedAs;
   CSize size;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 const ChoiceCase kChoices[] = {
     {"bmp_in_folder_named_pcx", "bmpsuite/g/pal8.bmp", "SCANS.PCX/plot.bmp", CSize(127, 64)},

@@ -142,6 +142,8 @@ struct PrepareCase {
   bool accepted;
 };
 
+void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.name; }
+
 const PrepareCase kPrepareCases[] = {
     {"width_32767", 32767, 1, false, true},       {"width_32768", 32768, 1, false, false},
     {"height_32767", 1, 32767, false, true},      {"negative_height", 4, -4, false, false},

@@ -49,6 +49,8 @@ struct RleCase {
   std::vector<BYTE> indices;  // top row first, when it decodes
 };
 
+void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
+
 const RleCase kRleCases[] = {
     {"runs_and_end_of_lines", {4, 1, 0, 0, 4, 2, 0, 1}, ReadFault::kNone, {2, 2, 2, 2, 1, 1, 1, 1}},
     {"absolute_block_padded", {0, 3, 5, 6, 7, 0, 1, 8, 0, 0, 0, 1}, ReadFault::kNone, {0, 0, 0, 0, 5, 6, 7, 8}},
@@ -187,6 +189,8 @@ struct TruncationCase {
   const char* file;
   bool pcx;
 };
+
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.file; }
 
 const TruncationCase kTruncations[] = {
     {"bmpsuite/g/pal8rle.bmp", false},   {"bmpsuite/g/pal4rle.bmp", false},   {"bmpsuite/g/rgb32bf.bmp", false},

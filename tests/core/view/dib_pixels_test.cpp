@@ -37,6 +37,8 @@ struct PictureCase {
   std::size_t tableEntries;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 PalettePicture Pattern(const PictureCase& c) {
   PalettePicture p;
   p.width = c.width;
