@@ -53,22 +53,23 @@ CTraceList TraceLine(const CColorMap& map, CPoint start, double xAxisAngle) {
   if (n == 0) return list;
 
   // Forward. The first step goes along the X axis, the list then holding only the snapped click.
-  double theta = 0.0;
   for (;;) {
     list.AddTail(pt);
-    theta = TraceDirection(list, +1, xAxisAngle);
+    const double theta = TraceDirection(list, +1, xAxisAngle);
     pt = Step(pt, theta, +1);
     n = SnapToCentroid(map, &pt);
     if (list.Contains(pt) || n == 0) break;
   }
 
-  // Backward, from the position as clicked, against the last forward direction. This first
-  // position is not compared with the list, so it can repeat the first traced point.
-  pt = Step(start, theta, -1);
+  // Backward, from the position as clicked, against the first forward step: the direction the
+  // forward walk ended in may have turned onto a frame or a tick, and stepping against that loses
+  // the part of the line before the click. This first position is not compared with the list, so
+  // it can repeat the first traced point.
+  pt = Step(start, xAxisAngle, -1);
   n = SnapToCentroid(map, &pt);
   while (n != 0) {
     list.AddHead(pt);
-    theta = TraceDirection(list, -1, xAxisAngle);
+    const double theta = TraceDirection(list, -1, xAxisAngle);
     pt = Step(pt, theta, -1);
     n = SnapToCentroid(map, &pt);
     if (list.Contains(pt)) n = 0;

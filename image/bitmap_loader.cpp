@@ -25,12 +25,10 @@ PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_
   return AnsiUpper(path).find(".PCX") != std::string::npos ? PictureFormat::kPcx : PictureFormat::kBmp;
 }
 
-PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path) {
-  BYTE first[2] = {0, 0};
-  const std::size_t got = std::fread(first, 1, sizeof first, file);
-  if (got != sizeof first && std::ferror(file)) throw FileErrorFromErrno();
-  if (std::fseek(file, 0, SEEK_SET) != 0) throw CFileException(CFileException::badSeek, errno);
-  return ChoosePictureFormat(std::span<const BYTE>(first, got), path);
+PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, SniffedBytes& sniffed) {
+  sniffed.count = std::fread(sniffed.bytes, 1, sizeof sniffed.bytes, file);
+  if (sniffed.count != sizeof sniffed.bytes && std::ferror(file)) throw FileErrorFromErrno();
+  return ChoosePictureFormat(sniffed.view(), path);
 }
 
 PictureFilePtr OpenPictureFile(const std::string& path) { return PictureFilePtr(std::fopen(path.c_str(), "rb")); }
@@ -38,17 +36,18 @@ PictureFilePtr OpenPictureFile(const std::string& path) { return PictureFilePtr(
 PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path) {
   PictureRead read;
   try {
-    read.format = ChoosePictureFormat(file.get(), path);
+    // The first bytes are handed on, not sought back to: a pipe cannot seek.
+    SniffedBytes sniffed;
+    read.format = ChoosePictureFormat(file.get(), path, sniffed);
     if (read.format == PictureFormat::kBmp) {
-      read.picture = ReadBmpFile(file.get());
-      file.reset();
+      read.picture = ReadBmpFile(file.get(), sniffed.view());
     } else {
-      file.reset();
-      read.picture = ReadPcxFile(path);
+      read.picture = ReadPcxFile(file.get(), sniffed.view());
     }
   } catch (const CFileException&) {
     file.reset();
     throw;
   }
+  file.reset();
   return read;
 }

@@ -2,6 +2,7 @@
 // File > Load Bitmap's reading: which reader a file needs, and the picture read by it. What the
 // document does with the result (its messages, the save question, the swap) is CLumbraDoc's.
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -19,9 +20,17 @@ std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX"
 // neither is PCX when an upper-cased copy of its path contains ".PCX", else BMP.
 PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path);
 
-// The same for an open file, whose first bytes are read and which is then rewound. Throws
-// CFileException when it cannot be read.
-PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path);
+// The first bytes of a file as they were read to tell its format.
+struct SniffedBytes {
+  BYTE bytes[2] = {0, 0};
+  std::size_t count = 0;
+  std::span<const BYTE> view() const { return {bytes, count}; }
+};
+
+// The same for an open file, whose first bytes are read into `sniffed` for the reader to go on
+// from (the file is not rewound, so a pipe works too). Throws CFileException when it cannot be
+// read.
+PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, SniffedBytes& sniffed);
 
 struct PictureFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -43,6 +43,7 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
 // Loads the picture at `path` into `doc` through the document's own loader.
 bool LoadPicture(CLumbraDoc& doc, const std::string& path);
 
-// Writes `bytes` to `path` through a temporary file beside it, so that a failed write leaves any
-// earlier file of that name as it was. false with a message on standard error.
+// Writes `bytes` to `path` as the window's Save does (WriteFileAtomically): a failed write leaves
+// any earlier file as it was, and links, FIFOs and devices stay what they are. false with a
+// message on standard error.
 bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> bytes);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPen>
 
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
@@ -53,6 +55,14 @@ BOOL CProgressDlg::PumpMessages() {
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return m_bAbort;
+}
+
+void CProgressDlg::paintEvent(QPaintEvent* event) {
+  CDialog::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(QPen(kWindowFrameColor, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 // arrives meanwhile is held back and posted again when the window closes, so the program ends once
 // the build is over.
 
+#include <QColor>
 #include <QObject>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "platform/qt/dialog.h"
 
 class QEvent;
+class QPaintEvent;
+
+// The colour of a window's frame line.
+inline constexpr QColor kWindowFrameColor{0, 0, 0};
 
 class CProgressDlg : public CDialog, public IProgress {
   Q_OBJECT
@@ -37,6 +42,9 @@ class CProgressDlg : public CDialog, public IProgress {
   void OnOK() override {}
   void OnCancel() override {}
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The template asks for a frame and no caption bar: a thin line in the window-frame colour all
+  // round, which window managers do not draw for a window without a caption.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool m_bQuitHeld = false;

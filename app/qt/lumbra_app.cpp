@@ -1,11 +1,9 @@
 #include "app/qt/lumbra_app.h"
 
-#include "analysis/qt/progress_dlg.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
 #include "resources/resource.h"
 #include "document/lumbra_doc.h"
-#include "document/qt/axes_dlg.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/user_prompt.h"

@@ -6,6 +6,7 @@
 #include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
+#include "platform/framework/strings.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -34,6 +35,11 @@ void CMainFrame::ShowPosition(double x, double y) {
   auto pane = [](const char* prefix, double value) { return (prefix + FormatNumber(value, 3)).substr(0, 19); };
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), pane("x: ", x), TRUE);
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), pane("y: ", y), TRUE);
+}
+
+void CMainFrame::ResetPosition() {
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), LoadStringResource(IDS_INDICATOR_X), TRUE);
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), LoadStringResource(IDS_INDICATOR_Y), TRUE);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

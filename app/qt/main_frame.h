@@ -18,6 +18,8 @@ class CMainFrame : public CFrameWnd, public IPositionDisplay {
   BOOL OnQueryNewPalette() override;
   // The cursor's plot coordinates in panes 2 and 3: "x: %.3g", "y: %.3g".
   void ShowPosition(double x, double y) override;
+  // Panes 2 and 3 back to their start texts, strings 9 and 10, for a renewed document.
+  void ResetPosition() override;
 
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 

@@ -80,6 +80,7 @@ constexpr CommandEntry<T> OnCommandRange(UINT firstId, UINT lastId, BOOL (T::*ha
 // Looks nID up in `table` on behalf of `self`; see CCmdTarget::OnCmdMsg for the result.
 template <class T>
 bool DispatchCommand(T* self, std::span<const CommandEntry<T>> table, UINT nID, CCmdUI* pCmdUI) {
+  if (pCmdUI == nullptr) return false;  // no request: nothing to do
   for (const CommandEntry<T>& entry : table) {
     if (nID < entry.firstId || nID > entry.lastId) continue;
     if (pCmdUI->m_mode == CommandMode::kQuery) {

@@ -6,6 +6,7 @@
 #include "platform/qt/frame_wnd.h"
 
 #include <QAbstractEventDispatcher>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -25,6 +26,10 @@ CFrameWnd::CFrameWnd() {
   setObjectName(QStringLiteral("mainframe"));
   m_idleConnection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                              [this] { UpdateCommandUI(); });
+  // Commands that depend on the clipboard follow it as soon as another program changes it.
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    connect(clipboard, &QClipboard::dataChanged, this, &CFrameWnd::UpdateCommandUI, Qt::QueuedConnection);
+  }
 }
 
 CFrameWnd::~CFrameWnd() {

@@ -16,6 +16,7 @@
 #include "document/lumbra_doc.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
+#include "platform/qt/help_viewer.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/cursor_shapes.h"
@@ -289,6 +290,54 @@ class ViewTest : public QObject {
     SwitchMode(program, ID_MODE_AUTOLINE, 0);
     QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
     QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+  }
+
+  void f1InTheAnalysisQuestionOpensItsTopic() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BlankPicture(200, 150), QStringLiteral("plot.bmp")));
+    ModalScript script;
+    script.Then([](QDialog& box) {
+      QTest::keyClick(&box, Qt::Key_F1);
+      QVERIFY(box.isVisible());  // the question waits for its answer
+      PressButton(box, IDNO);
+    });
+    program.frame().UpdateCommandUI();
+    program.Trigger(ID_MODE_CENTROID);
+    QVERIFY(script.Done());
+    QVERIFY(program.app().GetHelpViewer() != nullptr);
+    QCOMPARE(program.app().GetHelpViewer()->CurrentTopic(), QStringLiteral("smart-modes"));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+  }
+
+  // A renewed document greys the modes without a stale tick and clears the position read-out.
+  void renewingTheDocumentClearsTicksAndPanes_data() {
+    QTest::addColumn<bool>("byLoad");
+    QTest::newRow("New") << false;
+    QTest::newRow("Load Bitmap") << true;
+  }
+
+  void renewingTheDocumentClearsTicksAndPanes() {
+    QFETCH(bool, byLoad);
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BlankPicture(200, 150), QStringLiteral("plot.bmp")));
+    SwitchMode(program, ID_MODE_AUTOLINE, IDYES);
+    QVERIFY(program.IsChecked(ID_MODE_AUTOLINE));
+    const CStatusBar& bar = program.frame().m_wndStatusBar;
+    auto pane = [&bar](UINT id) { return bar.DisplayedText(bar.CommandToIndex(id)); };
+    MoveMouseTo(ViewOf(program), QPoint(100, 75));
+    QVERIFY(pane(ID_INDICATOR_X).startsWith(QStringLiteral("x: ")));
+    QVERIFY(pane(ID_INDICATOR_Y).startsWith(QStringLiteral("y: ")));
+
+    if (byLoad) {
+      QVERIFY(LoadThroughMenu(program, program.tempPath(QStringLiteral("plot.bmp"))));
+    } else {
+      program.Trigger(ID_FILE_NEW);
+    }
+    QVERIFY(!program.IsEnabled(ID_MODE_AUTOLINE));
+    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+    QCOMPARE(pane(ID_INDICATOR_X), QStringLiteral("X: 0.00000000"));
+    QCOMPARE(pane(ID_INDICATOR_Y), QStringLiteral("Y: 0.00000000"));
   }
 
   void aPictureWithoutAColourMapLeavesTheModeOff() {

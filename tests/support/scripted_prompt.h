@@ -1,8 +1,8 @@
 #pragma once
 // A user who answers from a script: every message box and file question is recorded, and the
 // answers are taken in order (Cancel when the script has run out). Long builds get the display
-// `progress` makes (silent when it is empty); the axis settings go to `axisSettings` (cancelled
-// when it is empty). The one fake of the user prompt, installed for its lifetime.
+// `progress` makes (silent when it is empty); the axis settings go to `axisSettings` and the table
+// to `dataTable` (cancelled when they are empty). The one fake of the user prompt, installed for its lifetime.
 
 #include <deque>
 #include <functional>
@@ -47,6 +47,9 @@ class ScriptedPrompt : public IUserPrompt {
 
   std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
   BOOL EditAxisSettings(AxisSettings& settings) override { return axisSettings ? axisSettings(settings) : FALSE; }
+  BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) override {
+    return dataTable ? dataTable(pXValues, pYValues) : FALSE;
+  }
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -62,6 +65,7 @@ class ScriptedPrompt : public IUserPrompt {
   int waitCount = 0;
   std::function<std::unique_ptr<IProgress>()> progress;
   std::function<BOOL(AxisSettings&)> axisSettings;
+  std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
 
  private:
   IUserPrompt* previous_ = nullptr;

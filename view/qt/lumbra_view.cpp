@@ -9,6 +9,7 @@
 #include "image/dib.h"
 #include "platform/qt/frame_wnd.h"
 #include "view/markers.h"
+#include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 #include "view/qt/view_cursors.h"
 
@@ -56,6 +57,8 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   m_bYLimitSet = FALSE;
   m_bCentroidMode = FALSE;
   m_bAutoLineMode = FALSE;
+  // The last position read out belongs to the calibration just cleared.
+  if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);

@@ -6,4 +6,6 @@ class IPositionDisplay {
  public:
   virtual ~IPositionDisplay() = default;
   virtual void ShowPosition(double x, double y) = 0;
+  // The read-out back to its start, for a renewed document.
+  virtual void ResetPosition() = 0;
 };

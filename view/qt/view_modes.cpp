@@ -9,7 +9,8 @@
 #include "view/qt/lumbra_view.h"
 
 BOOL CLumbraView::AskToAnalyze() {
-  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
+  // Help id 8, the question's own string number: F1 explains the smart modes.
+  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION, IDS_ANALYZE_BITMAP) == IDYES ? TRUE : FALSE;
 }
 
 void CLumbraView::OnModeCentroid() {
@@ -46,7 +47,9 @@ void CLumbraView::OnUpdateModeCentroid(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_bCentroidMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
@@ -56,7 +59,9 @@ void CLumbraView::OnUpdateModeAutoLine(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_bAutoLineMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
@@ -78,13 +83,15 @@ bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
 bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   // The view is asked first: a refusal here greys the command for menu, button and key alike,
   // and a grey command never runs.
-  if (pCmdUI->m_mode == CommandMode::kUpdate && RefusedWhileBuilding(nID)) {
+  if (pCmdUI != nullptr && pCmdUI->m_mode == CommandMode::kUpdate && RefusedWhileBuilding(nID)) {
     pCmdUI->Enable(FALSE);
     return true;
   }
   static constexpr CommandEntry<CLumbraView> kCommands[] = {
       OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
+      OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
+      OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
   };
   return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
 }

@@ -81,7 +81,7 @@ TEST(CLumbraDoc, DeleteContentsEmptiesTableAndMapButKeepsPictureAndCalibration) 
   EXPECT_EQ(doc.m_sizeDib, CSize(5, 4));
   EXPECT_EQ(doc.m_ptOrigin, CPoint(7, 8));
   EXPECT_EQ(doc.m_dXLimit, 42);
-  EXPECT_EQ(doc.m_nLastAdded, 3);
+  EXPECT_EQ(doc.m_nLastAdded, 0);  // nothing left to undo: Undo turns grey
 }
 
 TEST(CLumbraDoc, NewDocumentFreesPictureButKeepsItsSize) {
@@ -110,6 +110,43 @@ TEST(CLumbraDoc, NewDocumentFreesPictureButKeepsItsSize) {
   EXPECT_EQ(doc.m_sizeDib, CSize(640, 480));
   EXPECT_EQ(view.hints, std::vector<LPARAM>{HINT_NEW_PICTURE});
   doc.RemoveView(&view);
+}
+
+// Every way the table is emptied leaves nothing for Undo: the command is grey, and Undo after
+// new rows would otherwise remove them.
+TEST(CLumbraDoc, EmptyingTheTableGreysUndo) {
+  struct Case {
+    const char* name;
+    bool (*empty)(CSingleDocTemplate& tmpl, CLumbraDoc& doc);
+  };
+  const Case cases[] = {
+      {"new", [](CSingleDocTemplate& tmpl, CLumbraDoc&) { return tmpl.OpenDocumentFile(nullptr) != nullptr; }},
+      {"open", [](CSingleDocTemplate& tmpl,
+                  CLumbraDoc&) { return tmpl.OpenDocumentFile(SCRIVEL_CORPUS_DIR "/bmpsuite/g/pal8.bmp") != nullptr; }},
+      {"load", [](CSingleDocTemplate&,
+                  CLumbraDoc& doc) { return doc.LoadBitmapFile(SCRIVEL_CORPUS_DIR "/bmpsuite/g/pal8.bmp") != FALSE; }},
+      {"paste",
+       [](CSingleDocTemplate&, CLumbraDoc& doc) {
+         GlobalBlock fresh = GlobalBlock::Alloc(64);
+         return doc.ReplaceDib(fresh) != FALSE;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPrompt prompt;
+    CSingleDocTemplate tmpl(std::make_unique<CLumbraDoc>());
+    auto& doc = static_cast<CLumbraDoc&>(*tmpl.GetDocument());
+    AppendPoints(doc, 3);
+    doc.m_nLastAdded = 3;
+    ASSERT_TRUE(UndoEnabled(doc));
+    ASSERT_TRUE(c.empty(tmpl, doc));
+    EXPECT_EQ(doc.GetPointCount(), 0);
+    EXPECT_FALSE(UndoEnabled(doc));
+
+    AppendPoints(doc, 2);  // rows that came in without an adding action
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetPointCount(), 2);
+  }
 }
 
 TEST(CLumbraDoc, UndoAfterSingleClickRemovesThatPointAndDisablesUndo) {
@@ -204,7 +241,7 @@ TEST(CLumbraDoc, SaveQuestionYesSavesBeforeRenewing) {
   CSingleDocTemplate tmpl(std::make_unique<CLumbraDoc>());
   auto& doc = static_cast<CLumbraDoc&>(*tmpl.GetDocument());
   const std::string path = testing::TempDir() + "scrivel-yes-save.txt";
-  std::fclose(std::fopen(path.c_str(), "wb"));  // Save writes without asking only to an existing file
+  std::remove(path.c_str());  // no file there yet: Save writes it without a further question
   doc.SetPathName(path);
   AppendPoints(doc, 1);
   doc.SetModifiedFlag(TRUE);
