@@ -86,8 +86,7 @@ unsigned ColorMapDepth(const GlobalBlock& dib, CSize size) {
 int PercentOfRows(int rows, int height) { return (rows * 200 + height) / (2 * height); }
 
 bool FillColorMap(CColorMap& map, const BYTE* bits, unsigned depth, const std::function<bool(int row)>& afterRow) {
-  void (*const convert)(const BYTE*, BYTE*, int) =
-      depth == 8 ? ConvertRow8 : (depth == 4 ? ConvertRow4 : ConvertRow1);
+  void (*const convert)(const BYTE*, BYTE*, int) = depth == 8 ? ConvertRow8 : (depth == 4 ? ConvertRow4 : ConvertRow1);
   const int width = map.Width();
   const int height = map.Height();
   const std::size_t stride = static_cast<std::size_t>(DibRowBytes(width, depth));

@@ -56,7 +56,8 @@ struct Files {
     const std::vector<BYTE> bmp = BmpFileOf(PackDib(grey, DibFormat{8, false, GreyRamp(), false}));
     bmpBytes = bmp.size();
     const char* keep = std::getenv("SCRIVEL_BENCH_KEEP");
-    const std::filesystem::path dir = keep != nullptr ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir =
+        keep != nullptr ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
     bmpPath = (dir / "scrivel-bench-plot8.bmp").string();
     Write(bmpPath, bmp);
     if (keep != nullptr) {

@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "analysis/color_map.h"
 #include "document/double_array.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
 #include "platform/framework/palette.h"
 #include "platform/framework/types.h"
-
-#include "analysis/color_map.h"
 
 class CTraceList;
 class IProgress;

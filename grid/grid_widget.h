@@ -5,7 +5,6 @@
 // list.
 
 #include <QAbstractScrollArea>
-
 #include <optional>
 #include <string>
 #include <vector>

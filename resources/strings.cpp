@@ -1,7 +1,8 @@
 // The program's string table.
 
-#include "resources/resource.h"
 #include "platform/framework/strings.h"
+
+#include "resources/resource.h"
 
 namespace {
 

@@ -40,17 +40,23 @@ void ThickLine(Canvas& c, double x0, double y0, double x1, double y1, std::uint8
 
 // Text in a 3 x 5 digit font scaled by `scale`: digits, '.', '-', 'x', 'y' and 'e'.
 void Text(Canvas& c, int x, int y, const std::string& text, std::uint8_t ink, int scale = 2) {
-  static const char* const kGlyphs[] = {
-      "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
-      "111100111001111", "111100111101111", "111001010010010", "111101111101111", "111101111001111"};
+  static const char* const kGlyphs[] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                        "101101111001001", "111100111001111", "111100111101111", "111001010010010",
+                                        "111101111101111", "111101111001111"};
   for (char ch : text) {
     const char* glyph = nullptr;
-    if (ch >= '0' && ch <= '9') glyph = kGlyphs[ch - '0'];
-    else if (ch == '.') glyph = "000000000000010";
-    else if (ch == '-') glyph = "000000111000000";
-    else if (ch == 'x') glyph = "000101010101000";
-    else if (ch == 'y') glyph = "000101111001111";
-    else if (ch == 'e') glyph = "000111111100111";
+    if (ch >= '0' && ch <= '9')
+      glyph = kGlyphs[ch - '0'];
+    else if (ch == '.')
+      glyph = "000000000000010";
+    else if (ch == '-')
+      glyph = "000000111000000";
+    else if (ch == 'x')
+      glyph = "000101010101000";
+    else if (ch == 'y')
+      glyph = "000101111001111";
+    else if (ch == 'e')
+      glyph = "000111111100111";
     if (glyph != nullptr) {
       for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 3; ++col)
@@ -170,7 +176,8 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt, false);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return x * x; }, 2.5, 9.5, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return x * x; }, 2.5, 9.5, kBlue);
     for (double x : {1.0, 3.0, 5.0, 7.0, 9.0}) {
       c.Disc(static_cast<int>(std::lround(px(x))), static_cast<int>(std::lround(py(60.0 - 5.0 * x))), 4, kRed);
     }
@@ -198,8 +205,10 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - std::log10(y) / 3.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return std::pow(10.0, x / 4.0); }, 0, 10, kBlue);
-    DrawCurve(c, px, py, [](double x) { return 500.0 / (1.0 + x * x); }, 0, 10, kRed);
+    DrawCurve(
+        c, px, py, [](double x) { return std::pow(10.0, x / 4.0); }, 0, 10, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return 500.0 / (1.0 + x * x); }, 0, 10, kRed);
     ok &= WritePcx8(dir + "logy.pcx", c);
     ok &= WriteBmp(dir + "logy.bmp", c, 8);
     ok &= WriteNotes(dir + "logy.txt",
@@ -221,8 +230,10 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return 20.0 + 6.0 * x; }, 0, 10, kBlack);
-    DrawCurve(c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(x); }, 0, 10, kBlack);
+    DrawCurve(
+        c, px, py, [](double x) { return 20.0 + 6.0 * x; }, 0, 10, kBlack);
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(x); }, 0, 10, kBlack);
     const Canvas turned = Rotated(c, 3.0);
     ok &= WriteBmp(dir + "rotated.bmp", turned, 1);
     // Where the calibration points went: the same rotation, forwards.

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QPen>
 
-#include "resources/resource.h"
-#include "resources/resource_tables.h"
 #include "platform/qt/frame_wnd.h"
 #include "platform/qt/win_app.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CProgressDlg::CProgressDlg(QWidget* pParent) : CDialog(IDD_PROGRESS, pParent) {
   setObjectName(QStringLiteral("progress"));

@@ -50,4 +50,3 @@ class CProgressDlg : public CDialog, public IProgress {
   bool m_bQuitHeld = false;
   bool m_bCommandsUpdated = false;
 };
-

@@ -2,13 +2,13 @@
 
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/doc_template.h"
 #include "platform/qt/vbx_control.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 void RegisterGridEvents() {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's user prompt: the window layer's message boxes, file dialogs and busy cursor, with
-// the colour map's progress window, the Plot Axes Settings dialog and the Edit Data dialog. Made once, in main(), before
-// the application starts.
+// the colour map's progress window, the Plot Axes Settings dialog and the Edit Data dialog. Made once, in main(),
+// before the application starts.
 
 #include "platform/qt/qt_user_prompt.h"
 

@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "resources/resource.h"
-#include "resources/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CMainFrame::CMainFrame() = default;
 

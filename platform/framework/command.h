@@ -23,7 +23,10 @@ class CCmdUI {
   CCmdUI(const CCmdUI&) = delete;
   CCmdUI& operator=(const CCmdUI&) = delete;
 
-  virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; m_bEnableChanged = true; }
+  virtual void Enable(BOOL bOn = TRUE) {
+    m_bEnabled = bOn != FALSE;
+    m_bEnableChanged = true;
+  }
   // 0 unchecked, 1 checked.
   virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
   virtual void SetText(const char* /*text*/) {}

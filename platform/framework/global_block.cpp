@@ -2,8 +2,7 @@
 
 #include <new>
 
-GlobalBlock::GlobalBlock(GlobalBlock&& other) noexcept
-    : bytes_(std::move(other.bytes_)), size_(other.size_) {
+GlobalBlock::GlobalBlock(GlobalBlock&& other) noexcept : bytes_(std::move(other.bytes_)), size_(other.size_) {
   other.size_ = 0;
 }
 

@@ -2,7 +2,6 @@
 // the program is idle, so keys toggled in other programs show up too.
 
 #include <QTimer>
-
 #include <optional>
 
 #include "platform/framework/afx_ids.h"
@@ -10,8 +9,8 @@
 
 namespace {
 
-constexpr int kKeyLockQueryMs = 100;   // at most this often
-constexpr int kKeyLockPollMs = 500;    // lock keys toggled in other programs show up this soon
+constexpr int kKeyLockQueryMs = 100;  // at most this often
+constexpr int kKeyLockPollMs = 500;   // lock keys toggled in other programs show up this soon
 
 }  // namespace
 

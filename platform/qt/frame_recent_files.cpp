@@ -1,7 +1,6 @@
 // The recent files in the File menu, in place of their grey placeholder while there are none.
 
 #include <QAction>
-
 #include <string>
 #include <vector>
 

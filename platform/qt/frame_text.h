@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QString>
-
 #include <string_view>
 
 #include "platform/framework/strings.h"

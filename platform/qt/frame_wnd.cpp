@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusTipEvent>
-
 #include <algorithm>
 #include <map>
 

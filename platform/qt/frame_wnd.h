@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
-
 #include <array>
 #include <map>
 #include <span>

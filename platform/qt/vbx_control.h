@@ -4,7 +4,6 @@
 // program's handle on a control's named properties.
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 

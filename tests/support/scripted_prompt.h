@@ -42,7 +42,10 @@ class ScriptedPrompt : public IUserPrompt {
     return name;
   }
 
-  void BeginWaitCursor() override { ++waitDepth; ++waitCount; }
+  void BeginWaitCursor() override {
+    ++waitDepth;
+    ++waitCount;
+  }
   void EndWaitCursor() override { --waitDepth; }
 
   std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
@@ -57,7 +60,7 @@ class ScriptedPrompt : public IUserPrompt {
     return texts;
   }
 
-  std::deque<int> answers;                          // IDYES, IDNO, IDCANCEL, IDOK
+  std::deque<int> answers;                           // IDYES, IDNO, IDCANCEL, IDOK
   std::deque<std::optional<std::string>> fileNames;  // nullopt = Cancel
   std::vector<RecordedMessage> messages;
   std::vector<FileDialogRequest> fileRequests;

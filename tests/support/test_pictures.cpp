@@ -16,9 +16,7 @@ void PutDword(BYTE* p, std::uint32_t v) {
   PutWord(p, v & 0xFFFF);
   PutWord(p + 2, v >> 16);
 }
-std::size_t RowBytes(int width, unsigned bits) {
-  return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
-}
+std::size_t RowBytes(int width, unsigned bits) { return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4; }
 
 constexpr std::size_t kInfoHeader = 40;
 constexpr std::size_t kCoreHeader = 12;

@@ -52,7 +52,7 @@ class Canvas {
 struct DibFormat {
   unsigned bits = 8;  // 1, 4, 8 (values are indices, taken modulo 2^bits) or 24 (a value v is RGB(v, v, v))
   bool coreHeader = false;
-  std::vector<COLORREF> table;  // the colour table, as many entries as given
+  std::vector<COLORREF> table;      // the colour table, as many entries as given
   bool tableLengthInHeader = true;  // an information header names the table's length as colours used
 };
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <vector>
 
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/qt/frame_wnd.h"
+#include "resources/resource.h"
 #include "view/markers.h"
 #include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"

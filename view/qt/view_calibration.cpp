@@ -3,14 +3,14 @@
 
 #include <new>
 
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
-#include "platform/qt/frame_wnd.h"
-#include "view/qt/position_display.h"
 #include "document/qt/calibration_dlgs.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "platform/qt/frame_wnd.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
+#include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 
 void CLumbraView::StartCalibration() {

@@ -2,10 +2,10 @@
 // building the colour map first, after asking. While that build runs, the commands that would
 // replace or discard the picture it reads are refused.
 
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 BOOL CLumbraView::AskToAnalyze() {

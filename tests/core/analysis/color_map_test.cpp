@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/progress.h"
-#include "tests/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/framework/progress.h"
 #include "tests/support/doc_fixtures.h"
+#include "tests/support/scripted_prompt.h"
 #include "tests/support/test_pictures.h"
 
 namespace {

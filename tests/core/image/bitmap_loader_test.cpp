@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "resources/resource.h"
-#include "tests/support/reference_image.h"
-#include "tests/support/scripted_prompt.h"
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
+#include "resources/resource.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace fs = std::filesystem;
 

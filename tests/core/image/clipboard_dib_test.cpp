@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_pictures.h"
 #include "image/bmp_writer.h"
 #include "image/byte_order.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

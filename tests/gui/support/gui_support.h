@@ -5,13 +5,12 @@
 #include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 
 #include "app/qt/lumbra_app.h"
-#include "platform/qt/modal.h"
 #include "app/qt/lumbra_prompt.h"
+#include "platform/qt/modal.h"
 
 class CLumbraDoc;
 class CMainFrame;
@@ -20,7 +19,7 @@ class CMainFrame;
 struct ShownMessage {
   QString title;
   QString text;
-  int icon = 0;  // QMessageBox::Icon
+  int icon = 0;        // QMessageBox::Icon
   QList<int> answers;  // the control ids of its buttons, in order
 };
 ShownMessage ReadMessageBox(QDialog& dialog);

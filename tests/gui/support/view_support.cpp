@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "app/qt/main_frame.h"
-#include "resources/resource.h"
 #include "document/lumbra_doc.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/prompt_dlg.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/test_pictures.h"
 #include "platform/qt/modal.h"
 #include "support/gui_support.h"
+#include "tests/support/test_pictures.h"
 
 class CLumbraView;
 
