@@ -16,17 +16,19 @@
 #include "platform/qt/clipboard.h"
 #include "resources/resource.h"
 #include "view/dib_pixels.h"
-#include "view/qt/dib_picture.h"
 #include "view/qt/lumbra_view.h"
 
 namespace {
 
-// The picture for programs that take only an ordinary image; null for a picture too large for a
-// display copy, or one that cannot be drawn.
+// 64 M pixels: the ordinary image offered beside the BMP data takes 4 bytes a pixel, 256 MB at most.
+constexpr qsizetype kMaxOrdinaryImagePixels = qsizetype{1} << 26;
+
+// The picture for programs that take only an ordinary image; null for a picture too large for
+// that, or one that cannot be drawn.
 QImage OrdinaryImage(const GlobalBlock& dib) {
   const LONG width = ImageWidth(dib);
   const LONG height = ImageHeight(dib);
-  if (width <= 0 || height <= 0 || static_cast<qsizetype>(width) * height > kMaxDisplayCopyPixels) return QImage();
+  if (width <= 0 || height <= 0 || static_cast<qsizetype>(width) * height > kMaxOrdinaryImagePixels) return QImage();
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return image;
   auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
