@@ -1,8 +1,8 @@
 #pragma once
 // How code without a window reaches the user: message boxes, file-name questions, the busy
-// cursor, the progress display of long work, the axis-settings editor and the table editor. One implementation is
-// installed at start-up: the window layer's; in tests a scripted one. Without one (the
-// command-line program) messages go to standard error.
+// cursor, the progress display of long work, the axis-settings editor and the table editor. One
+// implementation is installed at start-up: the window layer's; in tests a scripted one. Without
+// one (the command-line program) messages go to standard error.
 
 #include <memory>
 #include <optional>
