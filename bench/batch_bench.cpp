@@ -16,8 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "image/bmp_writer.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ const fs::path& BatchFolder() {
         lastX = x;
         lastY = y;
       }
-      const std::vector<BYTE> bytes = BmpFileBytes(MakeDib(canvas, 8));
+      const std::vector<BYTE> bytes = BmpFileOf(MakeDib(canvas, 8));
       char name[32];
       std::snprintf(name, sizeof name, "scan%03d.bmp", i);
       std::ofstream(dir / "pictures" / name, std::ios::binary)

@@ -1,7 +1,7 @@
 #include "document/qt/export_dlg.h"
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CExportDlg::CExportDlg(QWidget* pParent) : CDialog(IDD_EXPORT, pParent) {}
 

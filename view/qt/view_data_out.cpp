@@ -10,18 +10,17 @@
 #include <optional>
 #include <string>
 
-#include "app/resource.h"
 #include "document/calibration_file.h"
 #include "document/export.h"
 #include "document/file_text.h"
 #include "document/lumbra_doc.h"
 #include "document/project_file.h"
 #include "document/qt/export_dlg.h"
-#include "image/bitmap_loader.h"
 #include "image/dib.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 namespace {
@@ -241,7 +240,7 @@ void CLumbraView::OnFileOpenProject() {
   if (picture.empty()) {
     const std::string& missing = candidates.empty() ? project.picture.path : candidates.front();
     if (AfxMessageBox(AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    const std::optional<std::string> found = AskFile(true, kLoadBitmapFilter, missing);
+    const std::optional<std::string> found = AskFile(true, LoadStringResource(IDS_LOAD_BITMAP_FILTER), missing);
     if (!found) return;
     picture = *found;
   }

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/framework/help_ids.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_RESOURCE + 105, "axis-settings"},
     {HID_BASE_RESOURCE + 106, "edit-data"},
     {HID_BASE_RESOURCE + 108, "edit-data"},                 // Change Data
-    {HID_BASE_RESOURCE + IDD_EXPORT, "file-export"},
     {HID_BASE_RESOURCE + 113, "smart-modes"},               // the colour-map progress window
     {HID_BASE_PROMPT + IDS_ANALYZE_BITMAP, "smart-modes"},  // the analysis question
+    {HID_BASE_RESOURCE + IDD_EXPORT, "file-export"},
     {HID_BASE_COMMAND + ID_FILE_NEW, "file-new"},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "file-open"},
     {HID_BASE_COMMAND + ID_LOAD_BITMAP, "load-bitmap"},
