@@ -1,4 +1,4 @@
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/resource.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/help_file.h"
 #include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -74,9 +74,8 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
       if (tab == std::string_view::npos) continue;
       std::string shown(item.text.substr(tab + 1));
       shown.erase(0, shown.find_first_not_of(' '));
-      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(), [&](const AccelResource& a) {
-        return a.cmd == item.id && keyName(a) == shown;
-      });
+      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(),
+                                     [&](const AccelResource& a) { return a.cmd == item.id && keyName(a) == shown; });
       EXPECT_TRUE(found) << item.text;
     }
   }
@@ -137,8 +136,8 @@ TEST(ProgramIcon, IsThirtyTwoSquare) {
 
 TEST(StatusBar, MessagePaneThenCoordinatesThenLockKeys) {
   const std::vector<UINT> panes(StatusIndicators().begin(), StatusIndicators().end());
-  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS,
-                                      ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                      ID_INDICATOR_SCRL}));
   for (UINT id : panes) {
     if (id == ID_SEPARATOR) continue;
     EXPECT_FALSE(LoadStringResource(id).empty()) << "pane " << id << " has no sizing text";
@@ -162,7 +161,7 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogAndIdsAreUnique) {
 }
 
 TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   ASSERT_TRUE(in) << "the help file's source is missing";
   std::stringstream text;
   text << in.rdbuf();
@@ -184,7 +183,7 @@ TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
 }
 
 TEST(HelpFile, EveryLinkLeadsToATopic) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const std::string html = text.str();

@@ -1,7 +1,7 @@
 // Menu resource 2, accelerator resource 2, and the toolbar and status-bar layouts.
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -48,29 +48,22 @@ constexpr MenuItemResource kMainMenu[] = {
 };
 
 constexpr AccelResource kAccelerators[] = {
-    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
-    {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
-    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
-    {FVIRTKEY | FCONTROL, 'O', ID_LOAD_BITMAP},
-    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
-    {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
-    {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
-    {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
-    {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},
-    {FVIRTKEY, VK_F1, ID_HELP},
-    {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
-    {FVIRTKEY, VK_F1 + 3, ID_MODE_AUTOLINE},
-    {FVIRTKEY, VK_F1 + 4, ID_MODE_CENTROID},
-    {FVIRTKEY, VK_F1 + 5, ID_NEXT_PANE},
+    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},      {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},       {FVIRTKEY | FCONTROL, 'O', ID_LOAD_BITMAP},
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},      {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
+    {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE}, {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
+    {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},      {FVIRTKEY, VK_F1, ID_HELP},
+    {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},   {FVIRTKEY, VK_F1 + 3, ID_MODE_AUTOLINE},
+    {FVIRTKEY, VK_F1 + 4, ID_MODE_CENTROID},       {FVIRTKEY, VK_F1 + 5, ID_NEXT_PANE},
     {FVIRTKEY | FSHIFT, VK_F1 + 5, ID_PREV_PANE},
 };
 
 constexpr UINT kToolbarButtons[] = {
-    ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_SEPARATOR,    //
-    ID_EDIT_DATA, ID_AXIS_SETTINGS, ID_SEPARATOR,               //
-    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_SEPARATOR,           //
-    ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_SEPARATOR,    //
-    ID_APP_ABOUT, ID_CONTEXT_HELP,
+    ID_FILE_NEW,      ID_FILE_OPEN,     ID_FILE_SAVE, ID_SEPARATOR,  //
+    ID_EDIT_DATA,     ID_AXIS_SETTINGS, ID_SEPARATOR,                //
+    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_SEPARATOR,                //
+    ID_EDIT_COPY,     ID_EDIT_PASTE,    ID_EDIT_UNDO, ID_SEPARATOR,  //
+    ID_APP_ABOUT,     ID_CONTEXT_HELP,
 };
 
 constexpr UINT kIndicators[] = {
