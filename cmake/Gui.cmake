@@ -59,8 +59,8 @@ if(SCRIVEL_BENCH)
                  ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/support/gui_support.cpp
                  ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/support/view_support.cpp)
   set_target_properties(scrivel_window_timing PROPERTIES AUTOMOC ON)
-  target_link_libraries(scrivel_window_timing PRIVATE scrivel_gui scrivel_core Qt6::Test)
-  target_include_directories(scrivel_window_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(scrivel_window_timing PRIVATE scrivel_gui scrivel_test_support Qt6::Test)
+  target_include_directories(scrivel_window_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui)
   target_compile_definitions(scrivel_window_timing PRIVATE SCRIVEL_BUILD_DIR="${PROJECT_BINARY_DIR}"
                              SCRIVEL_CORPUS_DIR="${SCRIVEL_SHARED_DIR}/corpus")
   add_dependencies(scrivel_window_timing scrivel_grid scrivel_help)

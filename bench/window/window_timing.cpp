@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
+#include "image/dib.h"
 #include "platform/qt/modal.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/qt/lumbra_view.h"
