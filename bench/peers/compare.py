@@ -32,7 +32,7 @@ def run_once(argv):
     proc.stderr.close()
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
-        raise RuntimeError(f"exit {proc.returncode}: {err.strip().splitlines()[-1] if err.strip() else ''}")
+        raise RuntimeError(f"exit {proc.returncode}: {err.strip().splitlines()[0] if err.strip() else ''}")
     cpu = usage.ru_utime + usage.ru_stime
     return wall, cpu, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
 
