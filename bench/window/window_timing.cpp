@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -114,8 +115,10 @@ int Load(const QString& path, bool colormap) {
 int QtLoad(const QString& path) {
   QElapsedTimer t;
   t.start();
+  // Qt refuses images over 128 MB by default; a viewer of big scans raises the limit.
+  QImageReader::setAllocationLimit(2048);
   QImage image(path);
-  if (image.isNull()) return 1;
+  if (image.isNull()) return Fail("Qt could not read the picture");
   ImageArea area(std::move(image));
   area.resize(800, 600);
   area.show();
