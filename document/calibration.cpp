@@ -15,9 +15,7 @@ double Diff(std::int16_t a, std::int16_t b) { return static_cast<double>(Int16(a
 // log10 for a log axis. A value that is not positive (only typed values can be) is placed where the
 // smallest positive double would be: decades beyond the axis's low end, where the 16-bit clamp
 // holds its marker, while the other coordinate stays finite and correct.
-double AxisLog(double v) {
-  return std::log10(v > 0.0 ? v : std::numeric_limits<double>::denorm_min());
-}
+double AxisLog(double v) { return std::log10(v > 0.0 ? v : std::numeric_limits<double>::denorm_min()); }
 
 // base + sign * T(quotient + 0.5), T truncating toward zero, clamped to 16 bits (no wrap-around).
 // A quotient that is not a number puts the marker at the lower limit of its axis.
@@ -47,6 +45,28 @@ void CLumbraDoc::ComputeAxisAngles() {
 void CLumbraDoc::PixelToPlot(CPoint pixel, double* pX, double* pY) const {
   const double dx = Diff(pixel.x, m_ptOrigin.x);
   const double dy = Diff(m_ptOrigin.y, pixel.y);
+
+  const double lengthX = Diff(m_ptXLimit.x, m_ptOrigin.x) * m_dCosX + Diff(m_ptOrigin.y, m_ptXLimit.y) * m_dSinX;
+  const double tX = (m_dCosX * dx + m_dSinX * dy) / lengthX;
+  const double aX = m_bXLog ? std::log10(m_dOriginX) : m_dOriginX;
+  const double bX = m_bXLog ? std::log10(m_dXLimit) : m_dXLimit;
+  double x = aX + tX * (bX - aX);
+  if (m_bXLog) x = std::pow(10.0, x);
+
+  const double lengthY = Diff(m_ptYLimit.x, m_ptOrigin.x) * m_dCosY + Diff(m_ptOrigin.y, m_ptYLimit.y) * m_dSinY;
+  const double tY = (m_dCosY * dx + m_dSinY * dy) / lengthY;
+  const double aY = m_bYLog ? std::log10(m_dOriginY) : m_dOriginY;
+  const double bY = m_bYLog ? std::log10(m_dYLimit) : m_dYLimit;
+  double y = aY + tY * (bY - aY);
+  if (m_bYLog) y = std::pow(10.0, y);
+
+  *pX = x;
+  *pY = y;
+}
+
+void CLumbraDoc::PixelToPlot(double px, double py, double* pX, double* pY) const {
+  const double dx = px - m_ptOrigin.x;
+  const double dy = m_ptOrigin.y - py;
 
   const double lengthX = Diff(m_ptXLimit.x, m_ptOrigin.x) * m_dCosX + Diff(m_ptOrigin.y, m_ptXLimit.y) * m_dSinX;
   const double tX = (m_dCosX * dx + m_dSinX * dy) / lengthX;

@@ -14,7 +14,8 @@ int RunConvert(CliArgs args);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
-    " (ACTION: --point, --centroid or --trace PX,PY)";
+    " (ACTION: --point, --centroid, --trace or --follow PX,PY; --follow's settings: [--tolerance N] [--gap N]"
+    " [--spacing N | --xstep X])";
 int RunDigitize(CliArgs args);
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);

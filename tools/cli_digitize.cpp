@@ -1,7 +1,8 @@
 // scrivel-cli digitize: a picture calibrated from the command line and digitized through the
-// document's own AddPoint and TraceLine, the table written as Save writes it.
+// document's own AddPoint, TraceLine and FollowCurve, the table written as Save writes it.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/follow_curve.h"
 #include "cli_commands.h"
 #include "document/data_file.h"
 #include "document/lumbra_doc.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-enum class ClickKind { kPoint, kCentroid, kTrace };
+enum class ClickKind { kPoint, kCentroid, kTrace, kFollow };
 
 struct Click {
   ClickKind kind;
@@ -39,7 +41,8 @@ struct DigitizeRequest {
   bool xLog = false;
   bool yLog = false;
   std::vector<Click> clicks;
-  std::string output;  // empty: standard output
+  FollowCurveSettings follow;  // for every --follow click
+  std::string output;          // empty: standard output
 };
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -93,8 +96,22 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
     std::string_view name;
     ClickKind kind;
   };
-  static constexpr ClickOption kClickOptions[] = {
-      {"--point", ClickKind::kPoint}, {"--centroid", ClickKind::kCentroid}, {"--trace", ClickKind::kTrace}};
+  static constexpr ClickOption kClickOptions[] = {{"--point", ClickKind::kPoint},
+                                                  {"--centroid", ClickKind::kCentroid},
+                                                  {"--trace", ClickKind::kTrace},
+                                                  {"--follow", ClickKind::kFollow}};
+  // Follow Curve's settings, whole numbers within their bounds, or the X step.
+  struct FollowOption {
+    std::string_view name;
+    int FollowCurveSettings::*field;
+    int low;
+    int high;
+  };
+  static constexpr FollowOption kFollowOptions[] = {
+      {"--tolerance", &FollowCurveSettings::colorTolerance, kFollowToleranceMin, kFollowToleranceMax},
+      {"--gap", &FollowCurveSettings::largestGap, kFollowGapMin, kFollowGapMax},
+      {"--spacing", &FollowCurveSettings::spacingPixels, kFollowSpacingMin, kFollowSpacingMax},
+  };
 
   std::vector<std::string> positional;
   bool optionsEnded = false;
@@ -116,7 +133,10 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
                        std::any_of(std::begin(kAxisOptions), std::end(kAxisOptions),
                                    [&](const AxisOption& o) { return o.name == arg; }) ||
                        std::any_of(std::begin(kClickOptions), std::end(kClickOptions),
-                                   [&](const ClickOption& o) { return o.name == arg; });
+                                   [&](const ClickOption& o) { return o.name == arg; }) ||
+                       std::any_of(std::begin(kFollowOptions), std::end(kFollowOptions),
+                                   [&](const FollowOption& o) { return o.name == arg; }) ||
+                       arg == "--xstep";
     if (!known) return "unknown option " + arg;
     if (i + 1 == args.size()) return "missing value after " + arg;
     const std::string& value = args[++i];
@@ -126,6 +146,24 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
       if (value.empty()) return "empty file name after -o";
       request.output = value;
       continue;
+    }
+    if (arg == "--xstep") {
+      double step = 0.0;
+      if (!ParseDecimalStrict(value, step) || !(step > 0.0) || !std::isfinite(step)) {
+        return "bad --xstep " + value + ": want a number greater than 0";
+      }
+      request.follow.spacingByX = true;
+      request.follow.xStep = step;
+      continue;
+    }
+    for (const FollowOption& o : kFollowOptions) {
+      if (o.name != arg) continue;
+      int number = 0;
+      if (!ParseInt16Strict(value, number) || number < o.low || number > o.high) {
+        return "bad " + arg + " " + value + ": want a whole number within " + std::to_string(o.low) + ".." +
+               std::to_string(o.high);
+      }
+      request.follow.*(o.field) = number;
     }
     for (const AxisOption& o : kAxisOptions) {
       if (o.name != arg) continue;
@@ -159,7 +197,7 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
   if (request.yLog && !(request.origin.values[1] > 0.0 && request.yLimit.values[0] > 0.0)) {
     return "--ylog needs the origin's Y value and the Y limit value greater than 0";
   }
-  if (request.clicks.empty()) return "missing ACTION: --point, --centroid or --trace PX,PY";
+  if (request.clicks.empty()) return "missing ACTION: --point, --centroid, --trace or --follow PX,PY";
   return {};
 }
 
@@ -224,6 +262,9 @@ int RunDigitize(CliArgs args) {
         break;
       case ClickKind::kTrace:
         doc.TraceLine(click.pixel);
+        break;
+      case ClickKind::kFollow:
+        doc.FollowCurve(click.pixel, request.follow);
         break;
     }
   }

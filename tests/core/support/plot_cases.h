@@ -6,6 +6,7 @@
 // polyline in pixels (or the marker centres).
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct PlotCase {
   std::vector<const BYTE*> Rows() const;
   ColorMapView View(const std::vector<const BYTE*>& rows) const;
 };
+
+// A case in a test's name and messages: its name.
+inline void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
 
 // Every case of the measured table.
 std::vector<PlotCase> AllPlotCases();
