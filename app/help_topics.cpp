@@ -24,6 +24,7 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_RESOURCE + 106, "edit-data"},
     {HID_BASE_RESOURCE + 108, "edit-data"},    // Change Data
     {HID_BASE_RESOURCE + 113, "smart-modes"},  // the colour-map progress window
+    {HID_BASE_RESOURCE + IDD_FOLLOW_SETTINGS, "follow-curve"},
     {HID_BASE_COMMAND + ID_FILE_NEW, "file-new"},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "file-open"},
     {HID_BASE_COMMAND + ID_LOAD_BITMAP, "load-bitmap"},
@@ -41,6 +42,8 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_COMMAND + ID_EDIT_PASTE, "paste-bitmap"},
     {HID_BASE_COMMAND + ID_MODE_CENTROID, "smart-modes"},
     {HID_BASE_COMMAND + ID_MODE_AUTOLINE, "smart-modes"},
+    {HID_BASE_COMMAND + ID_MODE_FOLLOW, "follow-curve"},
+    {HID_BASE_COMMAND + ID_MODE_FOLLOW_SETTINGS, "follow-curve"},
     {HID_BASE_COMMAND + ID_VIEW_TOOLBAR, "view-menu"},
     {HID_BASE_COMMAND + ID_VIEW_STATUS_BAR, "view-menu"},
     {HID_BASE_COMMAND + ID_HELP_INDEX, "help-menu"},

@@ -18,6 +18,9 @@ inline constexpr UINT IDS_INDICATOR_Y = 10;
 inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
 inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
 inline constexpr UINT IDS_GRID_MISSING = 22;
+// Follow Curve's settings dialog: a value outside its bounds.
+inline constexpr UINT IDS_FOLLOW_RANGE = 23;
+inline constexpr UINT IDS_FOLLOW_STEP = 24;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;
@@ -25,6 +28,8 @@ inline constexpr UINT ID_EDIT_DATA = 32769;
 inline constexpr UINT ID_LOAD_BITMAP = 32770;
 inline constexpr UINT ID_MODE_CENTROID = 32771;
 inline constexpr UINT ID_MODE_AUTOLINE = 32772;
+inline constexpr UINT ID_MODE_FOLLOW = 32773;
+inline constexpr UINT ID_MODE_FOLLOW_SETTINGS = 32774;
 inline constexpr UINT ID_INDICATOR_X = 9;
 inline constexpr UINT ID_INDICATOR_Y = 10;
 
@@ -59,3 +64,9 @@ inline constexpr int IDC_YLOG = 117;
 inline constexpr int IDC_PROMPT_TEXT = 101;
 inline constexpr int IDC_ABORT = 123;
 inline constexpr int IDC_PERCENT = 124;
+// Follow Curve's settings.
+inline constexpr int IDC_FOLLOW_TOLERANCE = 125;
+inline constexpr int IDC_FOLLOW_GAP = 126;
+inline constexpr int IDC_FOLLOW_SPACING = 127;
+inline constexpr int IDC_FOLLOW_BY_X = 128;
+inline constexpr int IDC_FOLLOW_XSTEP = 129;

@@ -5,11 +5,12 @@
 //
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
 // steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
-// build: view_modes.cpp.
+// build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp.
 
 #include <QPoint>
 #include <QRect>
 
+#include "analysis/follow_curve.h"
 #include "document/digitizing_view.h"
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
@@ -59,6 +60,14 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnModeAutoLine();
   void OnUpdateModeAutoLine(CCmdUI* pCmdUI);
   BOOL AskToAnalyze();
+
+  // --- Follow Curve (view_follow.cpp) ---
+  void OnModeFollowCurve();
+  void OnUpdateModeFollowCurve(CCmdUI* pCmdUI);
+  // The settings dialog; on OK the settings are kept in the profile.
+  void OnModeFollowSettings();
+  // The settings, read from the profile the first time they are needed.
+  const FollowCurveSettings& FollowSettings();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
   // The view's state, in declaration order.
@@ -68,6 +77,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   BOOL m_bCentroidMode = FALSE;
   BOOL m_bAutoLineMode = FALSE;
   CPromptDlg* m_pPromptDlg = nullptr;
+  // Mode > Follow Curve is on; at most one of the three modes is.
+  BOOL m_bFollowMode = FALSE;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -82,6 +93,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   bool RefusedWhileBuilding(UINT nID) const;
 
   CDibPicture m_picture;
+  FollowCurveSettings m_followSettings;
+  bool m_bFollowSettingsRead = false;
 };
 
 // The logical pixels a calibration marker or a point marker at `pt` may cover.

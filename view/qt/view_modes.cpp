@@ -1,6 +1,6 @@
-// The Mode menu: Centroid and Auto Line, each offered once the calibration is complete and each
-// building the colour map first, after asking. While that build runs, the commands that would
-// replace or discard the picture it reads are refused.
+// The Mode menu: Centroid and Auto Line (Follow Curve: view_follow.cpp), each offered once the calibration is complete
+// and each building the colour map first, after asking. While that build runs, the commands that would replace or
+// discard the picture it reads are refused.
 
 #include "app/resource.h"
 #include "document/lumbra_doc.h"
@@ -21,6 +21,7 @@ void CLumbraView::OnModeCentroid() {
     if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
       m_bCentroidMode = TRUE;
       m_bAutoLineMode = FALSE;
+      m_bFollowMode = FALSE;
     }
   }
   OnSetCursor();
@@ -34,6 +35,7 @@ void CLumbraView::OnModeAutoLine() {
     if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
       m_bAutoLineMode = TRUE;
       m_bCentroidMode = FALSE;
+      m_bFollowMode = FALSE;
     }
   }
   OnSetCursor();
@@ -85,6 +87,8 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraView> kCommands[] = {
       OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
+      OnCommand<CLumbraView>(ID_MODE_FOLLOW, &CLumbraView::OnModeFollowCurve, &CLumbraView::OnUpdateModeFollowCurve),
+      OnCommand<CLumbraView>(ID_MODE_FOLLOW_SETTINGS, &CLumbraView::OnModeFollowSettings),
   };
   return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
 }
