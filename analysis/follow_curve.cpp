@@ -340,7 +340,7 @@ constexpr int kBlobAreaLimit = 4000;
 constexpr int kBlobExtentLimit = 64;
 
 Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std::vector<std::uint8_t>& seen,
-               std::vector<CPoint>& stack) {
+               std::vector<CPoint>& stack, bool stopWhenLarge) {
   Blob blob;
   double sw = 0.0, mx = 0.0, my = 0.0, mxx = 0.0, myy = 0.0, mxy = 0.0;
   int left = sx, right = sx, top = sy, bottom = sy;
@@ -367,6 +367,9 @@ Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std
     bottom = std::max(bottom, static_cast<int>(p.y));
     if (blob.area > kBlobAreaLimit || right - left > kBlobExtentLimit || bottom - top > kBlobExtentLimit) {
       blob.complete = false;
+      // Too large for a marker. Only a search over the whole picture visits all of it, so that
+      // no remnant of a line is later taken for a marker of its own.
+      if (stopWhenLarge) break;
     }
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
@@ -410,7 +413,7 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
       const std::size_t i =
           static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x);
       if (seen[i] != 0 || !ink.IsCore(map.At(x, y))) continue;
-      const Blob blob = FloodBlob(map, ink, x, y, seen, stack);
+      const Blob blob = FloodBlob(map, ink, x, y, seen, stack, false);
       const int extent = std::max(blob.extentX, blob.extentY);
       if (IsMarker(blob) && blob.area * 2 >= reference.area && blob.area <= reference.area * 2 &&
           extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 && frame.Contains(blob.centre)) {
@@ -561,7 +564,7 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
   {
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
     std::vector<CPoint> stack;
-    const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack);
+    const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
     if (IsMarker(blob)) return CollectMarkers(map, ink, frame, blob);
   }
 
