@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,8 @@ constexpr int kSearchMin = 6;
 constexpr int kSearchMax = 30;
 // Least cosine between the walk and a stroke found again after a gap (20 degrees).
 constexpr double kReacquireAlignment = 0.94;
+// Least cosine between a corner's new side and the way to where it was met (30 degrees).
+constexpr double kCornerAlignment = 0.87;
 // Largest number of points handed back: Undo counts a batch in 16 bits.
 constexpr std::size_t kMaxPoints = 32767;
 
@@ -59,6 +62,20 @@ Vec Unit(Vec a) {
 Vec ToVec(PixelPosition p) { return {p.x, p.y}; }
 PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
 
+// Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
+// farther than `tolerance` from every blend. A colour equal to the background is no ink.
+double BlendShare(RgbColor p, RgbColor b, RgbColor c, int tolerance) {
+  const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
+  const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
+  const double span = dr * dr + dg * dg + db * db;
+  if (span < 1.0) return 0.0;
+  const double a = (pr * dr + pg * dg + pb * db) / span;
+  const double er = pr - a * dr, eg = pg - a * dg, eb = pb - a * db;
+  if (std::sqrt(er * er + eg * eg + eb * eb) > tolerance) return 0.0;
+  if (a < kFringeShare || a > 2.0) return 0.0;
+  return std::min(a, 1.0);
+}
+
 // The share of the curve's colour in every map value: 0 for background and other colours.
 class InkModel {
  public:
@@ -68,7 +85,7 @@ class InkModel {
     for (int i = 0; i < 256; ++i) {
       const auto v = static_cast<BYTE>(i);
       double share = v == reference ? 1.0 : 0.0;
-      if (byColour && known(v)) share = Share(palette[v], palette[background], palette[reference], tolerance);
+      if (byColour && known(v)) share = BlendShare(palette[v], palette[background], palette[reference], tolerance);
       if (v == background) share = 0.0;
       share_[static_cast<std::size_t>(i)] = share;
     }
@@ -77,19 +94,6 @@ class InkModel {
   bool IsCore(BYTE v) const { return share_[v] >= kCoreShare; }
 
  private:
-  // Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
-  // farther than `tolerance` from every blend. A colour equal to the background is no ink.
-  static double Share(RgbColor p, RgbColor b, RgbColor c, int tolerance) {
-    const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
-    const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
-    const double span = dr * dr + dg * dg + db * db;
-    if (span < 1.0) return 0.0;
-    const double a = (pr * dr + pg * dg + pb * db) / span;
-    const double er = pr - a * dr, eg = pg - a * dg, eb = pb - a * db;
-    if (std::sqrt(er * er + eg * eg + eb * eb) > tolerance) return 0.0;
-    if (a < kFringeShare || a > 2.0) return 0.0;
-    return std::min(a, 1.0);
-  }
   std::array<double, 256> share_{};
 };
 
@@ -137,6 +141,18 @@ class Frame {
     }
     return std::nullopt;
   }
+  // Whether p lies within the margin (and a pixel) of one of the frame's edges.
+  bool NearEdge(Vec p) const {
+    if (det_ == 0.0) return false;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    const double acrossS = std::abs(det_) / Length(ay_);
+    const double acrossT = std::abs(det_) / Length(ax_);
+    const double reach = kFrameMargin + 1.0;
+    return std::min(std::abs(s), std::abs(s - 1.0)) * acrossS <= reach ||
+           std::min(std::abs(t), std::abs(t - 1.0)) * acrossT <= reach;
+  }
   // Position along the X axis, for ordering markers.
   double AlongX(Vec p) const { return Dot(p - origin_, ax_); }
   Vec XAxis() const { return ax_; }
@@ -155,12 +171,14 @@ class RevisitGrid {
       : columns_(width / kCell + 1),
         cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1),
                std::numeric_limits<double>::quiet_NaN()) {}
+  // Whether a walk has entered the cell of p.
+  bool Entered(Vec p) const {
+    const std::size_t index = Index(p);
+    return index < cells_.size() && !std::isnan(cells_[index]);
+  }
   // The path length stored for the cell of p, NaN when it was never entered; enters it at `path`.
   double Enter(Vec p, double path) {
-    const int cx = std::clamp(static_cast<int>(std::lround(p.x)), 0, std::numeric_limits<int>::max()) / kCell;
-    const int cy = std::clamp(static_cast<int>(std::lround(p.y)), 0, std::numeric_limits<int>::max()) / kCell;
-    const std::size_t index = static_cast<std::size_t>(cy) * static_cast<std::size_t>(columns_) +
-                              static_cast<std::size_t>(std::min(cx, columns_ - 1));
+    const std::size_t index = Index(p);
     if (index >= cells_.size()) return std::numeric_limits<double>::quiet_NaN();
     const double stored = cells_[index];
     if (std::isnan(stored)) cells_[index] = path;
@@ -168,8 +186,27 @@ class RevisitGrid {
   }
 
  private:
+  std::size_t Index(Vec p) const {
+    const int cx = std::clamp(static_cast<int>(std::lround(p.x)), 0, std::numeric_limits<int>::max()) / kCell;
+    const int cy = std::clamp(static_cast<int>(std::lround(p.y)), 0, std::numeric_limits<int>::max()) / kCell;
+    return static_cast<std::size_t>(cy) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(std::min(cx, columns_ - 1));
+  }
+
   int columns_;
   std::vector<double> cells_;
+};
+
+// Pixels joined to a start through the curve's ink, in a square around it.
+struct InkReach {
+  int left = 0, top = 0, side = 0;
+  std::vector<std::uint8_t> joined;
+
+  bool Reaches(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)) - left, y = static_cast<int>(std::lround(p.y)) - top;
+    return x >= 0 && y >= 0 && x < side && y < side &&
+           joined[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] != 0;
+  }
 };
 
 struct Section {
@@ -237,6 +274,42 @@ class Tracer {
     return best;
   }
 
+  // The curve's ink joined (8-neighbours) to the ink at p within `radius` of it.
+  InkReach Reach(Vec p, int radius) const {
+    InkReach reach;
+    reach.left = static_cast<int>(std::lround(p.x)) - radius;
+    reach.top = static_cast<int>(std::lround(p.y)) - radius;
+    reach.side = 2 * radius + 1;
+    reach.joined.assign(static_cast<std::size_t>(reach.side) * static_cast<std::size_t>(reach.side), 0);
+    std::vector<std::pair<int, int>> stack;
+    const auto visit = [&](int x, int y) {
+      const int lx = x - reach.left, ly = y - reach.top;
+      if (lx < 0 || ly < 0 || lx >= reach.side || ly >= reach.side) return;
+      const std::size_t i =
+          static_cast<std::size_t>(ly) * static_cast<std::size_t>(reach.side) + static_cast<std::size_t>(lx);
+      if (reach.joined[i] != 0 || !IsInk({static_cast<double>(x), static_cast<double>(y)})) return;
+      reach.joined[i] = 1;
+      stack.emplace_back(x, y);
+    };
+    // From the ink at p or, on a fringe, beside it.
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        visit(static_cast<int>(std::lround(p.x)) + dx, static_cast<int>(std::lround(p.y)) + dy);
+    while (!stack.empty()) {
+      const auto [x, y] = stack.back();
+      stack.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) visit(x + dx, y + dy);
+    }
+    return reach;
+  }
+
+  // Whether the pixel nearest p is the curve's ink.
+  bool IsInk(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    return x >= 0 && y >= 0 && x < map_.width && y < map_.height && ink_.IsCore(map_.At(x, y));
+  }
+
   // The share of the pixels within `reach` of p along direction d that are the curve's ink.
   double InkAlong(Vec p, Vec d, int reach) const {
     int ink = 0, all = 0;
@@ -286,44 +359,56 @@ class Tracer {
   const InkModel& ink_;
 };
 
-// The pixel whose colour the curve is: the strongest colour within 2 pixels of the click, or
-// within 2 pixels of the nearest non-background pixel up to 10 pixels away.
-std::optional<CPoint> FindReference(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click) {
+// The pixel whose colour the curve is. Near the click the strongest colour wins, less 100 RGB
+// units a pixel of distance: a stroke beats a pale grid line under the click, and the nearer of
+// two strokes wins. Beyond 3 pixels the nearest non-background pixel (up to 10 away) is taken.
+// The pixel found may be a pale fringe of its stroke: the strongest colour within 2 pixels of it
+// of which it is a blend with the background is the stroke's own.
+std::optional<CPoint> FindReference(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+                                    int tolerance) {
+  const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
   const auto contrast = [&](BYTE v) -> double {
-    if (v == map.background) return 0.0;
-    if (static_cast<std::size_t>(v) >= palette.size() || static_cast<std::size_t>(map.background) >= palette.size())
-      return 1.0;
+    if (!known(v) || !known(map.background)) return 1.0;
     const RgbColor p = palette[v], b = palette[map.background];
     return 1.0 + std::hypot(p.r - b.r, p.g - b.g, p.b - b.b);
   };
-  const auto strongest = [&](int cx, int cy, int radius) -> std::optional<CPoint> {
-    std::optional<CPoint> found;
-    double best = 0.0;
-    for (int y = std::max(0, cy - radius); y <= std::min(map.height - 1, cy + radius); ++y) {
-      for (int x = std::max(0, cx - radius); x <= std::min(map.width - 1, cx + radius); ++x) {
-        const double c = contrast(map.At(x, y));
-        if (c > best) {
-          best = c;
-          found = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-        }
-      }
-    }
-    return found;
-  };
-  if (auto near = strongest(click.x, click.y, 2)) return near;
   std::optional<CPoint> nearest;
-  int bestDistance = std::numeric_limits<int>::max();
+  double bestScore = -std::numeric_limits<double>::infinity();
+  int nearestDistance = std::numeric_limits<int>::max();
+  double nearestContrast = 0.0;
   for (int y = std::max(0, click.y - 10); y <= std::min(map.height - 1, click.y + 10); ++y) {
     for (int x = std::max(0, click.x - 10); x <= std::min(map.width - 1, click.x + 10); ++x) {
+      const BYTE v = map.At(x, y);
+      if (v == map.background) continue;
       const int distance = (x - click.x) * (x - click.x) + (y - click.y) * (y - click.y);
-      if (distance < bestDistance && distance <= 100 && map.At(x, y) != map.background) {
-        bestDistance = distance;
+      if (distance > 100) continue;
+      const double c = contrast(v);
+      const bool close = distance <= 9;
+      const double score = close ? c - 100.0 * std::sqrt(distance) : -1e9 - distance;
+      if (score > bestScore || (score == bestScore && distance < nearestDistance)) {
+        bestScore = score;
+        nearestDistance = distance;
+        nearestContrast = c;
         nearest = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
       }
     }
   }
-  if (!nearest) return std::nullopt;
-  return strongest(nearest->x, nearest->y, 2);
+  if (!nearest || !known(map.background)) return nearest;
+  const BYTE seen = map.At(nearest->x, nearest->y);
+  if (!known(seen)) return nearest;
+  CPoint best = *nearest;
+  double bestContrast = nearestContrast;
+  for (int y = std::max(0, nearest->y - 2); y <= std::min(map.height - 1, nearest->y + 2); ++y) {
+    for (int x = std::max(0, nearest->x - 2); x <= std::min(map.width - 1, nearest->x + 2); ++x) {
+      const BYTE v = map.At(x, y);
+      const double c = contrast(v);
+      if (c <= bestContrast || !known(v) || v == map.background) continue;
+      if (BlendShare(palette[seen], palette[map.background], palette[v], tolerance) == 0.0) continue;
+      bestContrast = c;
+      best = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    }
+  }
+  return best;
 }
 
 // A connected piece of the curve's ink (8-neighbours).
@@ -435,37 +520,116 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   std::vector<double> paths;  // path length at each point
   const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
   Vec p = p0, q = p0, d = d0;
+
+  // The centre of the stroke across q, if there is one of the stroke's width ahead of p; after
+  // `gap` without ink it must lie near the line crossed on and run the way the walk goes (the
+  // next dash, not a line met across).
+  const auto probe = [&](Vec at, Vec dir, double gap) -> std::optional<Vec> {
+    const double accept = gap == 0.0 ? half : std::min<double>(half, 2.0 + 0.25 * gap);
+    const Section s = tracer.CrossSection(at, dir, half, accept);
+    if (!s.found || s.width > junctionWidth) return std::nullopt;
+    const Vec next = at + s.offset * Normal(dir);
+    if (Dot(next - p, dir) <= 0.0) return std::nullopt;
+    if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    return next;
+  };
+  // Whether the stroke goes on straight ahead within the largest gap: a crossing or a gap.
+  const auto goesOnAhead = [&]() {
+    for (double ahead = 2.0 * kStep; ahead <= largestGap + kStep; ahead += kStep) {
+      const Vec at = p + ahead * d;
+      if (!frame.Contains(at)) return false;
+      if (probe(at, d, ahead - kStep)) return true;
+    }
+    return false;
+  };
+  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within the
+  // stroke's half width of this walk's newest points.
+  const auto onTrace = [&](Vec at) {
+    const double reach = 1.5 + 0.5 * strokeWidth;
+    if (grid.Entered(at) || Length(at - p0) <= reach) return true;
+    for (std::size_t i = points.size() > 24 ? points.size() - 24 : 0; i < points.size(); ++i) {
+      if (Length(at - points[i]) <= reach) return true;
+    }
+    return false;
+  };
+  // Where the stroke turns, at a corner: the ink on a circle around p nearest the way ahead,
+  // turning by 20 degrees or more, apart from the stroke walked so far. Wider circles find the
+  // far side of a sharp V, whose sides lie close together near its tip.
+  struct Turn {
+    Vec direction;
+    double radius;
+  };
+  const auto corner = [&]() -> std::optional<Turn> {
+    const double least = std::max(6.0, 2.0 * strokeWidth + 2.0);
+    // Only ink joined to p without a gap turns the walk: a gap is crossed straight or not at all.
+    const InkReach joined = tracer.Reach(p, static_cast<int>(std::ceil(2.0 * least)) + 1);
+    for (const double radius : {least, 1.5 * least, 2.0 * least}) {
+      constexpr int kDegrees = 177;
+      std::optional<Turn> best;
+      double bestTurn = 0.0;
+      int runStart = 0;
+      bool inRun = false;
+      for (int degrees = -kDegrees; degrees <= kDegrees + 3; degrees += 3) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        const Vec dir{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        const Vec at = p + radius * dir;
+        // The frame's edges are no corner of the curve.
+        const bool ink =
+            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !onTrace(at);
+        if (ink && !inRun) runStart = degrees;
+        if (!ink && inRun) {
+          const double middle = 0.5 * (runStart + degrees - 3);
+          const double m = middle * std::numbers::pi / 180.0;
+          const Vec way{d.x * std::cos(m) - d.y * std::sin(m), d.x * std::sin(m) + d.y * std::cos(m)};
+          // The ink met must run the way it is met: a side leaving the corner, not a blob.
+          const bool runs = std::abs(Dot(tracer.LocalDirection(p + radius * way, 4), way)) >= kCornerAlignment;
+          if (std::abs(middle) >= 20.0 && runs && (!best || std::abs(middle) < bestTurn)) {
+            best = Turn{way, radius};
+            bestTurn = std::abs(middle);
+          }
+        }
+        inRun = ink;
+      }
+      if (best) return best;
+    }
+    return std::nullopt;
+  };
+
   double path = 0.0, gap = 0.0;
+  std::size_t turnedAt = std::numeric_limits<std::size_t>::max();
+  // The chord that gives the direction starts no earlier than the last turn.
+  Vec chordStart = p0;
+  std::size_t firstAfterTurn = 0;
   for (std::size_t steps = 0; steps < stepLimit; ++steps) {
     q = q + kStep * d;
+    std::optional<Vec> found;
+    if (frame.Contains(q)) found = probe(q, d, gap);
+    if (!found && gap == 0.0 && turnedAt != points.size() && !goesOnAhead()) {
+      // Once per point: a corner leaves no stroke ahead, so there is nothing to keep straight.
+      turnedAt = points.size();
+      if (const auto turn = corner()) {
+        // On from where the circle met the new side: nearer the tip both sides may lie in one
+        // cross-section.
+        d = turn->direction;
+        q = p + (turn->radius - kStep) * d;
+        chordStart = p;
+        firstAfterTurn = points.size();
+        continue;
+      }
+    }
     if (!frame.Contains(q)) break;
-    // After a gap the stroke must be found near the line it was crossed on.
-    const double accept = gap == 0.0 ? half : std::min<double>(half, 2.0 + 0.25 * gap);
-    const Section s = tracer.CrossSection(q, d, half, accept);
-    if (!s.found || s.width > junctionWidth) {
+    if (!found) {
       gap += kStep;
       if (gap > largestGap) break;
       continue;
     }
-    const Vec next = q + s.offset * Normal(d);
+    const Vec next = *found;
     if (!frame.Contains(next)) break;
-    const Vec moved = next - p;
-    if (Dot(moved, d) <= 0.0) {
-      gap += kStep;
-      if (gap > largestGap) break;
-      continue;
-    }
-    // A stroke found again after a gap must run the way the walk goes (the next dash, not a
-    // line met across).
-    if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), d)) < kReacquireAlignment) {
-      gap += kStep;
-      if (gap > largestGap) break;
-      continue;
-    }
     // Ink running along the frame's edge, drawn in the curve's colour, is the frame or an axis.
     if (const auto edge = frame.EdgeAlong(next, d); edge && tracer.InkAlong(edge->first, edge->second, 5) >= 0.7) {
       break;
     }
+    const Vec moved = next - p;
     path += Length(moved);
     const double stored = grid.Enter(next, sign * path);
     if (!std::isnan(stored) && std::abs(sign * path - stored) > kRevisitPath) {
@@ -476,9 +640,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     paths.push_back(path);
     p = q = next;
     gap = 0.0;
-    // The chord over the newest stretch of path, from the click's own direction at first.
-    Vec base = p0;
-    for (std::size_t i = points.size(); i-- > 0;) {
+    // The chord over the newest stretch of path; until there is enough of it, the click's own
+    // direction, or the turn's.
+    Vec base = chordStart;
+    for (std::size_t i = points.size(); i-- > firstAfterTurn;) {
       if (path - paths[i] >= kChordLength) {
         base = points[i];
         break;
@@ -556,7 +721,7 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
                                        const PixelToPlotX& plotX) {
   if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return {};
   const FollowCurveSettings settings = ClampFollowSettings(requested);
-  const std::optional<CPoint> reference = FindReference(map, palette, click);
+  const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
   if (!reference) return {};
   const InkModel ink(palette, map.background, map.At(reference->x, reference->y), settings.colorTolerance);
   const Frame frame(plotFrame, map.width, map.height);

@@ -111,7 +111,7 @@ std::vector<PixelPosition> Trace(const PlotCase& c, const FollowCurveSettings& s
 class FollowCurveCaseTest : public testing::TestWithParam<PlotCase> {
  public:
   static void SetUpTestSuite() {
-    std::printf("%-16s %7s %10s %10s %9s %9s\n", "case", "points", "<=2px", "median", "max px", "coverage");
+    std::printf("%-22s %7s %10s %10s %9s %9s\n", "case", "points", "<=2px", "median", "max px", "coverage");
   }
 };
 
@@ -124,7 +124,7 @@ TEST_P(FollowCurveCaseTest, MeetsTheGoals) {
   const FollowCurveSettings defaults;
   const std::vector<PixelPosition> traced = Trace(c);
   const Figures f = Measure(c, traced);
-  std::printf("%-16s %7zu %9.1f%% %9.3f%% %9.2f %8.1f%%\n", c.name.c_str(), f.points, 100.0 * f.within2px,
+  std::printf("%-22s %7zu %9.1f%% %9.3f%% %9.2f %8.1f%%\n", c.name.c_str(), f.points, 100.0 * f.within2px,
               f.medianPercent, f.maxPixels, 100.0 * f.coverage);
   ASSERT_GE(f.points, 2u);
   EXPECT_GE(f.within2px, 0.95);

@@ -54,6 +54,20 @@ class Painter {
     }
   }
   void Dot(PixelPosition centre, double radius, Colour colour) { Stroke({centre}, 2.0 * radius, colour, false); }
+  // Scanner or JPEG noise: every channel of every pixel moved by up to `amount` either way, from a
+  // fixed sequence so that the picture is the same on every run.
+  void Noise(double amount) {
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    };
+    for (Colour& p : pixels_) {
+      p.r = std::clamp(p.r + amount * next(), 0.0, 255.0);
+      p.g = std::clamp(p.g + amount * next(), 0.0, 255.0);
+      p.b = std::clamp(p.b + amount * next(), 0.0, 255.0);
+    }
+  }
 
   // The picture through `palette`: exact colours get their entry, others the nearest.
   std::vector<BYTE> Quantize(const std::vector<RgbColor>& palette) const {
@@ -260,7 +274,13 @@ std::vector<const BYTE*> PlotCase::Rows() const {
   return rows;
 }
 
-ColorMapView PlotCase::View(const std::vector<const BYTE*>& rows) const { return {width, height, rows.data(), 0}; }
+ColorMapView PlotCase::View(const std::vector<const BYTE*>& rows) const {
+  // The background is the most frequent value, as the colour map's is.
+  std::vector<std::size_t> counts(256, 0);
+  for (BYTE v : values) ++counts[v];
+  const auto background = static_cast<BYTE>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return {width, height, rows.data(), background};
+}
 
 std::vector<PlotCase> AllPlotCases() {
   std::vector<PlotCase> cases;
@@ -338,6 +358,47 @@ std::vector<PlotCase> AllPlotCases() {
     b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kRed, true);
     b.painter.Stroke(truth, 1.5, kBlue, true);
     cases.push_back(b.Finish(CubePalette(), truth, Offset(b.Pixel(7.0, f(7.0)), -1, 1)));
+  }
+  {
+    // Two curves of one colour crossing: the walk keeps its direction through each crossing.
+    Builder b("same_colour_crossing", 0, 10, 0, 100, false, false);
+    b.DrawFrame(false);
+    const auto f = [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); };
+    const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
+    b.painter.Stroke(truth, 1.5, kBlue, true);
+    b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kBlue, true);
+    cases.push_back(b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, f(2.5)), 0, 1)));
+  }
+  {
+    // A line with filled markers of its own colour on it, and a label of another colour over it.
+    Builder b("line_markers_label", 0, 10, 0, 100, false, false);
+    b.DrawFrame(false);
+    const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
+    b.painter.Stroke(truth, 1.5, kBlue, true);
+    for (int i = 1; i < 10; ++i) b.painter.Dot(b.Pixel(i, Wave(i)), 4.0, kBlue);
+    const PixelPosition label = b.Pixel(5.5, Wave(5.5));
+    for (int k = -1; k <= 1; ++k)
+      b.painter.Stroke({Offset(label, -6, 4.0 * k), Offset(label, 6, 4.0 * k)}, 2, kBlack, false);
+    cases.push_back(b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, Wave(2.5)), 0, 1)));
+  }
+  {
+    // A scan: antialiased curve and grid, noise over everything, reduced to 256 colours.
+    Builder b("noisy_scan", 0, 10, 0, 100, false, false);
+    b.DrawFrame(true);
+    const auto f = [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); };
+    const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
+    b.painter.Stroke(truth, 2, kBlue, true);
+    b.painter.Noise(25.0);
+    cases.push_back(b.Finish(CubePalette(), truth, Offset(b.Pixel(4.0, f(4.0)), 1, -2)));
+  }
+  {
+    // Dotted: dots of 2 pixels, 4 apart.
+    Builder b("dotted", 0, 10, 0, 100, false, false);
+    b.DrawFrame(false);
+    const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
+    for (const auto& dash : Builder::Dashes(truth, 2, 4))
+      if (!dash.empty()) b.painter.Stroke(dash, 2, kRed, false);
+    cases.push_back(b.Finish(BlendPalette(1), truth, Builder::Dashes(truth, 2, 4)[30][0]));
   }
   return cases;
 }
