@@ -76,7 +76,8 @@ Figures Measure(const PlotCase& c, const std::vector<PixelPosition>& traced) {
       const Nearest n = NearestOnPolyline(p, c.truth);
       pixels = n.distance;
       fraction = NearestOnPolyline(c.AxisFraction(p), truthFraction).distance;
-      if (!c.closed && n.along < lastAlong - 1.0) f.ordered = false;
+      // Near the tip of a sharp corner the nearest true point may lie on the other side.
+      if (!c.closed && n.along < lastAlong - FollowCurveSettings{}.spacingPixels) f.ordered = false;
       lastAlong = n.along;
     }
     if (pixels <= 2.0) ++within;

@@ -392,6 +392,21 @@ std::vector<PlotCase> AllPlotCases() {
     cases.push_back(b.Finish(CubePalette(), truth, Offset(b.Pixel(4.0, f(4.0)), 1, -2)));
   }
   {
+    // A line chart: straight lines between data points, with sharp corners at several of them.
+    Builder b("line_chart", 0, 10, 0, 100, false, false);
+    b.DrawFrame(false);
+    static constexpr double kData[] = {20, 70, 35, 80, 15, 60, 55, 90, 30, 45, 25};
+    const auto f = [](double x) {
+      const int i = std::clamp(static_cast<int>(x), 0, 9);
+      return kData[i] + (x - i) * (kData[i + 1] - kData[i]);
+    };
+    std::vector<PixelPosition> truth;
+    for (int i = 0; i <= 10; ++i) truth.push_back(b.Pixel(i, kData[i]));
+    b.painter.Stroke(truth, 1.5, kBlue, false);
+    std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
+    cases.push_back(b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1)));
+  }
+  {
     // Dotted: dots of 2 pixels, 4 apart.
     Builder b("dotted", 0, 10, 0, 100, false, false);
     b.DrawFrame(false);
