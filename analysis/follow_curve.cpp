@@ -3,7 +3,7 @@
 // ink into a profile, and the stroke nearest the predicted position gives the centre of the
 // cross-section, weighted by how much of the curve's colour each pixel holds. A profile much wider
 // than the stroke is a crossing or a marker, and no ink is a gap: both are crossed straight on, up
-// to the largest gap.
+// to the largest gap. Where the stroke stops with nothing straight ahead, it may turn a corner.
 
 #include "analysis/follow_curve.h"
 
