@@ -1,7 +1,8 @@
 // The program's string table.
 
-#include "app/resource.h"
 #include "platform/framework/strings.h"
+
+#include "app/resource.h"
 
 namespace {
 

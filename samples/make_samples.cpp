@@ -58,17 +58,23 @@ struct Canvas {
 
   // Text in a 3 x 5 digit font scaled by `scale`: digits, '.', '-', 'x', 'y' and 'e'.
   void Text(int x, int y, const std::string& text, std::uint8_t ink, int scale = 2) {
-    static const char* const kGlyphs[] = {
-        "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
-        "111100111001111", "111100111101111", "111001010010010", "111101111101111", "111101111001111"};
+    static const char* const kGlyphs[] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                          "101101111001001", "111100111001111", "111100111101111", "111001010010010",
+                                          "111101111101111", "111101111001111"};
     for (char c : text) {
       const char* glyph = nullptr;
-      if (c >= '0' && c <= '9') glyph = kGlyphs[c - '0'];
-      else if (c == '.') glyph = "000000000000010";
-      else if (c == '-') glyph = "000000111000000";
-      else if (c == 'x') glyph = "000101010101000";
-      else if (c == 'y') glyph = "000101111001111";
-      else if (c == 'e') glyph = "000111111100111";
+      if (c >= '0' && c <= '9')
+        glyph = kGlyphs[c - '0'];
+      else if (c == '.')
+        glyph = "000000000000010";
+      else if (c == '-')
+        glyph = "000000111000000";
+      else if (c == 'x')
+        glyph = "000101010101000";
+      else if (c == 'y')
+        glyph = "000101111001111";
+      else if (c == 'e')
+        glyph = "000111111100111";
       if (glyph != nullptr) {
         for (int row = 0; row < 5; ++row)
           for (int col = 0; col < 3; ++col)
@@ -139,8 +145,10 @@ bool WriteBmp(const std::string& path, const Canvas& c, int bits) {
     std::vector<std::uint8_t> row(stride, 0);
     for (int x = 0; x < c.width; ++x) {
       const std::uint8_t ink = c.Get(x, y);
-      if (bits == 8) row[static_cast<std::size_t>(x)] = ink;
-      else if (ink == kWhite || ink == kGrey) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (bits == 8)
+        row[static_cast<std::size_t>(x)] = ink;
+      else if (ink == kWhite || ink == kGrey)
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
     out.insert(out.end(), row.begin(), row.end());
   }
@@ -246,7 +254,8 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt, false);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return x * x; }, 2.5, 9.5, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return x * x; }, 2.5, 9.5, kBlue);
     for (double x : {1.0, 3.0, 5.0, 7.0, 9.0}) {
       c.Disc(static_cast<int>(std::lround(px(x))), static_cast<int>(std::lround(py(60.0 - 5.0 * x))), 4, kRed);
     }
@@ -274,8 +283,10 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - std::log10(y) / 3.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return std::pow(10.0, x / 4.0); }, 0, 10, kBlue);
-    DrawCurve(c, px, py, [](double x) { return 500.0 / (1.0 + x * x); }, 0, 10, kRed);
+    DrawCurve(
+        c, px, py, [](double x) { return std::pow(10.0, x / 4.0); }, 0, 10, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return 500.0 / (1.0 + x * x); }, 0, 10, kRed);
     ok &= WritePcx8(dir + "logy.pcx", c);
     ok &= WriteBmp(dir + "logy.bmp", c, 8);
     ok &= WriteNotes(dir + "logy.txt",
@@ -297,8 +308,10 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return 20.0 + 6.0 * x; }, 0, 10, kBlack);
-    DrawCurve(c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(x); }, 0, 10, kBlack);
+    DrawCurve(
+        c, px, py, [](double x) { return 20.0 + 6.0 * x; }, 0, 10, kBlack);
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(x); }, 0, 10, kBlack);
     const Canvas turned = c.Rotated(3.0);
     ok &= WriteBmp(dir + "rotated.bmp", turned, 1);
     // Where the calibration points went: the same rotation, forwards.
@@ -331,8 +344,10 @@ int main(int argc, char** argv) {
     DrawAxes(c, a, xt, yt);
     auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
     auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
-    DrawCurve(c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); }, 0.3, 9.7, kBlue);
-    DrawCurve(c, px, py, [](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7, kRed);
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); }, 0.3, 9.7, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7, kRed);
     ok &= WriteBmp(dir + "crossing.bmp", c, 8);
     ok &= WriteNotes(dir + "crossing.txt",
                      "crossing.bmp (8-bit BMP), 640 x 480.\n"

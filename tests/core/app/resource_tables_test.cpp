@@ -74,9 +74,8 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
       if (tab == std::string_view::npos) continue;
       std::string shown(item.text.substr(tab + 1));
       shown.erase(0, shown.find_first_not_of(' '));
-      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(), [&](const AccelResource& a) {
-        return a.cmd == item.id && keyName(a) == shown;
-      });
+      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(),
+                                     [&](const AccelResource& a) { return a.cmd == item.id && keyName(a) == shown; });
       EXPECT_TRUE(found) << item.text;
     }
   }
@@ -137,8 +136,8 @@ TEST(ProgramIcon, IsThirtyTwoSquare) {
 
 TEST(StatusBar, MessagePaneThenCoordinatesThenLockKeys) {
   const std::vector<UINT> panes(StatusIndicators().begin(), StatusIndicators().end());
-  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS,
-                                      ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                      ID_INDICATOR_SCRL}));
   for (UINT id : panes) {
     if (id == ID_SEPARATOR) continue;
     EXPECT_FALSE(LoadStringResource(id).empty()) << "pane " << id << " has no sizing text";
