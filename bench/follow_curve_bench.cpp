@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/follow_curve.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "document/data_file.h"
 
-#include <cerrno>
-
 #include "document/lumbra_doc.h"
+#include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
@@ -10,6 +9,12 @@
 std::string DataFileLine(double x, double y) {
   // Data files travel between systems: CR LF on every platform.
   return FormatNumber(x) + "  " + FormatNumber(y) + "\r\n";
+}
+
+std::string DataFileText(const CDoubleArray& xValues, const CDoubleArray& yValues) {
+  std::string text;
+  for (int i = 0; i < xValues.GetSize(); ++i) text += DataFileLine(xValues.GetValue(i), yValues.GetValue(i));
+  return text;
 }
 
 bool WriteDataFile(std::FILE* file, const CDoubleArray& xValues, const CDoubleArray& yValues) {
@@ -23,13 +28,8 @@ bool WriteDataFile(std::FILE* file, const CDoubleArray& xValues, const CDoubleAr
 BOOL CLumbraDoc::OnSaveDocument(const std::string& path) {
   if (GetPointCount() == 0) return TRUE;
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool saved = file != nullptr;
-  if (saved) {
-    saved = WriteDataFile(file, m_xValues, m_yValues);
-    // A failed close can lose the last buffered bytes: it counts as a failed save.
-    if (std::fclose(file) != 0) saved = false;
-  }
+  // Through a temporary file: a full disk or a failed write leaves the previous file as it was.
+  const bool saved = WriteFileAtomically(path, DataFileText(m_xValues, m_yValues)) == 0;
   if (!saved) {
     ReportSaveLoadException(path, CFileException(CFileException::none, -1), TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;

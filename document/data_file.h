@@ -9,5 +9,8 @@ class CDoubleArray;
 // The text of one line, line end included.
 std::string DataFileLine(double x, double y);
 
+// The whole file's text.
+std::string DataFileText(const CDoubleArray& xValues, const CDoubleArray& yValues);
+
 // Writes every point to `file`; false when any write fails. The caller closes the file.
 bool WriteDataFile(std::FILE* file, const CDoubleArray& xValues, const CDoubleArray& yValues);

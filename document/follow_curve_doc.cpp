@@ -2,6 +2,7 @@
 // and its sub-pixel points converted in double precision and added as one undoable batch.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,10 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
 BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) {
   if (!HasColorMap()) return FALSE;
   const CWaitCursor waitCursor;
-  const ColorMapView map{m_sizeDib.cx, m_sizeDib.cy, m_pColorMap, m_byBackground};
+  // The tracer reads plain rows; the map keeps each row in an allocation of its own.
+  std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
+  for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
+  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
   std::vector<RgbColor> palette;
   if (m_pPalette != nullptr) {
     for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "app/resource.h"
+#include "datagrid/data_table.h"
+#include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 
 CLumbraDoc::CLumbraDoc() = default;
 
-CLumbraDoc::~CLumbraDoc() {
-  // The framework closes the document before destroying it; a map left over is freed here too.
-  FreeColorMap();
-}
+CLumbraDoc::~CLumbraDoc() = default;
 
 BOOL CLumbraDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
@@ -24,14 +23,11 @@ void CLumbraDoc::DeleteContents() {
   m_bXLog = FALSE;
   m_bYLog = FALSE;
   m_pixelPositions.RemoveAll();
-  if (m_pColorMap != nullptr) FreeColorMap();
-}
-
-void CLumbraDoc::FreeColorMap() {
-  if (m_pColorMap == nullptr) return;
-  for (int row = 0; row < m_sizeDib.cy; ++row) delete[] m_pColorMap[row];
-  delete[] m_pColorMap;
-  m_pColorMap = nullptr;
+  FreeColorMap();
+  // Nothing left to undo; and the table to come (a new picture's, or none after Open) is not the
+  // one written to the last saved file.
+  m_nLastAdded = 0;
+  ForgetWrittenFile();
 }
 
 void CLumbraDoc::StartNewDocument() {
@@ -57,10 +53,26 @@ void CLumbraDoc::OnEditUndo() {
 
 void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded != 0); }
 
+void CLumbraDoc::OnEditData() {
+  const CDoubleArray xBefore = m_xValues;
+  const CDoubleArray yBefore = m_yValues;
+  if (!EditDataTable(&m_xValues, &m_yValues)) return;
+  RebuildPixelPositions();
+  // Edited values are the user's work: a change asks to be saved, and Undo no longer takes back
+  // rows that may have been edited, moved or typed in.
+  if (TableTextDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
+    SetModifiedFlag(TRUE);
+    m_nLastAdded = 0;
+  }
+  if (m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
+  UpdateAllViews(nullptr, HINT_REPAINT);
+}
+
 bool CLumbraDoc::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraDoc> kCommands[] = {
       OnCommand<CLumbraDoc>(ID_AXIS_SETTINGS, &CLumbraDoc::OnAxisSettings, &CLumbraDoc::OnUpdateAxisSettings),
       OnCommand<CLumbraDoc>(ID_EDIT_UNDO, &CLumbraDoc::OnEditUndo, &CLumbraDoc::OnUpdateEditUndo),
+      OnCommand<CLumbraDoc>(ID_EDIT_DATA, &CLumbraDoc::OnEditData),
       OnCommand<CLumbraDoc>(ID_LOAD_BITMAP, &CLumbraDoc::OnLoadBitmap),
   };
   if (DispatchCommand<CLumbraDoc>(this, kCommands, nID, pCmdUI)) return true;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size != 0) std::memcpy(doc.m_hDib.data(), data, size);
   doc.PrepareDib();
   if (doc.m_hDib) {
-    CheckAcceptedBlock(doc.m_hDib);
+    CheckAcceptedBlock(doc.m_hDib, /*reader=*/false);
     if (doc.m_pPalette && doc.m_pPalette->GetEntryCount() != ColorCount(doc.m_hDib)) std::abort();
     if (doc.m_sizeDib.cx != ImageWidth(doc.m_hDib) || doc.m_sizeDib.cy != ImageHeight(doc.m_hDib)) std::abort();
   }

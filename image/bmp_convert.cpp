@@ -15,10 +15,14 @@ namespace {
 
 WORD OutputBits(const BmpLayout& l) {
   switch (l.coding) {
-    case BmpCoding::kRle8: return 8;
-    case BmpCoding::kRle4: return 4;
-    case BmpCoding::kBitfields: return 24;
-    case BmpCoding::kRgb: break;
+    case BmpCoding::kRle8:
+      return 8;
+    case BmpCoding::kRle4:
+      return 4;
+    case BmpCoding::kBitfields:
+      return 24;
+    case BmpCoding::kRgb:
+      break;
   }
   if (l.bits == 2) return 4;
   if (l.bits == 16 || l.bits == 32) return 24;
@@ -83,6 +87,7 @@ DibResult ConvertBmp(std::span<const BYTE> dib, const BmpLayout& l) {
   const std::size_t rowsOffset = headerBytes + outEntries * l.entrySize;
   const std::size_t imageBytes = outRowBytes * height;
 
+  // Zero-filled: run-length data may leave pixels unwritten, and they read as index 0.
   GlobalBlock block = GlobalBlock::Alloc(rowsOffset + imageBytes);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* out = block.data();

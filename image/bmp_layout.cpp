@@ -16,7 +16,8 @@ enum class HeaderKind { kCore, kWindows, kOs2, kUnknown };
 
 HeaderKind KindOf(DWORD size) {
   switch (size) {
-    case 12: return HeaderKind::kCore;
+    case 12:
+      return HeaderKind::kCore;
     case 40:   // the information header (OS/2 2.x headers of 40 bytes read the same)
     case 52:   // version 2: red, green and blue masks in the header
     case 56:   // version 3: alpha mask too
@@ -36,9 +37,8 @@ bool IsContiguous(DWORD mask) {
   return (shifted & (shifted + 1)) == 0;
 }
 
-}  // namespace
-
-BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::size_t> bitsOffset) {
+// `d` holds the first min(size, kBmpHeadersMax) bytes of a DIB of `size` bytes.
+BmpLayoutResult ParseLayout(const BYTE* d, std::size_t size, std::optional<std::size_t> bitsOffset) {
   BmpLayoutResult result;
   BmpLayout& l = result.layout;
   auto fail = [&result](ReadFault f) {
@@ -46,12 +46,11 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
     return result;
   };
 
-  if (dib.size() < 4) return fail(ReadFault::kTooShort);
-  const BYTE* d = dib.data();
+  if (size < 4) return fail(ReadFault::kTooShort);
   l.headerSize = LoadU32(d);
   const HeaderKind kind = KindOf(l.headerSize);
   if (kind == HeaderKind::kUnknown) return fail(ReadFault::kBadHeader);
-  if (dib.size() < l.headerSize) return fail(ReadFault::kTooShort);
+  if (size < l.headerSize) return fail(ReadFault::kTooShort);
 
   std::int64_t width = 0;
   std::int64_t height = 0;
@@ -69,12 +68,12 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
     height = static_cast<LONG>(LoadU32(d + 8));
     l.planes = LoadU16(d + 12);
     l.bits = LoadU16(d + 14);
-    const DWORD size = l.headerSize;
-    if (size >= 20) compression = LoadU32(d + 16);
-    if (size >= 28) l.xPelsPerMeter = LoadU32(d + 24);
-    if (size >= 32) l.yPelsPerMeter = LoadU32(d + 28);
-    if (size >= 36) colorsUsed = LoadU32(d + 32);
-    if (size >= 40) l.colorsImportant = LoadU32(d + 36);
+    const DWORD stored = l.headerSize;
+    if (stored >= 20) compression = LoadU32(d + 16);
+    if (stored >= 28) l.xPelsPerMeter = LoadU32(d + 24);
+    if (stored >= 32) l.yPelsPerMeter = LoadU32(d + 28);
+    if (stored >= 36) colorsUsed = LoadU32(d + 32);
+    if (stored >= 40) l.colorsImportant = LoadU32(d + 36);
   }
 
   // Before anything is sized by them: a negative height is a top-down picture, a negative width
@@ -88,16 +87,23 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
   // but Huffman 1D for OS/2, 4 is JPEG or RLE24, 5 PNG, 6 bit fields with alpha.
   std::size_t separateMasks = 0;
   switch (compression) {
-    case 0: l.coding = BmpCoding::kRgb; break;
-    case 1: l.coding = BmpCoding::kRle8; break;
-    case 2: l.coding = BmpCoding::kRle4; break;
+    case 0:
+      l.coding = BmpCoding::kRgb;
+      break;
+    case 1:
+      l.coding = BmpCoding::kRle8;
+      break;
+    case 2:
+      l.coding = BmpCoding::kRle4;
+      break;
     case 3:
     case 6:
       if (kind != HeaderKind::kWindows) return fail(ReadFault::kUnsupported);
       l.coding = BmpCoding::kBitfields;
       if (l.headerSize == 40) separateMasks = compression == 6 ? 16 : 12;
       break;
-    default: return fail(ReadFault::kUnsupported);
+    default:
+      return fail(ReadFault::kUnsupported);
   }
 
   switch (l.coding) {
@@ -126,7 +132,7 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
     case BmpCoding::kBitfields: {
       if (l.bits != 16 && l.bits != 32) return fail(ReadFault::kUnsupported);
       const std::size_t maskAt = 40;
-      if (dib.size() < maskAt + 12) return fail(ReadFault::kTooShort);
+      if (size < maskAt + 12) return fail(ReadFault::kTooShort);
       for (int i = 0; i < 3; ++i) {
         l.masks[i] = LoadU32(d + maskAt + 4 * static_cast<std::size_t>(i));
         if (!IsContiguous(l.masks[i])) return fail(ReadFault::kUnsupported);
@@ -140,8 +146,8 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
   }
 
   l.tableOffset = l.headerSize + separateMasks;
-  if (dib.size() < l.tableOffset) return fail(ReadFault::kTooShort);
-  const std::size_t room = dib.size() - l.tableOffset;
+  if (size < l.tableOffset) return fail(ReadFault::kTooShort);
+  const std::size_t room = size - l.tableOffset;
 
   if (colorsUsed != 0) {
     // Never trust a count that the bytes cannot hold: it would size the table by it.
@@ -151,9 +157,9 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
     l.declaredEntries = l.bits <= 8 ? (std::size_t{1} << l.bits) : 0;
   }
 
-  // An offset that points into the headers is ignored: the rows then follow the table.
-  if (bitsOffset && *bitsOffset >= l.tableOffset) {
-    if (*bitsOffset > dib.size()) return fail(ReadFault::kTruncated);
+  // An offset that points into the headers is ignored: the rows then follow the table. So is one
+  // past the end, as some old writers left it: the rows after the table are tried instead.
+  if (bitsOffset && *bitsOffset >= l.tableOffset && *bitsOffset <= size) {
     l.bitsOffset = *bitsOffset;
     l.tableEntries = std::min(l.declaredEntries, (l.bitsOffset - l.tableOffset) / l.entrySize);
   } else {
@@ -165,10 +171,34 @@ BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::siz
 
   l.rowBytes = static_cast<std::size_t>(DibRowBytes(l.width, l.bits));
   if (l.coding == BmpCoding::kRgb || l.coding == BmpCoding::kBitfields) {
-    const std::size_t rows = dib.size() - l.bitsOffset;
+    const std::size_t rows = size - l.bitsOffset;
     if (l.height != 0 && l.rowBytes > rows / static_cast<std::size_t>(l.height)) return fail(ReadFault::kTruncated);
   }
   return result;
+}
+
+}  // namespace
+
+BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::size_t> bitsOffset) {
+  return ParseLayout(dib.data(), dib.size(), bitsOffset);
+}
+
+BmpLayoutResult ParseBmpHeaders(std::span<const BYTE> headers, std::size_t size,
+                                std::optional<std::size_t> bitsOffset) {
+  if (headers.size() < std::min(size, kBmpHeadersMax)) {
+    BmpLayoutResult result;
+    result.fault = ReadFault::kTooShort;
+    return result;
+  }
+  return ParseLayout(headers.data(), size, bitsOffset);
+}
+
+std::size_t BmpBytesNeeded(const BmpLayout& l, std::size_t size) {
+  // Run-length data has no length of its own that could be trusted: all of it is read.
+  if (l.coding == BmpCoding::kRle8 || l.coding == BmpCoding::kRle4) return size;
+  // The table the header asks for, even where the rows cut it short, so that its count is judged
+  // against the same bytes as in the whole file.
+  return std::min(size, std::max(NormalSize(l), l.tableOffset + l.declaredEntries * l.entrySize));
 }
 
 bool IsNormalLayout(const BmpLayout& l) {
@@ -181,6 +211,4 @@ bool IsNormalLayout(const BmpLayout& l) {
   return l.bitsOffset == l.tableOffset + l.tableEntries * l.entrySize;
 }
 
-std::size_t NormalSize(const BmpLayout& l) {
-  return l.bitsOffset + l.rowBytes * static_cast<std::size_t>(l.height);
-}
+std::size_t NormalSize(const BmpLayout& l) { return l.bitsOffset + l.rowBytes * static_cast<std::size_t>(l.height); }

@@ -15,7 +15,7 @@ struct BmpLayout {
   DWORD headerSize = 0;  // as stored: 12, 16..64, 108 or 124
   bool core = false;     // the 12-byte header with 3-byte table entries
   LONG width = 0;
-  LONG height = 0;       // rows, never negative; topDown says in which order they are stored
+  LONG height = 0;  // rows, never negative; topDown says in which order they are stored
   bool topDown = false;
   WORD bits = 0;
   BmpCoding coding = BmpCoding::kRgb;
@@ -41,6 +41,16 @@ struct BmpLayoutResult {
 
 // bitsOffset: where the rows start, counted from the DIB's first byte, when a file header said so.
 BmpLayoutResult ParseBmpLayout(std::span<const BYTE> dib, std::optional<std::size_t> bitsOffset);
+
+// The most bytes of a DIB that ParseBmpLayout reads itself: the largest header, or a 40-byte one
+// with 16 bytes of masks after it.
+inline constexpr std::size_t kBmpHeadersMax = 124;
+
+// The same for a DIB of `size` bytes (SIZE_MAX when not known) of which only the first ones are at
+// hand: `headers` holds at least min(size, kBmpHeadersMax) of them. Tells a file reader what to read.
+BmpLayoutResult ParseBmpHeaders(std::span<const BYTE> headers, std::size_t size, std::optional<std::size_t> bitsOffset);
+// Bytes from the DIB's start that a decoder of `layout` reads, at most `size`.
+std::size_t BmpBytesNeeded(const BmpLayout& layout, std::size_t size);
 
 // The DIB is already in the form the program keeps (40- or 12-byte header, uncompressed 1-, 4-, 8- or
 // 24-bit bottom-up rows directly after a complete colour table): its first NormalSize bytes are the

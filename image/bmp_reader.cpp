@@ -1,8 +1,7 @@
 #include "image/bmp_reader.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/file_bytes.h"
-#include "platform/framework/file_exception.h"
 
 namespace {
 
@@ -22,16 +20,6 @@ std::optional<std::size_t> BitsOffsetInDib(const BYTE* fileHeader) {
   return static_cast<std::size_t>(offset - kBmpFileHeaderSize);
 }
 
-// Reads exactly `bytes` bytes or reports how many arrived; a read error throws.
-std::size_t ReadFully(std::FILE* file, BYTE* into, std::size_t bytes) {
-  const std::size_t got = std::fread(into, 1, bytes, file);
-  if (got != bytes && std::ferror(file)) {
-    const int error = errno;
-    throw CFileException::FromErrno(error != 0 ? error : EIO);
-  }
-  return got;
-}
-
 }  // namespace
 
 DibResult DecodePackedDib(std::span<const BYTE> dib, std::optional<std::size_t> bitsOffset) {
@@ -39,7 +27,8 @@ DibResult DecodePackedDib(std::span<const BYTE> dib, std::optional<std::size_t> 
   if (parsed.fault != ReadFault::kNone) return DibResult::Fail(parsed.fault);
   if (!IsNormalLayout(parsed.layout)) return ConvertBmp(dib, parsed.layout);
   const std::size_t size = NormalSize(parsed.layout);
-  GlobalBlock block = GlobalBlock::Alloc(size);
+  // Copied over whole: no zero fill first.
+  GlobalBlock block = GlobalBlock::AllocForWrite(size);
   if (!block) return DibResult::Fail(size == 0 ? ReadFault::kTooShort : ReadFault::kNoMemory);
   std::memcpy(block.data(), dib.data(), size);
   return DibResult{std::move(block), ReadFault::kNone};
@@ -65,37 +54,43 @@ ReadFault NormaliseDib(GlobalBlock& dib, std::optional<std::size_t> bitsOffset) 
   return ReadFault::kNone;
 }
 
-DibResult ReadBmpFile(std::FILE* file) {
+DibResult ReadBmpFile(std::FILE* file, std::span<const BYTE> consumed) {
+  FileBytes in(file, consumed);
   BYTE header[kBmpFileHeaderSize];
-  if (ReadFully(file, header, sizeof header) != sizeof header) return DibResult::Fail(ReadFault::kTooShort);
+  if (in.Read(header, sizeof header) != sizeof header) return DibResult::Fail(ReadFault::kTooShort);
   if (LoadU16(header) != kBmpSignature) return DibResult::Fail(ReadFault::kNotBmp);
+  const std::optional<std::size_t> bitsOffset = BitsOffsetInDib(header);
 
-  struct stat info {};
-  const bool sized = ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-  GlobalBlock block;
-  if (sized) {
-    const auto length = static_cast<std::size_t>(info.st_size);
-    if (length <= sizeof header) return DibResult::Fail(ReadFault::kTooShort);
-    block = GlobalBlock::Alloc(length - sizeof header);
+  // The headers tell how much of the file the picture takes; what follows its rows (a profile,
+  // or the rest of a much larger file) is never read.
+  std::vector<BYTE> dib;
+  try {
+    in.Append(dib, kBmpHeadersMax);
+    std::size_t size = SIZE_MAX;  // a pipe's length shows only at its end
+    if (in.Length()) {
+      const std::uint64_t rest = *in.Length() - std::min<std::uint64_t>(*in.Length(), sizeof header);
+      size = static_cast<std::size_t>(std::min<std::uint64_t>(rest, SIZE_MAX));
+    }
+    if (dib.size() < kBmpHeadersMax) size = dib.size();
+    const BmpLayoutResult parsed = ParseBmpHeaders(dib, size, bitsOffset);
+    if (parsed.fault != ReadFault::kNone) return DibResult::Fail(parsed.fault);
+    const std::size_t needed = BmpBytesNeeded(parsed.layout, size);
+    if (needed <= dib.size() || !in.Length()) {
+      if (needed > dib.size()) in.Append(dib, needed - dib.size());
+      return DecodePackedDib(dib, bitsOffset);
+    }
+    // A file of known length: read straight into the block, so an uncompressed picture is never
+    // copied. Every byte is then written by the copy and the read, so the block is not zero-filled.
+    GlobalBlock block = GlobalBlock::AllocForWrite(needed);
     if (!block) return DibResult::Fail(ReadFault::kNoMemory);
-    // A file that shrank since its size was taken is cut short; one that grew is read as it was.
-    if (ReadFully(file, block.data(), block.size()) != block.size()) return DibResult::Fail(ReadFault::kTruncated);
-  } else {
-    // A pipe or a device has no length to size the block by: gather it first.
-    std::vector<BYTE> bytes;
-    bool read = false;
-    try {
-      read = ReadRemainingBytes(file, bytes);
-    } catch (const std::bad_alloc&) {
-      return DibResult::Fail(ReadFault::kNoMemory);
-    }
-    if (!read) {
-      const int error = errno;
-      throw CFileException::FromErrno(error != 0 ? error : EIO);
-    }
-    return DecodePackedDib(bytes, BitsOffsetInDib(header));
+    std::memcpy(block.data(), dib.data(), dib.size());
+    const std::size_t more = needed - dib.size();
+    // A file that shrank since its length was taken is cut short; one that grew is read as it was.
+    if (in.Read(block.data() + dib.size(), more) != more) return DibResult::Fail(ReadFault::kTruncated);
+    const ReadFault fault = NormaliseDib(block, bitsOffset);
+    if (fault != ReadFault::kNone) return DibResult::Fail(fault);
+    return DibResult{std::move(block), ReadFault::kNone};
+  } catch (const std::bad_alloc&) {
+    return DibResult::Fail(ReadFault::kNoMemory);
   }
-  const ReadFault fault = NormaliseDib(block, BitsOffsetInDib(header));
-  if (fault != ReadFault::kNone) return DibResult::Fail(fault);
-  return DibResult{std::move(block), ReadFault::kNone};
 }

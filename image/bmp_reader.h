@@ -30,6 +30,8 @@ DibResult DecodePackedDib(std::span<const BYTE> dib, std::optional<std::size_t> 
 // as it was.
 ReadFault NormaliseDib(GlobalBlock& dib, std::optional<std::size_t> bitsOffset);
 
-// Reads a BMP file from the start of an open file. Reads the DIB straight into its block, so an
-// uncompressed picture is never copied. Throws CFileException when the file cannot be read.
-DibResult ReadBmpFile(std::FILE* file);
+// Reads a BMP file from an open file, which may be a pipe; `consumed` holds the bytes the caller
+// already read from its start. Reads the headers, the colour table and the rows, nothing after
+// them; an uncompressed picture from a file of known length goes straight into its block.
+// Throws CFileException when the file cannot be read.
+DibResult ReadBmpFile(std::FILE* file, std::span<const BYTE> consumed = {});

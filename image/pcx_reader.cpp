@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image/byte_order.h"
-#include "image/file_bytes.h"
 #include "image/dib.h"
+#include "image/file_bytes.h"
 
 void ReadPcxPalette(std::span<const BYTE> file, BYTE* colorTable) {
   const BYTE* rgb = file.data() + file.size() - kPcxPaletteSize;
@@ -26,44 +26,78 @@ void SetMonoColors(BYTE* colorTable) {
   std::memcpy(colorTable, entries, sizeof entries);
 }
 
-DibResult DecodePcx(std::span<const BYTE> file) {
-  if (file.size() < kPcxHeaderSize) return DibResult::Fail(ReadFault::kTooShort);
-  const BYTE* h = file.data();
-  const unsigned bits = h[3];
-  if ((bits != 1 && bits != 8) || h[65] != 1) return DibResult::Fail(ReadFault::kUnsupported);
+namespace {
 
+struct PcxHeader {
+  ReadFault fault = ReadFault::kNone;
+  unsigned bits = 0;
+  LONG width = 0;
+  LONG height = 0;
+  std::size_t bytesPerLine = 0;
+};
+
+// What the 128-byte header says, or the reason it describes nothing this reader decodes.
+PcxHeader ParsePcxHeader(const BYTE* h) {
+  PcxHeader header;
+  header.bits = h[3];
+  if ((header.bits != 1 && header.bits != 8) || h[65] != 1) {
+    header.fault = ReadFault::kUnsupported;
+    return header;
+  }
   // Sizes in 16-bit arithmetic, as the header's fields are; a wrapped or negative side is refused.
   const auto xMin = static_cast<std::int16_t>(LoadU16(h + 4));
   const auto yMin = static_cast<std::int16_t>(LoadU16(h + 6));
   const auto xMax = static_cast<std::int16_t>(LoadU16(h + 8));
   const auto yMax = static_cast<std::int16_t>(LoadU16(h + 10));
-  const LONG width = static_cast<std::int16_t>(xMax - xMin + 1);
-  const LONG height = static_cast<std::int16_t>(yMax - yMin + 1);
-  if (width < 0 || height < 0) return DibResult::Fail(ReadFault::kTooLarge);
+  header.width = static_cast<std::int16_t>(xMax - xMin + 1);
+  header.height = static_cast<std::int16_t>(yMax - yMin + 1);
+  if (header.width < 0 || header.height < 0) {
+    header.fault = ReadFault::kTooLarge;
+    return header;
+  }
   const LONG bytesPerLine = static_cast<std::int16_t>(LoadU16(h + 66));
-  const LONG needed = (width * static_cast<LONG>(bits) + 7) / 8;
-  if (bytesPerLine <= 0 || bytesPerLine < needed) return DibResult::Fail(ReadFault::kBadHeader);
+  const LONG needed = (header.width * static_cast<LONG>(header.bits) + 7) / 8;
+  if (bytesPerLine <= 0 || bytesPerLine < needed) {
+    header.fault = ReadFault::kBadHeader;
+    return header;
+  }
+  header.bytesPerLine = static_cast<std::size_t>(bytesPerLine);
+  return header;
+}
+
+}  // namespace
+
+DibResult DecodePcx(std::span<const BYTE> file) {
+  if (file.size() < kPcxHeaderSize) return DibResult::Fail(ReadFault::kTooShort);
+  const PcxHeader header = ParsePcxHeader(file.data());
+  if (header.fault != ReadFault::kNone) return DibResult::Fail(header.fault);
+  const unsigned bits = header.bits;
 
   // The image data runs from the header to the palette (8 bits) or to the end (1 bit).
   const std::size_t paletteBytes = bits == 8 ? kPcxPaletteSize : 0;
   if (file.size() < kPcxHeaderSize + paletteBytes) return DibResult::Fail(ReadFault::kTooShort);
   PcxStream stream{file.data() + kPcxHeaderSize, file.data() + file.size() - paletteBytes};
 
-  const std::size_t line = static_cast<std::size_t>(bytesPerLine);
-  const std::size_t lines = static_cast<std::size_t>(height);
+  const std::size_t line = header.bytesPerLine;
+  const std::size_t lines = static_cast<std::size_t>(header.height);
   // A pair of bytes decodes to at most 63: data too short for every line is refused before the
   // block is sized by the header.
   const auto data = static_cast<std::size_t>(stream.end - stream.next);
   if ((data / 2) * 63 + (data % 2) < line * lines) return DibResult::Fail(ReadFault::kTruncated);
 
-  const std::size_t stride = (line + 3) & ~std::size_t{3};
+  // Rows as long as the picture's width needs, whatever padding the file's lines carry: the
+  // display and the colour map step through the block by that length.
+  const auto stride = static_cast<std::size_t>(DibRowBytes(header.width, bits));
+  const std::size_t kept = std::min(line, stride);
   const std::size_t tableBytes = std::size_t{4} << bits;
-  GlobalBlock block = GlobalBlock::Alloc(kInfoHeaderSize + tableBytes + lines * stride);
+  // Every byte of the block is written below (header, table, rows with their padding): no zero fill.
+  GlobalBlock block = GlobalBlock::AllocForWrite(kInfoHeaderSize + tableBytes + lines * stride);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* out = block.data();
+  std::memset(out, 0, kInfoHeaderSize);
   StoreU32(out, kInfoHeaderSize);
-  StoreU32(out + 4, static_cast<DWORD>(width));
-  StoreU32(out + 8, static_cast<DWORD>(height));
+  StoreU32(out + 4, static_cast<DWORD>(header.width));
+  StoreU32(out + 8, static_cast<DWORD>(header.height));
   StoreU16(out + 12, 1);
   StoreU16(out + 14, static_cast<WORD>(bits));
   if (bits == 8) {
@@ -72,14 +106,21 @@ DibResult DecodePcx(std::span<const BYTE> file) {
     SetMonoColors(out + kInfoHeaderSize);
   }
 
-  // The file's first line is the picture's top row, the block's last. A run longer than what is
-  // left of its line carries on into the next line; past the last line it is dropped.
+  // The file's first line is the picture's top row, the block's last. Each line is decoded whole;
+  // what is longer than a row is dropped. A run longer than what is left of its line carries on
+  // into the next line; past the last line it is dropped.
+  std::vector<BYTE> decoded;
+  try {
+    decoded.resize(line);
+  } catch (const std::bad_alloc&) {
+    return DibResult::Fail(ReadFault::kNoMemory);
+  }
   BYTE* const rows = out + kInfoHeaderSize + tableBytes;
+  BYTE* const lineEnd = decoded.data() + line;
   PcxRun run;
   std::size_t pending = 0;
   for (std::size_t i = 0; i < lines; ++i) {
-    BYTE* dst = rows + (lines - 1 - i) * stride;
-    BYTE* const lineEnd = dst + line;
+    BYTE* dst = decoded.data();
     if (pending != 0) {
       const std::size_t n = std::min(pending, line);
       std::memset(dst, run.value, n);
@@ -98,22 +139,52 @@ DibResult DecodePcx(std::span<const BYTE> file) {
       dst += n;
       pending = run.count - n;
     }
+    BYTE* const row = rows + (lines - 1 - i) * stride;
+    std::memcpy(row, decoded.data(), kept);
+    if (kept != stride) std::memset(row + kept, 0, stride - kept);
   }
   return DibResult{std::move(block), ReadFault::kNone};
 }
 
-DibResult ReadPcxFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return DibResult::Fail(ReadFault::kReadError);
+DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
+  FileBytes in(file, consumed);
   std::vector<BYTE> bytes;
-  bool read = false;
   try {
-    read = ReadRemainingBytes(file, bytes);
+    in.Append(bytes, kPcxHeaderSize);
+    if (bytes.size() < kPcxHeaderSize) return DecodePcx(bytes);
+    const PcxHeader header = ParsePcxHeader(bytes.data());
+    if (header.fault != ReadFault::kNone) return DibResult::Fail(header.fault);
+
+    // A byte stored as a run of one takes two bytes, so the lines never need more than twice their
+    // length; of the rest only the palette at the very end is read.
+    const std::uint64_t dataMax =
+        2 * static_cast<std::uint64_t>(header.bytesPerLine) * static_cast<std::uint64_t>(header.height);
+    const std::size_t tail = header.bits == 8 ? kPcxPaletteSize : 0;
+    in.Append(bytes, dataMax + tail);
+    if (bytes.size() < kPcxHeaderSize + dataMax + tail) return DecodePcx(bytes);  // the whole file
+
+    std::vector<BYTE> last(bytes.end() - static_cast<std::ptrdiff_t>(tail), bytes.end());
+    bytes.resize(kPcxHeaderSize + static_cast<std::size_t>(dataMax));
+    if (tail == 0) {
+      // A monochrome file has no palette to fetch.
+    } else if (in.Length() && *in.Length() >= in.Position() + tail) {
+      in.SkipTo(*in.Length() - tail);
+      BYTE palette[kPcxPaletteSize];
+      const std::size_t got = in.Read(palette, tail);
+      last.insert(last.end(), palette, palette + got);
+    } else {
+      // A pipe, read to its end keeping only what may be the last bytes.
+      BYTE chunk[65536];
+      std::size_t got = 0;
+      while ((got = in.Read(chunk, sizeof chunk)) != 0) {
+        last.insert(last.end(), chunk, chunk + got);
+        last.erase(last.begin(), last.end() - static_cast<std::ptrdiff_t>(tail));
+      }
+    }
+    if (last.size() > tail) last.erase(last.begin(), last.end() - static_cast<std::ptrdiff_t>(tail));
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    return DecodePcx(bytes);
   } catch (const std::bad_alloc&) {
-    std::fclose(file);
     return DibResult::Fail(ReadFault::kNoMemory);
   }
-  std::fclose(file);
-  if (!read) return DibResult::Fail(ReadFault::kReadError);
-  return DecodePcx(bytes);
 }

@@ -4,8 +4,8 @@
 // decoded from memory; nothing outside its bytes is read, and nothing outside the block written.
 
 #include <cstddef>
+#include <cstdio>
 #include <span>
-#include <string>
 
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
@@ -49,5 +49,8 @@ void SetMonoColors(BYTE* colorTable);
 
 DibResult DecodePcx(std::span<const BYTE> file);
 
-// Opens `path` as given, reads it and decodes it; kReadError when it cannot be opened or read.
-DibResult ReadPcxFile(const std::string& path);
+// Reads a PCX file from an open file, which may be a pipe; `consumed` holds the bytes the caller
+// already read from its start. Reads the header, as many bytes as its lines can take and the
+// palette at the end, not the whole of a file that is longer. Throws CFileException when the
+// file cannot be read.
+DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed = {});

@@ -1,14 +1,12 @@
 #include "cli_common.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "document/lumbra_doc.h"
+#include "platform/framework/atomic_file.h"
 
 std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error) {
   ParsedArgs parsed;
@@ -50,48 +48,12 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
-int CliPrompt::MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  switch (type & MB_TYPEMASK) {
-    case MB_YESNO: return IDNO;
-    case MB_YESNOCANCEL:
-    case MB_OKCANCEL: return IDCANCEL;
-    default: return IDOK;
-  }
-}
-
-std::optional<std::string> CliPrompt::AskFileName(const FileDialogRequest& /*request*/) { return std::nullopt; }
-
 bool LoadPicture(CLumbraDoc& doc, const std::string& path) { return doc.LoadBitmapFile(path) != FALSE; }
 
 bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  auto fail = [&path](int error) {
-    std::fprintf(stderr, "scrivel-cli: cannot write %s: %s\n", path.c_str(), std::strerror(error));
-    return false;
-  };
-  if (fd < 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(error);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // mkstemp makes the file private; a written picture is as readable as any other new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
-  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return fail(error);
-  }
-  return true;
+  const int error =
+      WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (error == 0) return true;
+  std::fprintf(stderr, "scrivel-cli: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+  return false;
 }

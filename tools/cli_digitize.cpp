@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/follow_curve.h"
@@ -201,6 +202,24 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
   return {};
 }
 
+// The calibration is clicked on the picture: a pixel beyond it is a mistake, and differences of
+// positions far apart (-20000 and 20000) would wrap in the 16-bit arithmetic of the axes. Empty
+// when all three lie inside, else what is wrong.
+std::string CalibrationOutside(const CLumbraDoc& doc, const DigitizeRequest& request) {
+  const LONG width = ImageWidth(doc.m_hDib);
+  const LONG height = ImageHeight(doc.m_hDib);
+  const std::pair<std::string_view, const AxisPoint*> points[] = {
+      {"--origin", &request.origin}, {"--xlimit", &request.xLimit}, {"--ylimit", &request.yLimit}};
+  for (const auto& [name, point] : points) {
+    const CPoint p = point->pixel;
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
+      return std::string(name) + " pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
+             " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
+    }
+  }
+  return {};
+}
+
 // What the three calibration dialogs and Plot Axes Settings leave in the document.
 void Calibrate(CLumbraDoc& doc, const DigitizeRequest& request) {
   doc.m_ptOrigin = request.origin.pixel;
@@ -221,9 +240,7 @@ bool WriteTable(const CLumbraDoc& doc, const std::string& output) {
     std::fprintf(stderr, "scrivel-cli: cannot write the data to standard output\n");
     return false;
   }
-  std::string text;
-  for (int i = 0; i < doc.GetPointCount(); ++i)
-    text += DataFileLine(doc.m_xValues.GetValue(i), doc.m_yValues.GetValue(i));
+  const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
   return WriteFileReplacing(output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
@@ -231,7 +248,12 @@ bool WriteTable(const CLumbraDoc& doc, const std::string& output) {
 
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
   const unsigned bits = BitCount(doc.m_hDib);
-  if (bits != 1 && bits != 4 && bits != 8) {
+  const LONG width = ImageWidth(doc.m_hDib);
+  const LONG height = ImageHeight(doc.m_hDib);
+  if (width == 0 || height == 0) {
+    std::fprintf(stderr, "scrivel-cli: %s is an empty picture (%ld x %ld pixels); it has no pixels for a colour map\n",
+                 path.c_str(), static_cast<long>(width), static_cast<long>(height));
+  } else if (bits != 1 && bits != 4 && bits != 8) {
     std::fprintf(stderr, "scrivel-cli: %s has %u bits per pixel; a colour map needs 1, 4 or 8\n", path.c_str(), bits);
   } else {
     std::fprintf(stderr, "scrivel-cli: not enough memory for the colour map of %s\n", path.c_str());
@@ -245,6 +267,15 @@ int RunDigitize(CliArgs args) {
 
   CLumbraDoc doc;
   if (!LoadPicture(doc, request.picture)) return kExitFailed;
+  if (ImageWidth(doc.m_hDib) == 0 || ImageHeight(doc.m_hDib) == 0) {
+    // No pixel to calibrate on, no ink to find.
+    std::fprintf(stderr, "scrivel-cli: %s is an empty picture (%ld x %ld pixels); there is nothing to digitize\n",
+                 request.picture.c_str(), static_cast<long>(ImageWidth(doc.m_hDib)),
+                 static_cast<long>(ImageHeight(doc.m_hDib)));
+    return kExitFailed;
+  }
+  const std::string outside = CalibrationOutside(doc, request);
+  if (!outside.empty()) return UsageError("digitize", kDigitizeUsage, outside);
   Calibrate(doc, request);
 
   for (const Click& click : request.clicks) {

@@ -66,6 +66,26 @@ scrivel_cli_test(info_colormap_4_bit ARGS info ${cli_corpus}/bmpsuite/g/pal4.bmp
 scrivel_cli_test(info_colormap_24_bit ARGS info ${cli_corpus}/bmpsuite/g/rgb24.bmp --colormap EXIT 1
   STDERR "has 24 bits per pixel; a colour map needs 1, 4 or 8")
 
+# An empty picture says so, rather than blaming memory.
+scrivel_cli_test(info_colormap_empty_picture ARGS info ${cli_corpus}/pcx/edge_height0_p8.pcx --colormap EXIT 1
+  STDOUT "format: PCX|width: 101|height: 0|bits: 8|colors: 256|header: info|" STDERR "edge_height0_p8\\.pcx is an empty picture \\(101 x 0 pixels\\); it has no pixels for a colour map\n$")
+scrivel_cli_test(digitize_empty_picture ARGS digitize ${cli_corpus}/pcx/edge_height0_p8.pcx
+  --origin 0,0=0,0 --xlimit 100,0=1 --ylimit 0,0=1 --trace 5,0 EXIT 1 STDOUT ""
+  STDERR "edge_height0_p8\\.pcx is an empty picture \\(101 x 0 pixels\\); there is nothing to digitize\n$")
+# Calibration pixels are clicked on the picture: one beyond it is a bad argument. Positions this
+# far apart would wrap in the axes' 16-bit differences.
+scrivel_cli_test(digitize_calibration_outside_wraps ARGS digitize ${cli_samples}/linear.bmp
+  --origin -20000,420=0,0 --xlimit 20000,420=1 --ylimit 80,40=100 --point 0,420 EXIT 2 STDOUT ""
+  STDERR "${usage_prefix}--origin pixel -20000,420 lies outside the picture \\(640 x 480 pixels\\)\\)\n$")
+scrivel_cli_test(digitize_xlimit_one_past_the_edge ARGS digitize ${cli_samples}/linear.bmp
+  --origin 80,420=0,0 --xlimit 640,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2 STDOUT ""
+  STDERR "--xlimit pixel 640,420 lies outside the picture \\(640 x 480 pixels\\)")
+scrivel_cli_test(digitize_ylimit_above_the_top ARGS digitize ${cli_samples}/linear.bmp
+  --origin 80,420=0,0 --xlimit 600,420=10 --ylimit 80,-1=100 --point 1,1 EXIT 2 STDOUT ""
+  STDERR "--ylimit pixel 80,-1 lies outside the picture")
+scrivel_cli_test(digitize_calibration_on_the_edges ARGS digitize ${cli_samples}/linear.bmp
+  --origin 0,479=0,0 --xlimit 639,479=639 --ylimit 0,0=479 --point 639,0 EXIT 0 NO_STDERR STDOUT "639  479|")
+
 # --follow: one click on a red dot of the linear sample gives the centre of every dot like it,
 # in X order; one click on the blue curve with --xstep gives a point at every multiple of the
 # step along the curve, x = 2.5 to 9.5, in order, each once.

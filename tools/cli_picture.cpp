@@ -1,6 +1,8 @@
 // scrivel-cli info and convert: a picture loaded as the window loads it, described or written out
 // as a BMP file.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -14,12 +16,16 @@
 
 namespace {
 
-// The reader the loader chose, asked of the file again.
+// The reader the loader chose, asked of the file again. A pipe's first bytes are gone by then:
+// asking it would name the reader of whatever came after them.
 std::string_view FormatOf(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return "?";
+  struct stat info {};
+  if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return "?";
   try {
-    return PictureFormatName(ChoosePictureFormat(file.get(), path));
+    SniffedBytes sniffed;
+    return PictureFormatName(ChoosePictureFormat(file.get(), path, sniffed));
   } catch (const CFileException&) {
     return "?";
   }
@@ -65,7 +71,8 @@ int RunConvert(CliArgs args) {
   if (parsed->positional.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
   if (parsed->positional.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
   const auto out = parsed->values.find("-o");
-  if (out == parsed->values.end() || out->second.empty()) return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
+  if (out == parsed->values.end() || out->second.empty())
+    return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
 
   CLumbraDoc doc;
   if (!LoadPicture(doc, parsed->positional[0])) return kExitFailed;

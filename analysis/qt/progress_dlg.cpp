@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPen>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/qt/frame_wnd.h"
 #include "platform/qt/win_app.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CProgressDlg::CProgressDlg(QWidget* pParent) : CDialog(IDD_PROGRESS, pParent) {
   setObjectName(QStringLiteral("progress"));
@@ -32,6 +34,8 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CProgressDlg::SetPercent(int nPercent) {
+  if (nPercent == m_nShownPercent) return;
+  m_nShownPercent = nPercent;
   m_strPercent = std::to_string(nPercent);
   UpdateData(FALSE);
 }
@@ -55,14 +59,18 @@ BOOL CProgressDlg::PumpMessages() {
   return m_bAbort;
 }
 
+void CProgressDlg::paintEvent(QPaintEvent* event) {
+  CDialog::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(QPen(kWindowFrameColor, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
     m_bQuitHeld = true;
     return true;
   }
   return CDialog::eventFilter(watched, event);
-}
-
-void InstallProgressWindow() {
-  SetProgressFactory([]() -> std::unique_ptr<IProgress> { return std::make_unique<CProgressDlg>(AfxGetMainWnd()); });
 }

@@ -5,13 +5,18 @@
 // arrives meanwhile is held back and posted again when the window closes, so the program ends once
 // the build is over.
 
+#include <QColor>
 #include <QObject>
 #include <string>
 
-#include "analysis/progress.h"
+#include "platform/framework/progress.h"
 #include "platform/qt/dialog.h"
 
 class QEvent;
+class QPaintEvent;
+
+// The colour of a window's frame line.
+inline constexpr QColor kWindowFrameColor{0, 0, 0};
 
 class CProgressDlg : public CDialog, public IProgress {
   Q_OBJECT
@@ -28,6 +33,9 @@ class CProgressDlg : public CDialog, public IProgress {
 
   BOOL m_bAbort = FALSE;
   std::string m_strPercent = "00";
+  // The percentage on show; -1 until the first one. The build reports every row, the text changes
+  // only when the number does.
+  int m_nShownPercent = -1;
 
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
@@ -37,11 +45,11 @@ class CProgressDlg : public CDialog, public IProgress {
   void OnOK() override {}
   void OnCancel() override {}
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The template asks for a frame and no caption bar: a thin line in the window-frame colour all
+  // round, which window managers do not draw for a window without a caption.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool m_bQuitHeld = false;
   bool m_bCommandsUpdated = false;
 };
-
-// Makes the program's colour-map builds show this window, over the main window.
-void InstallProgressWindow();

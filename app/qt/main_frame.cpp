@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
-#include "view/qt/lumbra_view.h"
+#include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -28,23 +28,18 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-void CMainFrame::OnPaletteChanged(QWidget* pFocusWnd) {
-  CFrameWnd::OnPaletteChanged(pFocusWnd);
-  if (auto* view = dynamic_cast<CLumbraView*>(GetActiveView())) view->RealizeDibPalette();
-}
-
-BOOL CMainFrame::OnQueryNewPalette() {
-  auto* view = dynamic_cast<CLumbraView*>(GetActiveView());
-  if (view == nullptr) return FALSE;
-  view->RealizeDibPalette();
-  return TRUE;
-}
+BOOL CMainFrame::OnQueryNewPalette() { return GetActiveView() != nullptr ? TRUE : FALSE; }
 
 void CMainFrame::ShowPosition(double x, double y) {
   // The texts fit the panes' 20-character buffers: at most 19 characters.
   auto pane = [](const char* prefix, double value) { return (prefix + FormatNumber(value, 3)).substr(0, 19); };
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), pane("x: ", x), TRUE);
   m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), pane("y: ", y), TRUE);
+}
+
+void CMainFrame::ResetPosition() {
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_X), LoadStringResource(IDS_INDICATOR_X), TRUE);
+  m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_Y), LoadStringResource(IDS_INDICATOR_Y), TRUE);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "platform/framework/document.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, void* pHint) {
 BOOL CDocument::OnNewDocument() {
   DeleteContents();
   m_strPathName.clear();
+  ForgetWrittenFile();
   SetModifiedFlag(FALSE);
   return TRUE;
 }
@@ -66,6 +68,8 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
   }
   std::fclose(file);
   DeleteContents();
+  // The opened file is someone else's until this document writes it.
+  ForgetWrittenFile();
   SetModifiedFlag(FALSE);
   return TRUE;
 }
@@ -82,9 +86,12 @@ BOOL CDocument::SaveModified() {
   std::string name = m_strPathName.empty() ? m_strTitle : m_strPathName;
   if (name.empty()) name = std::string(LoadStringResource(AFX_IDS_UNTITLED));
   switch (AfxMessageBox(AfxFormatString1(AFX_IDP_ASK_TO_SAVE, name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES: return DoFileSave();
-    case IDNO: return TRUE;
-    default: return FALSE;
+    case IDYES:
+      return DoFileSave();
+    case IDNO:
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -114,12 +121,30 @@ BOOL CDocument::DoSave(const char* path, BOOL bReplace) {
 
   CWaitCursor wait;
   if (!OnSaveDocument(newName)) return FALSE;
+  m_strWrittenPath = newName;
   if (bReplace) SetPathName(newName);
   return TRUE;
 }
 
 BOOL CDocument::DoFileSave() {
-  if (m_strPathName.empty() || ::access(m_strPathName.c_str(), R_OK | W_OK) != 0) return DoSave(nullptr);
+  if (m_strPathName.empty()) return DoSave(nullptr);
+  struct stat st {};
+  if (::stat(m_strPathName.c_str(), &st) != 0) {
+    // No file there yet: nothing to lose, so it is written unasked when its folder exists.
+    const bool missing = errno == ENOENT;
+    const std::size_t slash = m_strPathName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_strPathName.substr(0, slash);
+    struct stat dir {};
+    const bool writable = missing && ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode);
+    return writable ? DoSave(m_strPathName.c_str()) : DoSave(nullptr);
+  }
+  if (::access(m_strPathName.c_str(), R_OK | W_OK) != 0) return DoSave(nullptr);
+  // Only a file this document wrote for the current picture is replaced without a question; an
+  // opened file or the data of an earlier picture is not.
+  if (m_strPathName != m_strWrittenPath &&
+      AfxMessageBox(AfxFormatString1(AFX_IDP_ASK_TO_REPLACE, m_strPathName), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    return DoSave(nullptr);
+  }
   return DoSave(m_strPathName.c_str());
 }
 
@@ -128,16 +153,25 @@ void CDocument::ReportSaveLoadException(const std::string& path, const CFileExce
   UINT id = nIDPDefault;
   switch (e.m_cause) {
     case CFileException::fileNotFound:
-    case CFileException::badPath: id = AFX_IDP_FILE_NOT_FOUND; break;
-    case CFileException::accessDenied: id = AFX_IDP_FILE_ACCESS_DENIED_READ; break;
+    case CFileException::badPath:
+      id = AFX_IDP_FILE_NOT_FOUND;
+      break;
+    case CFileException::accessDenied:
+      id = AFX_IDP_FILE_ACCESS_DENIED_READ;
+      break;
     case CFileException::generic:
     case CFileException::tooManyOpenFiles:
     case CFileException::invalidFile:
     case CFileException::directoryFull:
     case CFileException::badSeek:
-    case CFileException::hardIO: id = AFX_IDP_FILE_GENERIC_READ; break;
-    case CFileException::diskFull: id = AFX_IDP_FILE_DISKFULL; break;
-    default: break;
+    case CFileException::hardIO:
+      id = AFX_IDP_FILE_GENERIC_READ;
+      break;
+    case CFileException::diskFull:
+      id = AFX_IDP_FILE_DISKFULL;
+      break;
+    default:
+      break;
   }
   AfxMessageBox(AfxFormatString1(id, path), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -77,8 +77,13 @@ class CDocument : public CCmdTarget {
   // Save As when path is null (asks for the name), else saves to path. bReplace: the document
   // takes the new name.
   BOOL DoSave(const char* path, BOOL bReplace = TRUE);
-  // Save: to the current path when it exists and may be read and written, else Save As.
+  // Save: to the current path without a question when this document wrote that file itself (see
+  // ForgetWrittenFile) or no file is there yet; to any other file only after the replace question
+  // (AFX_IDP_ASK_TO_REPLACE) is answered Yes, No running Save As; Save As when there is no path or
+  // its file may not be read and written.
   BOOL DoFileSave();
+  // The file last written is no longer this document's own: a new picture or an Open came in.
+  void ForgetWrittenFile() { m_strWrittenPath.clear(); }
 
   void OnFileSave() { DoFileSave(); }
   void OnFileSaveAs() { DoSave(nullptr); }
@@ -100,6 +105,7 @@ class CDocument : public CCmdTarget {
   BOOL m_bModified = FALSE;
   std::string m_strTitle;
   std::string m_strPathName;
+  std::string m_strWrittenPath;  // the file this document wrote, since ForgetWrittenFile
   std::vector<CView*> m_viewList;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Help contexts and the help viewer's commands. A command's topic is HID_BASE_COMMAND plus its
-// id; a window's or dialog's topic is HID_BASE_RESOURCE plus its resource number.
+// id; a window's or dialog's topic is HID_BASE_RESOURCE plus its resource number; a message box's
+// topic is HID_BASE_PROMPT plus the help id it was shown with.
 
 #include <string_view>
 
@@ -8,6 +9,7 @@
 
 inline constexpr DWORD HID_BASE_COMMAND = 0x10000;
 inline constexpr DWORD HID_BASE_RESOURCE = 0x20000;
+inline constexpr DWORD HID_BASE_PROMPT = 0x30000;
 
 inline constexpr UINT HELP_CONTEXT = 0x0001;     // show the topic of a context
 inline constexpr UINT HELP_QUIT = 0x0002;        // close the viewer

@@ -1,12 +1,11 @@
 #include "platform/framework/profile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 
+#include "platform/framework/atomic_file.h"
 #include "platform/framework/recent_file_list.h"
 
 namespace {
@@ -68,21 +67,7 @@ BOOL CProfile::Load(const std::string& path) {
   return TRUE;
 }
 
-BOOL CProfile::Save(const std::string& path) const {
-  const std::string temporary = path + ".new";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return FALSE;
-  const std::string text = Text();
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = std::fflush(file) == 0 && written;
-  written = ::fsync(::fileno(file)) == 0 && written;
-  if (std::fclose(file) != 0) written = false;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return FALSE;
-  }
-  return TRUE;
-}
+BOOL CProfile::Save(const std::string& path) const { return WriteFileAtomically(path, Text()) == 0 ? TRUE : FALSE; }
 
 std::string CProfile::Text() const {
   std::string text;

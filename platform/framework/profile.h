@@ -17,8 +17,8 @@ class CProfile {
   // Replaces the contents with the file's lines. A missing file is an empty profile (TRUE); an
   // unreadable one leaves the profile empty and returns FALSE.
   BOOL Load(const std::string& path);
-  // Writes the profile to a temporary file beside `path` and renames it into place, so that a
-  // failed write leaves the previous file intact. FALSE when the file could not be replaced.
+  // Writes the profile with WriteFileAtomically, so that a failed write leaves the previous file
+  // intact. FALSE when the file could not be replaced.
   BOOL Save(const std::string& path) const;
 
   // The file's text, lines ended by "\n"; Parse takes the same form (CR LF accepted too).

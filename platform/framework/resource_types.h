@@ -1,6 +1,6 @@
 #pragma once
 // The shapes of the program's resources: menus, accelerator tables, toolbar and status-bar
-// layouts, bitmaps and icons. The tables themselves are data in app/; the window layer builds its
+// layouts, bitmaps and icons. The tables themselves are data in resources/; the window layer builds its
 // widgets from them.
 
 #include <span>
@@ -32,6 +32,7 @@ inline constexpr BYTE FALT = 0x10;
 
 inline constexpr WORD VK_BACK = 0x08;
 inline constexpr WORD VK_RETURN = 0x0D;
+inline constexpr WORD VK_SHIFT = 0x10;
 inline constexpr WORD VK_ESCAPE = 0x1B;
 inline constexpr WORD VK_PRIOR = 0x21;
 inline constexpr WORD VK_NEXT = 0x22;
@@ -63,7 +64,7 @@ struct IndexedBitmap {
 };
 inline constexpr BYTE kButtonFaceIndex = 7;
 
-// The program's resources by number, defined with its resources in app/; empty when there is
+// The program's resources by number, defined with its resources in resources/; empty when there is
 // none of that number.
 std::span<const MenuItemResource> LoadMenuResource(UINT id);
 std::span<const AccelResource> LoadAcceleratorResource(UINT id);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
 
 namespace {
@@ -11,10 +12,13 @@ class StandardErrorPrompt final : public IUserPrompt {
   int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
     std::fprintf(stderr, "%s\n", text.c_str());
     switch (type & MB_TYPEMASK) {
-      case MB_YESNO: return IDNO;
+      case MB_YESNO:
+        return IDNO;
       case MB_YESNOCANCEL:
-      case MB_OKCANCEL: return IDCANCEL;
-      default: return IDOK;
+      case MB_OKCANCEL:
+        return IDCANCEL;
+      default:
+        return IDOK;
     }
   }
   std::optional<std::string> AskFileName(const FileDialogRequest&) override { return std::nullopt; }
@@ -33,11 +37,29 @@ IUserPrompt* SetUserPrompt(IUserPrompt* prompt) {
   return previous;
 }
 
+std::unique_ptr<IProgress> CreateProgress() {
+  std::unique_ptr<IProgress> progress = UserPrompt().CreateProgress();
+  if (!progress) progress = std::make_unique<CSilentProgress>();
+  return progress;
+}
+
+BOOL EditAxisSettings(AxisSettings& settings) { return UserPrompt().EditAxisSettings(settings); }
+
+BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) {
+  return UserPrompt().EditDataTable(pXValues, pYValues);
+}
+
 int AfxMessageBox(std::string_view text, UINT type) {
   return UserPrompt().MessageBox(std::string(text), std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type);
 }
 
 int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(LoadStringResource(stringId), type); }
+
+int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp) {
+  return UserPrompt().MessageBoxWithHelp(std::string(LoadStringResource(stringId)),
+                                         std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type,
+                                         HID_BASE_PROMPT + nIDHelp);
+}
 
 int SystemMessageBox(std::string_view text, UINT type) {
   return UserPrompt().MessageBox(std::string(text), std::string(), type);

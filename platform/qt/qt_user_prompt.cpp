@@ -5,13 +5,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/win_app.h"
 
 namespace {
 
@@ -29,11 +32,16 @@ QWidget* OwnerWindow() {
 
 QMessageBox::Icon IconFor(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -44,10 +52,14 @@ struct ButtonAnswer {
 
 std::vector<ButtonAnswer> ButtonsFor(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    default: return {{QMessageBox::Ok, IDOK}};
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    default:
+      return {{QMessageBox::Ok, IDOK}};
   }
 }
 
@@ -65,6 +77,29 @@ class ArrowWhileAsking {
 
  private:
   bool m_active;
+};
+
+// F1 in a message box with a help context opens that topic; the box stays up.
+class F1OpensHelp : public QObject {
+ public:
+  F1OpensHelp(QMessageBox& box, DWORD context) : m_context(context) {
+    if (context != 0) box.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if (CWinApp* app = AfxGetApp()) app->WinHelp(m_context, HELP_CONTEXT);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  DWORD m_context;
 };
 
 // "All Files (*.*)" with "*.*" becomes "All Files (*.*) (*)": the description is shown as it is
@@ -89,6 +124,11 @@ QtUserPrompt::~QtUserPrompt() {
 }
 
 int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption, UINT type) {
+  return MessageBoxWithHelp(text, caption, type, 0);
+}
+
+int QtUserPrompt::MessageBoxWithHelp(const std::string& text, const std::string& caption, UINT type,
+                                     DWORD helpContext) {
   ArrowWhileAsking arrow;
   QMessageBox box(OwnerWindow());
   box.setWindowTitle(caption.empty() ? QString::fromLatin1(kSystemDefaultCaption) : FromUtf8(caption));
@@ -105,6 +145,7 @@ int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption
     box.setEscapeButton(QMessageBox::Cancel);
   }
 
+  F1OpensHelp help(box, helpContext);
   RunModalDialog(box);
   QAbstractButton* clicked = box.clickedButton();
   const int answer = clicked != nullptr ? ControlIdOf(clicked) : 0;
@@ -115,9 +156,9 @@ int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption
 
 std::optional<std::string> QtUserPrompt::AskFileName(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  const std::string title =
-      !request.title.empty() ? request.title
-                             : std::string(LoadStringResource(request.open ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
+  const std::string title = !request.title.empty()
+                                ? request.title
+                                : std::string(LoadStringResource(request.open ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
   QFileDialog dialog(OwnerWindow(), FromUtf8(title));
   // Qt's own dialog on every desktop, so that it looks and answers the same everywhere, and its
   // questions go through our message boxes rather than ones of its own.

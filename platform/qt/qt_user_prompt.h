@@ -14,6 +14,7 @@ class QtUserPrompt : public IUserPrompt {
   QtUserPrompt& operator=(const QtUserPrompt&) = delete;
 
   int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+  int MessageBoxWithHelp(const std::string& text, const std::string& caption, UINT type, DWORD helpContext) override;
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;

@@ -13,11 +13,12 @@
 #include <QTest>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/recent_file_list.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
+#include "support/view_support.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ class FileCommandsTest : public QObject {
     AddPoints(program.document(), {{5, 50}});
     ModalScript script;
     ShownMessage failure;
-    script.Then(AnswerMessage(&failure, IDOK));
+    // Not a file this document wrote: the replace question, answered Yes, then the failure.
+    script.Then(AnswerMessage(nullptr, IDYES)).Then(AnswerMessage(&failure, IDOK));
     program.Trigger(ID_FILE_SAVE);
     QVERIFY(script.Done());
     QCOMPARE(failure.text, QStringLiteral("Failed to save document."));
@@ -229,6 +231,53 @@ class FileCommandsTest : public QObject {
     QCOMPARE(program.frame().windowTitle(), QStringLiteral("Scrivel - PLOT.DAT"));
   }
 
+  // Open names the document after a file it never read: Save must not replace that file unasked.
+  void saveAfterOpenAsksBeforeReplacingTheOpenedFile() {
+    StartedProgram program;
+    const QString victim = program.tempPath(QStringLiteral("victim.bmp"));
+    QVERIFY(WritePicture(BlankPicture(60, 40), victim));
+    const QByteArray picture = ReadFileBytes(victim);
+    {
+      ModalScript script;
+      script.Then(AnswerFileDialog(nullptr, victim));
+      program.Trigger(ID_FILE_OPEN);
+      QVERIFY(script.Done());
+    }
+    QVERIFY(LoadThroughMenu(program, victim));
+    AddPoints(program.document(), {{5, 50}, {10, 100}});
+
+    {
+      ModalScript script;
+      ShownMessage question;
+      FileDialogSeen seen;
+      script.Then(AnswerMessage(&question, IDNO)).Then(AnswerFileDialog(&seen, QString()));
+      program.Trigger(ID_FILE_SAVE);
+      QVERIFY(script.Done());
+      QCOMPARE(question.text, victim + QStringLiteral(" already exists.\nDo you want to replace it?"));
+      QCOMPARE(seen.title, QStringLiteral("File Save As"));
+      QCOMPARE(seen.proposedName, QStringLiteral("victim.bmp"));
+      QCOMPARE(ReadFileBytes(victim), picture);
+      QVERIFY(program.document().IsModified());
+    }
+    {
+      ModalScript script;
+      script.Then(AnswerMessage(nullptr, IDYES));
+      program.Trigger(ID_FILE_SAVE);
+      QVERIFY(script.Done());
+      QCOMPARE(ReadFileBytes(victim), kTwoPointsFile);
+    }
+    // Loading a picture again makes the file the earlier picture's data: the question returns.
+    const QString next = program.tempPath(QStringLiteral("next.bmp"));
+    QVERIFY(WritePicture(BlankPicture(60, 40), next));
+    QVERIFY(LoadThroughMenu(program, next));
+    AddPoints(program.document(), {{1, 2}});
+    ModalScript script;
+    script.Then(AnswerMessage(nullptr, IDNO)).Then(AnswerFileDialog(nullptr, QString()));
+    program.Trigger(ID_FILE_SAVE);
+    QVERIFY(script.Done());
+    QCOMPARE(ReadFileBytes(victim), kTwoPointsFile);
+  }
+
   void openInsistsOnAnExistingFile() {
     StartedProgram program;
     AddPoints(program.document(), {{5, 50}});
@@ -273,20 +322,23 @@ class FileCommandsTest : public QObject {
     QCOMPARE(first->text(), QStringLiteral("&1 /plots/first.bmp"));
     QCOMPARE(second->text(), QStringLiteral("&2 /plots/a&&b.pcx"));
     QVERIFY(!program.frame().CommandAction(ID_FILE_MRU_FILE3)->isVisible());
-    for (QAction* action : file->actions()) QVERIFY(action->text() != QStringLiteral("Recent File") || !action->isVisible());
+    for (QAction* action : file->actions())
+      QVERIFY(action->text() != QStringLiteral("Recent File") || !action->isVisible());
   }
 
   void aFailedRecentFileIsReportedAndStays() {
     const QString missing = QStringLiteral("/nonexistent-dir/second.bmp");
-    StartedProgram program("[Recent File List]\nFile1=/nonexistent-dir/first.bmp\nFile2=" + missing.toStdString() + "\n");
+    StartedProgram program("[Recent File List]\nFile1=/nonexistent-dir/first.bmp\nFile2=" + missing.toStdString() +
+                           "\n");
     AddPoints(program.document(), {{5, 50}});
     ModalScript script;
     ShownMessage report;
     script.Then(AnswerMessage(&report, IDOK));
     program.Trigger(ID_FILE_MRU_FILE2);
     QVERIFY(script.Done());
-    QCOMPARE(report.text, missing + QStringLiteral("\nCannot find this file.\nPlease verify that the correct path and file "
-                                                   "name are given."));
+    QCOMPARE(report.text,
+             missing + QStringLiteral("\nCannot find this file.\nPlease verify that the correct path and file "
+                                      "name are given."));
     QCOMPARE(report.title, QStringLiteral("Scrivel"));
     const std::vector<std::string> expected{"/nonexistent-dir/first.bmp", missing.toStdString()};
     QCOMPARE(AfxGetRecentFileList()->Entries(), expected);

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/follow_settings.h"
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/profile.h"
 #include "platform/framework/strings.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
-#include "view/follow_settings.h"
 #include "view/qt/lumbra_view.h"
 
 namespace {

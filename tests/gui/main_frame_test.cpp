@@ -16,14 +16,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/strings.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/keys.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "support/gui_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "analysis/qt/progress_dlg.h"
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/qt/lumbra_view.h"
@@ -106,6 +106,26 @@ class ProgressTest : public QObject {
     QStandardPaths::setTestModeEnabled(true);
     PutBuildDirectoryOnPath();
     RegisterGridEvents();
+  }
+
+  // No caption bar, but the thin frame the template asks for: a black line on every edge.
+  void theWindowDrawsItsFrame() {
+    StartedProgram program;
+    CProgressDlg dlg(&program.frame());
+    QVERIFY(dlg.isVisible());
+    const QImage image = dlg.grab().toImage();
+    QVERIFY(image.width() > 4 && image.height() > 4);
+    const QColor background = dlg.palette().color(QPalette::Window);
+    QVERIFY(background != QColor(Qt::black));
+    const int w = image.width();
+    const int h = image.height();
+    for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 3, h - 1), QPoint(0, h - 1),
+                           QPoint(0, h / 2), QPoint(w - 1, h - 1)}) {
+      QCOMPARE(image.pixelColor(p), QColor(Qt::black));
+    }
+    // Inside the line, the dialog's own background.
+    QCOMPARE(image.pixelColor(1, 1), background);
+    QCOMPARE(image.pixelColor(w - 2, h - 2), background);
   }
 
   void theWindowShowsThePercentageOfEveryRow_data() {

@@ -12,10 +12,11 @@
 #include <utility>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
+#include "platform/qt/help_viewer.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/cursor_shapes.h"
@@ -139,29 +140,34 @@ class ViewTest : public QObject {
              ViewOf(program).viewport()->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
   }
 
-  void theDisplayCopyIsMadeOncePerPicture() {
+  void theDisplayConvertsOnlyThePaintedAreaAndFollowsTheBlock() {
     StartedProgram program;
     const QString first = program.tempPath(QStringLiteral("first.bmp"));
     const QString second = program.tempPath(QStringLiteral("second.bmp"));
-    PalettePicture picture = BlankPicture(60, 50);
+    PalettePicture picture = BlankPicture(1500, 1200);
+    picture.FillRect(1400, 1100, 1499, 1199, kBlue);
     QVERIFY(WritePicture(picture, first));
-    picture.FillRect(0, 0, 59, 49, kBlue);
+    picture.FillRect(0, 0, 1499, 1199, kBlue);
     QVERIFY(WritePicture(picture, second));
 
     QVERIFY(LoadThroughMenu(program, first));
     CLumbraView& view = ViewOf(program);
-    Screen(view);
-    const qint64 copy = view.Picture().DisplayCopy().cacheKey();
-    QVERIFY(!view.Picture().DisplayCopy().isNull());
-    Screen(view);
-    program.document().UpdateAllViews(nullptr, HINT_REPAINT);
-    view.ScrollToPosition(QPoint(5, 5));
-    Screen(view);
-    QCOMPARE(view.Picture().DisplayCopy().cacheKey(), copy);
+    const QSize viewport = view.viewport()->size();
+    QImage screen = Screen(view);
+    QCOMPARE(screen.pixel(10, 10) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+    // A picture larger than the window: the buffer holds the window's area, never the whole picture.
+    QVERIFY(view.Picture().BufferSize().width() <= viewport.width());
+    QVERIFY(view.Picture().BufferSize().height() <= viewport.height());
 
+    // Scrolled to the far corner, the blue square is read from the block in place.
+    view.ScrollToPosition(QPoint(1500 - viewport.width(), 1200 - viewport.height()));
+    screen = Screen(view);
+    QCOMPARE(screen.pixel(viewport.width() - 5, viewport.height() - 5) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    QVERIFY(view.Picture().BufferSize().width() <= viewport.width());
+
+    // A new picture shows at once: nothing of the old one is kept.
     QVERIFY(LoadThroughMenu(program, second));
-    const QImage screen = Screen(view);
-    QVERIFY(view.Picture().DisplayCopy().cacheKey() != copy);
+    screen = Screen(view);
     QCOMPARE(screen.pixel(10, 10) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
   }
 
@@ -289,6 +295,54 @@ class ViewTest : public QObject {
     SwitchMode(program, ID_MODE_AUTOLINE, 0);
     QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
     QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+  }
+
+  void f1InTheAnalysisQuestionOpensItsTopic() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BlankPicture(200, 150), QStringLiteral("plot.bmp")));
+    ModalScript script;
+    script.Then([](QDialog& box) {
+      QTest::keyClick(&box, Qt::Key_F1);
+      QVERIFY(box.isVisible());  // the question waits for its answer
+      PressButton(box, IDNO);
+    });
+    program.frame().UpdateCommandUI();
+    program.Trigger(ID_MODE_CENTROID);
+    QVERIFY(script.Done());
+    QVERIFY(program.app().GetHelpViewer() != nullptr);
+    QCOMPARE(program.app().GetHelpViewer()->CurrentTopic(), QStringLiteral("smart-modes"));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+  }
+
+  // A renewed document greys the modes without a stale tick and clears the position read-out.
+  void renewingTheDocumentClearsTicksAndPanes_data() {
+    QTest::addColumn<bool>("byLoad");
+    QTest::newRow("New") << false;
+    QTest::newRow("Load Bitmap") << true;
+  }
+
+  void renewingTheDocumentClearsTicksAndPanes() {
+    QFETCH(bool, byLoad);
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BlankPicture(200, 150), QStringLiteral("plot.bmp")));
+    SwitchMode(program, ID_MODE_AUTOLINE, IDYES);
+    QVERIFY(program.IsChecked(ID_MODE_AUTOLINE));
+    const CStatusBar& bar = program.frame().m_wndStatusBar;
+    auto pane = [&bar](UINT id) { return bar.DisplayedText(bar.CommandToIndex(id)); };
+    MoveMouseTo(ViewOf(program), QPoint(100, 75));
+    QVERIFY(pane(ID_INDICATOR_X).startsWith(QStringLiteral("x: ")));
+    QVERIFY(pane(ID_INDICATOR_Y).startsWith(QStringLiteral("y: ")));
+
+    if (byLoad) {
+      QVERIFY(LoadThroughMenu(program, program.tempPath(QStringLiteral("plot.bmp"))));
+    } else {
+      program.Trigger(ID_FILE_NEW);
+    }
+    QVERIFY(!program.IsEnabled(ID_MODE_AUTOLINE));
+    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+    QCOMPARE(pane(ID_INDICATOR_X), QStringLiteral("X: 0.00000000"));
+    QCOMPARE(pane(ID_INDICATOR_Y), QStringLiteral("Y: 0.00000000"));
   }
 
   void aPictureWithoutAColourMapLeavesTheModeOff() {

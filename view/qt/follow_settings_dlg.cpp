@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 //
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
 // steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
-// build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp.
+// build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp. Copy Bitmap and Paste
+// Bitmap: view_clipboard.cpp.
 
 #include <QPoint>
 #include <QRect>
@@ -15,8 +16,8 @@
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
 
+class CFrameWnd;
 class CLumbraDoc;
-class CMainFrame;
 class CPromptDlg;
 
 class CLumbraView : public CScrollView, public CDigitizingView {
@@ -27,7 +28,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   ~CLumbraView() override;
 
   CLumbraDoc* GetDocument() const;
-  CMainFrame* GetParentFrame() const;
+  CFrameWnd* GetParentFrame() const;
 
   // --- Display (lumbra_view.cpp) ---
   void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
@@ -69,6 +70,12 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   // The settings, read from the profile the first time they are needed.
   const FollowCurveSettings& FollowSettings();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+
+  // --- Clipboard (view_clipboard.cpp) ---
+  void OnCopyBitmap();
+  void OnPasteBitmap();
+  void OnUpdateCopyBitmap(CCmdUI* pCmdUI);
+  void OnUpdatePasteBitmap(CCmdUI* pCmdUI);
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;

@@ -1,12 +1,12 @@
 // Mode > Follow Curve and its settings. The mode needs the colour map, built after the same
 // question as the other smart modes, and excludes them; the settings live in the profile.
 
-#include "app/resource.h"
+#include "analysis/follow_settings.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/profile.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/win_app.h"
-#include "view/follow_settings.h"
+#include "resources/resource.h"
 #include "view/qt/follow_settings_dlg.h"
 #include "view/qt/lumbra_view.h"
 

@@ -2,14 +2,15 @@
 // and each building the colour map first, after asking. While that build runs, the commands that would replace or
 // discard the picture it reads are refused.
 
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 BOOL CLumbraView::AskToAnalyze() {
-  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
+  // Help id 8, the question's own string number: F1 explains the smart modes.
+  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION, IDS_ANALYZE_BITMAP) == IDYES ? TRUE : FALSE;
 }
 
 void CLumbraView::OnModeCentroid() {
@@ -48,7 +49,9 @@ void CLumbraView::OnUpdateModeCentroid(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_bCentroidMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
@@ -58,7 +61,9 @@ void CLumbraView::OnUpdateModeAutoLine(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_bAutoLineMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
@@ -80,7 +85,7 @@ bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
 bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   // The view is asked first: a refusal here greys the command for menu, button and key alike,
   // and a grey command never runs.
-  if (pCmdUI != nullptr && !pCmdUI->m_bQueryHandler && RefusedWhileBuilding(nID)) {
+  if (pCmdUI != nullptr && pCmdUI->m_mode == CommandMode::kUpdate && RefusedWhileBuilding(nID)) {
     pCmdUI->Enable(FALSE);
     return true;
   }
@@ -89,6 +94,8 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
       OnCommand<CLumbraView>(ID_MODE_FOLLOW, &CLumbraView::OnModeFollowCurve, &CLumbraView::OnUpdateModeFollowCurve),
       OnCommand<CLumbraView>(ID_MODE_FOLLOW_SETTINGS, &CLumbraView::OnModeFollowSettings),
+      OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
+      OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
   };
   return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
 }

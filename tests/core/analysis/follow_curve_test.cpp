@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/support/plot_cases.h"
+#include "tests/support/plot_cases.h"
 
 namespace {
 

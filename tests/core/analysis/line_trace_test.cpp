@@ -8,7 +8,8 @@
 
 #include "analysis/trace_list.h"
 #include "document/lumbra_doc.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -207,6 +208,84 @@ TEST_F(LineTraceTest, ClosedCurveIsFollowedAllTheWayRound) {
   }
   EXPECT_EQ(std::count(sectorHit.begin(), sectorHit.end(), false), 0);
 }
+
+// ---- Curves that turn, or run into a frame ----
+
+CPoint Pixel(int x, int y) { return CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)); }
+
+// Whether some traced point lies within `tolerance` pixels of each of the given positions.
+std::vector<CPoint> Missed(const std::vector<CPoint>& traced, const std::vector<CPoint>& wanted, double tolerance) {
+  std::vector<CPoint> missed;
+  for (CPoint w : wanted) {
+    const bool hit = std::any_of(traced.begin(), traced.end(), [&](CPoint t) { return Distance(t, w) <= tolerance; });
+    if (!hit) missed.push_back(w);
+  }
+  return missed;
+}
+
+TEST_F(LineTraceTest, LShapedLineClickedOnOneArmIsTracedOnBothSidesOfTheClick) {
+  Canvas canvas(kSide, kSide);
+  canvas.Line(50, 300, 300, 300, 1);  // the arm that is clicked, along the X axis
+  canvas.Line(300, 300, 300, 50, 1);  // the forward walk turns up here
+  Load(canvas);
+
+  // Clicked below the line: stepping from there against the upward direction the forward walk
+  // ended in would find no ink at all.
+  ASSERT_TRUE(doc.TraceLine(CPoint(150, 303)));
+  const std::vector<CPoint> points = TablePixels(doc);
+  std::vector<CPoint> wanted;
+  for (int x = 50; x <= 300; x += 10) wanted.push_back(Pixel(x, 300));
+  for (int y = 60; y <= 300; y += 10) wanted.push_back(Pixel(300, y));
+  EXPECT_EQ(Missed(points, wanted, 12.0), std::vector<CPoint>{});
+  EXPECT_LE(Distance(points.front(), CPoint(50, 300)), 3.0);
+  EXPECT_LE(Distance(points.back(), CPoint(300, 50)), 8.0);
+  // Table order is line order, from the left end over the corner to the top; only the step that
+  // cuts the corner is longer than 15 pixels.
+  for (std::size_t i = 1; i < points.size(); ++i) EXPECT_LE(Distance(points[i - 1], points[i]), 21.3) << i;
+}
+
+// A plot frame with a curve across it, as scanned graphs have; the curve meets the frame at both
+// sides.
+struct FramedCurveCase {
+  const char* name;
+  int clickX;
+  bool descending;  // the curve falls from left to right, else it rises
+};
+
+void PrintTo(const FramedCurveCase& c, std::ostream* os) { *os << c.name; }
+
+class FramedCurveTrace : public LineTraceTest, public testing::WithParamInterface<FramedCurveCase> {};
+
+int CurveY(int x, bool descending) {
+  // A gentle arc from the left side of the frame to the right one, 40..340 in x.
+  const double t = (x - 40) / 300.0;
+  const double y = 320.0 - 240.0 * t * t;
+  return static_cast<int>(std::lround(descending ? 360.0 - y : y));
+}
+
+TEST_P(FramedCurveTrace, ClickInTheMiddleTracesBothHalves) {
+  const FramedCurveCase& c = GetParam();
+  Canvas canvas(kSide, kSide);
+  // The frame.
+  canvas.Line(40, 30, 340, 30, 1);
+  canvas.Line(40, 340, 340, 340, 1);
+  canvas.Line(40, 30, 40, 340, 1);
+  canvas.Line(340, 30, 340, 340, 1);
+  for (int x = 40; x < 340; ++x) canvas.Line(x, CurveY(x, c.descending), x + 1, CurveY(x + 1, c.descending), 1);
+  Load(canvas);
+
+  ASSERT_TRUE(doc.TraceLine(Pixel(c.clickX, CurveY(c.clickX, c.descending))));
+  std::vector<CPoint> wanted;
+  for (int x = 50; x <= 330; x += 10) wanted.push_back(Pixel(x, CurveY(x, c.descending)));
+  EXPECT_EQ(Missed(TablePixels(doc), wanted, 12.0), std::vector<CPoint>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramedCurveTrace,
+                         testing::Values(FramedCurveCase{"RisingClickedMidway", 190, false},
+                                         FramedCurveCase{"RisingClickedLeftOfMiddle", 120, false},
+                                         FramedCurveCase{"FallingClickedMidway", 190, true},
+                                         FramedCurveCase{"FallingClickedRightOfMiddle", 260, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The direction rule and the list ----
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "document/lumbra_doc.h"
 
@@ -197,5 +199,136 @@ TEST(RebuildPixelPositions, RecomputesEveryMarkerFromTheValues) {
   EXPECT_EQ(doc.m_pixelPositions.GetAt(1), CPoint(100, 400));
   EXPECT_EQ(doc.m_pixelPositions.GetAt(2), CPoint(500, 0));
 }
+
+// Axes that are not at right angles: each coordinate is the perpendicular projection of the click
+// onto its own axis, not the share of that axis in a split of the click along both axes.
+//
+// kSkewed: X along the screen's x, 400 pixels for 0..10; Y leaning right by (70, 397), about 80
+// degrees from X, for 0..100. So tX = 400 dx / 400^2 = dx / 400 and tY = (70 dx + 397 dy) / 162509.
+const Calibration kSkewed{{100, 400}, {500, 400}, {170, 3}, 0, 0, 10, 100};
+// The same geometry mirrored: Y leaning left by (-70, 397), 100 degrees from X.
+const Calibration kSkewedLeft{{300, 400}, {700, 400}, {230, 3}, 0, 0, 10, 100};
+// X tilted up by (397, 70), about 10 degrees; Y straight up, 80 degrees from X.
+const Calibration kTiltedX{{100, 400}, {497, 330}, {100, 0}, 0, 0, 10, 100};
+// kSkewed with a log Y axis from 1 to 1000.
+const Calibration kSkewedLogY{{100, 400}, {500, 400}, {170, 3}, 0, 1, 10, 1000, FALSE, TRUE};
+
+const ForwardCase kSkewedCases[] = {
+    // On the Y axis: a split along both axes would give X = 0; the projection gives
+    // tX = 70 / 400 = 0.175, X = 1.75.
+    {"skewed_y_limit", kSkewed, {170, 3}, 1.75, 100.0},
+    // On the X axis: tY = 70 * 200 / 162509, so Y = 1400000 / 162509 instead of 0.
+    {"skewed_on_x_axis", kSkewed, {300, 400}, 5.0, 1400000.0 / 162509.0},
+    // Straight above the origin: tX = 0 (X stays 0), tY = 397 * 397 / 162509.
+    {"skewed_straight_up", kSkewed, {100, 3}, 0.0, 100.0 * 157609.0 / 162509.0},
+    {"skewed_left_y_limit", kSkewedLeft, {230, 3}, -1.75, 100.0},
+    {"skewed_left_on_x_axis", kSkewedLeft, {500, 400}, 5.0, -1400000.0 / 162509.0},
+    // Tilted X: the Y limit (0, 400 up) lies at tX = 400 * 70 / 162509 along X.
+    {"tilted_x_y_limit", kTiltedX, {100, 0}, 280000.0 / 162509.0, 100.0},
+    // The X limit at tY = 70 * 400 / 160000 = 0.175 up the Y axis.
+    {"tilted_x_x_limit", kTiltedX, {497, 330}, 10.0, 17.5},
+    // Log Y from 1 to 1000: tY = 1 gives 1000; on the X axis tY = 14000 / 162509, Y = 10^(3 tY).
+    {"skewed_log_y_limit", kSkewedLogY, {170, 3}, 1.75, 1000.0},
+    {"skewed_log_y_on_x_axis", kSkewedLogY, {300, 400}, 5.0, 1.8132063213447613},
+};
+
+INSTANTIATE_TEST_SUITE_P(SkewedAxes, PixelToPlotTest, testing::ValuesIn(kSkewedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// An axis's pixel vector with "up" positive, as the transformation takes its differences.
+struct Vec {
+  double x, y;
+};
+Vec AxisVector(CPoint origin, CPoint limit) { return {double(limit.x - origin.x), double(origin.y - limit.y)}; }
+
+// Plot value at the fraction t of an axis from a (origin value) to b (limit value).
+double Interpolate(double a, double b, BOOL log, double t) {
+  return log ? std::pow(10.0, std::log10(a) + t * (std::log10(b) - std::log10(a))) : a + t * (b - a);
+}
+
+// The value of each coordinate worked out from the geometry alone: the click's offset projected
+// perpendicularly onto the axis vector, as a fraction of that vector's length (dot / |v|^2).
+void ExpectedPlot(const Calibration& c, CPoint pixel, double* x, double* y) {
+  const Vec d{double(pixel.x - c.origin.x), double(c.origin.y - pixel.y)};
+  const Vec vx = AxisVector(c.origin, c.xLimit);
+  const Vec vy = AxisVector(c.origin, c.yLimit);
+  const double tx = (d.x * vx.x + d.y * vx.y) / (vx.x * vx.x + vx.y * vx.y);
+  const double ty = (d.x * vy.x + d.y * vy.y) / (vy.x * vy.x + vy.y * vy.y);
+  *x = Interpolate(c.originX, c.xLimitValue, c.xLog, tx);
+  *y = Interpolate(c.originY, c.yLimitValue, c.yLog, ty);
+}
+
+struct NamedCalibration {
+  const char* name;
+  Calibration calibration;
+};
+
+void PrintTo(const NamedCalibration& c, std::ostream* os) { *os << c.name; }
+
+const NamedCalibration kVariedCalibrations[] = {
+    {"linear", kLinear},
+    {"log_x", kLogX},
+    {"log_y", {{100, 400}, {500, 400}, {100, 0}, 0, 0.1, 10, 1000, FALSE, TRUE}},
+    {"log_log", {{60, 380}, {560, 380}, {60, 30}, 1, 10, 1e5, 1e4, TRUE, TRUE}},
+    {"rotated_45", kRotated},
+    // A scan turned by about 7 degrees, axes still at right angles, log Y.
+    {"rotated_scan_log_y", {{80, 420}, {477, 371}, {31, 23}, 0, 0.01, 50, 100, FALSE, TRUE}},
+    {"skewed_80", kSkewed},
+    {"skewed_100", kSkewedLeft},
+    {"tilted_x_80", kTiltedX},
+    {"skewed_80_log_y", kSkewedLogY},
+    {"skewed_80_log_log", {{100, 400}, {500, 400}, {170, 3}, 0.5, 2, 5000, 2e6, TRUE, TRUE}},
+    // Values falling toward the origin on both axes.
+    {"reversed_values", {{100, 400}, {500, 400}, {100, 0}, 10, 100, -10, -100}},
+};
+
+// Pixels all over the picture, on both sides of the origin in x and y.
+std::vector<CPoint> Pixels() {
+  std::vector<CPoint> pixels;
+  for (int py = -37; py <= 600; py += 53) {
+    for (int px = -41; px <= 700; px += 59) pixels.push_back(CPoint::Wrap(px, py));
+  }
+  return pixels;
+}
+
+class TransformationTest : public testing::TestWithParam<NamedCalibration> {};
+
+TEST_P(TransformationTest, PixelToPlotIsThePerpendicularProjectionOntoEachAxis) {
+  const Calibration& c = GetParam().calibration;
+  CLumbraDoc doc;
+  Apply(doc, c);
+  for (CPoint pixel : Pixels()) {
+    double x = 0, y = 0, wantX = 0, wantY = 0;
+    doc.PixelToPlot(pixel, &x, &y);
+    ExpectedPlot(c, pixel, &wantX, &wantY);
+    EXPECT_NEAR(x, wantX, 1e-9 * std::max(1.0, std::abs(wantX))) << pixel.x << ", " << pixel.y;
+    EXPECT_NEAR(y, wantY, 1e-9 * std::max(1.0, std::abs(wantY))) << pixel.x << ", " << pixel.y;
+  }
+}
+
+TEST_P(TransformationTest, PlotToPixelTakesEveryPixelBack) {
+  const Calibration& c = GetParam().calibration;
+  CLumbraDoc doc;
+  Apply(doc, c);
+  const std::vector<CPoint> pixels = Pixels();
+  for (CPoint pixel : pixels) {
+    double x = 0, y = 0;
+    doc.PixelToPlot(pixel, &x, &y);
+    doc.m_xValues.AddValue(x);
+    doc.m_yValues.AddValue(y);
+    doc.m_pixelPositions.Add(CPoint());
+  }
+  for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
+    // The marker's offset from the origin is rounded by truncating offset + 0.5, so a whole
+    // negative offset -n comes back as -n + 1 (one pixel toward the origin); others exactly.
+    const int dx = pixels[i].x - c.origin.x;
+    const int dy = c.origin.y - pixels[i].y;
+    const CPoint want = CPoint::Wrap(c.origin.x + (dx >= 0 ? dx : dx + 1), c.origin.y - (dy >= 0 ? dy : dy + 1));
+    EXPECT_EQ(doc.PlotToPixel(i), want) << "from " << pixels[i].x << ", " << pixels[i].y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Varied, TransformationTest, testing::ValuesIn(kVariedCalibrations),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

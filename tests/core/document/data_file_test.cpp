@@ -1,16 +1,20 @@
+#include "document/data_file.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "document/data_file.h"
 #include "document/lumbra_doc.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ class DataFileTest : public testing::Test {
     doc_.m_xValues.AddValue(x);
     doc_.m_yValues.AddValue(y);
     doc_.SetModifiedFlag(TRUE);
+  }
+
+  static void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
   }
 
   static std::string ReadAll(const fs::path& path) {
@@ -197,6 +205,129 @@ TEST_F(DataFileTest, SaveAsOnEmptyTableCreatesNoFileButTakesTheName) {
   EXPECT_TRUE(doc_.DoSave(nullptr));
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(doc_.GetTitle(), "NONE.DAT");
+}
+
+}  // namespace
+
+namespace {
+
+// Save on a path this document did not write itself: the replace question first.
+class SaveOverForeignFileTest : public DataFileTest {
+ protected:
+  // The document after the framework's Open of `path`: that file's name, nothing read from it.
+  void OpenAs(const fs::path& path) {
+    ASSERT_TRUE(doc_.OnOpenDocument(path.string()));
+    doc_.SetPathName(path.string());
+  }
+  static std::string ReplaceQuestion(const fs::path& path) {
+    return path.string() + " already exists.\nDo you want to replace it?";
+  }
+};
+
+TEST_F(SaveOverForeignFileTest, SaveAfterOpenAsksBeforeReplacing) {
+  const fs::path victim = dir_ / "victim.bmp";
+  WriteText(victim, "BM picture bytes");
+  OpenAs(victim);
+  AddPoint(5, 50);
+
+  prompt_.answers = {IDNO};
+  prompt_.fileNames.push_back(std::nullopt);  // No: Save As, cancelled
+  EXPECT_FALSE(doc_.DoFileSave());
+  ASSERT_EQ(prompt_.messages.size(), 1u);
+  EXPECT_EQ(prompt_.messages[0].text, ReplaceQuestion(victim));
+  EXPECT_EQ(prompt_.messages[0].type & MB_TYPEMASK, MB_YESNO);
+  ASSERT_EQ(prompt_.fileRequests.size(), 1u);
+  EXPECT_EQ(prompt_.fileRequests[0].title, "File Save As");
+  EXPECT_EQ(prompt_.fileRequests[0].proposedName, victim.string());
+  EXPECT_EQ(ReadAll(victim), "BM picture bytes");
+  EXPECT_TRUE(doc_.IsModified());
+
+  prompt_.answers = {IDYES};
+  EXPECT_TRUE(doc_.DoFileSave());
+  EXPECT_EQ(prompt_.messages.size(), 2u);
+  EXPECT_EQ(ReadAll(victim), "5  50\r\n");
+
+  // Written by this document now: the next Save goes ahead.
+  AddPoint(10, 100);
+  EXPECT_TRUE(doc_.DoFileSave());
+  EXPECT_EQ(prompt_.messages.size(), 2u);
+  EXPECT_EQ(ReadAll(victim), "5  50\r\n10  100\r\n");
+}
+
+TEST_F(SaveOverForeignFileTest, NoRunsSaveAsWhichMayChooseAnotherName) {
+  const fs::path opened = dir_ / "opened.txt";
+  WriteText(opened, "someone else's\n");
+  OpenAs(opened);
+  AddPoint(5, 50);
+  const fs::path other = dir_ / "other.txt";
+  prompt_.answers = {IDNO};
+  prompt_.fileNames.push_back(other.string());
+  EXPECT_TRUE(doc_.DoFileSave());
+  EXPECT_EQ(ReadAll(opened), "someone else's\n");
+  EXPECT_EQ(ReadAll(other), "5  50\r\n");
+  EXPECT_EQ(doc_.GetPathName(), other.string());
+}
+
+// The data saved for one picture is not replaced unasked by the next picture's points.
+TEST_F(SaveOverForeignFileTest, NewPictureMakesTheSavedFileForeignAgain) {
+  const fs::path path = dir_ / "curve.dat";
+  AddPoint(5, 50);
+  prompt_.fileNames.push_back(path.string());
+  ASSERT_TRUE(doc_.DoSave(nullptr));
+
+  doc_.DeleteContents();  // as a load or a paste does
+  AddPoint(7, 70);
+  prompt_.answers = {IDNO};
+  EXPECT_FALSE(doc_.DoFileSave());  // No, then Save As cancelled
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{ReplaceQuestion(path)});
+  EXPECT_EQ(ReadAll(path), "5  50\r\n");
+}
+
+TEST_F(SaveOverForeignFileTest, MissingFileIsWrittenWithoutAsking) {
+  const fs::path opened = dir_ / "gone.txt";
+  WriteText(opened, "x");
+  OpenAs(opened);
+  fs::remove(opened);
+  AddPoint(5, 50);
+  EXPECT_TRUE(doc_.DoFileSave());
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_TRUE(prompt_.fileRequests.empty());
+  EXPECT_EQ(ReadAll(opened), "5  50\r\n");
+}
+
+// The failed write of a save leaves the previous file whole, and the data in hand.
+TEST_F(DataFileTest, FailedSaveKeepsThePreviousFile) {
+  const fs::path path = dir_ / "data.txt";
+  WriteText(path, "1  10\r\n");
+  for (int i = 0; i < 2000; ++i) AddPoint(i, i * 0.5);
+  const fs::path link = dir_ / "link.txt";
+  fs::create_symlink(path, link);
+  for (const fs::path& target : {path, link}) {
+    SCOPED_TRACE(target.string());
+    prompt_.messages.clear();
+    BOOL saved = TRUE;
+    {
+      // Files may not grow beyond 64 bytes: the write fails as on a full disk.
+      const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit before{};
+      ::getrlimit(RLIMIT_FSIZE, &before);
+      rlimit limit = before;
+      limit.rlim_cur = 64;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      saved = doc_.OnSaveDocument(target.string());
+      ::setrlimit(RLIMIT_FSIZE, &before);
+      std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Failed to save document."});
+    EXPECT_EQ(ReadAll(path), "1  10\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(doc_.IsModified());
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "link.txt"}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "analysis/follow_curve.h"
 #include "document/lumbra_doc.h"
-#include "tests/core/support/palette_picture.h"
-#include "tests/core/support/plot_cases.h"
+#include "tests/support/plot_cases.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -68,7 +68,10 @@ TEST_F(FollowCurveDocTest, AddsTheTracedPointsInPlotCoordinatesAsOneBatch) {
   // positions; each marker at the nearest pixel.
   std::vector<RgbColor> palette;
   for (const PALETTEENTRY& e : doc.m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
-  const ColorMapView map{doc.m_sizeDib.cx, doc.m_sizeDib.cy, doc.m_pColorMap, doc.m_byBackground};
+  const CColorMap& colorMap = *doc.m_pColorMap;
+  std::vector<const BYTE*> rows;
+  for (int y = 0; y < colorMap.Height(); ++y) rows.push_back(colorMap.Row(y));
+  const ColorMapView map{colorMap.Width(), colorMap.Height(), rows.data(), colorMap.Background()};
   const PlotFrame frame{{80, 420}, {600, 420}, {80, 40}};
   const std::vector<PixelPosition> expected = FollowCurve(map, palette, c.click, frame, FollowCurveSettings{});
   ASSERT_EQ(traced, static_cast<int>(expected.size()));

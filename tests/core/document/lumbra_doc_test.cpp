@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "app/resource.h"
-#include "support/scripted_prompt.h"
+#include "resources/resource.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ void AppendPoints(CLumbraDoc& doc, int count) {
 // A map of h rows, each w bytes, as the colour map builder allocates it.
 void GiveColorMap(CLumbraDoc& doc, std::int16_t w, std::int16_t h) {
   doc.m_sizeDib = CSize(w, h);
-  doc.m_pColorMap = new BYTE*[static_cast<std::size_t>(h)];
-  for (int r = 0; r < h; ++r) doc.m_pColorMap[r] = new BYTE[static_cast<std::size_t>(w)]();
+  doc.m_pColorMap = CColorMap::Create(w, h);
+  for (int r = 0; r < h; ++r) std::fill_n(doc.m_pColorMap->Row(r), w, BYTE{0});
 }
 
 bool UndoEnabled(CLumbraDoc& doc) {
@@ -80,7 +81,7 @@ TEST(CLumbraDoc, DeleteContentsEmptiesTableAndMapButKeepsPictureAndCalibration) 
   EXPECT_EQ(doc.m_sizeDib, CSize(5, 4));
   EXPECT_EQ(doc.m_ptOrigin, CPoint(7, 8));
   EXPECT_EQ(doc.m_dXLimit, 42);
-  EXPECT_EQ(doc.m_nLastAdded, 3);
+  EXPECT_EQ(doc.m_nLastAdded, 0);  // nothing left to undo: Undo turns grey
 }
 
 TEST(CLumbraDoc, NewDocumentFreesPictureButKeepsItsSize) {
@@ -111,6 +112,43 @@ TEST(CLumbraDoc, NewDocumentFreesPictureButKeepsItsSize) {
   doc.RemoveView(&view);
 }
 
+// Every way the table is emptied leaves nothing for Undo: the command is grey, and Undo after
+// new rows would otherwise remove them.
+TEST(CLumbraDoc, EmptyingTheTableGreysUndo) {
+  struct Case {
+    const char* name;
+    bool (*empty)(CSingleDocTemplate& tmpl, CLumbraDoc& doc);
+  };
+  const Case cases[] = {
+      {"new", [](CSingleDocTemplate& tmpl, CLumbraDoc&) { return tmpl.OpenDocumentFile(nullptr) != nullptr; }},
+      {"open", [](CSingleDocTemplate& tmpl,
+                  CLumbraDoc&) { return tmpl.OpenDocumentFile(SCRIVEL_CORPUS_DIR "/bmpsuite/g/pal8.bmp") != nullptr; }},
+      {"load", [](CSingleDocTemplate&,
+                  CLumbraDoc& doc) { return doc.LoadBitmapFile(SCRIVEL_CORPUS_DIR "/bmpsuite/g/pal8.bmp") != FALSE; }},
+      {"paste",
+       [](CSingleDocTemplate&, CLumbraDoc& doc) {
+         GlobalBlock fresh = GlobalBlock::Alloc(64);
+         return doc.ReplaceDib(fresh) != FALSE;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPrompt prompt;
+    CSingleDocTemplate tmpl(std::make_unique<CLumbraDoc>());
+    auto& doc = static_cast<CLumbraDoc&>(*tmpl.GetDocument());
+    AppendPoints(doc, 3);
+    doc.m_nLastAdded = 3;
+    ASSERT_TRUE(UndoEnabled(doc));
+    ASSERT_TRUE(c.empty(tmpl, doc));
+    EXPECT_EQ(doc.GetPointCount(), 0);
+    EXPECT_FALSE(UndoEnabled(doc));
+
+    AppendPoints(doc, 2);  // rows that came in without an adding action
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetPointCount(), 2);
+  }
+}
+
 TEST(CLumbraDoc, UndoAfterSingleClickRemovesThatPointAndDisablesUndo) {
   CLumbraDoc doc;
   RecordingView view;
@@ -120,7 +158,8 @@ TEST(CLumbraDoc, UndoAfterSingleClickRemovesThatPointAndDisablesUndo) {
   doc.SetModifiedFlag(TRUE);
   EXPECT_TRUE(UndoEnabled(doc));
 
-  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, nullptr));
+  CCmdUI run(ID_EDIT_UNDO, CommandMode::kRun);
+  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, &run));
   EXPECT_EQ(doc.GetPointCount(), 3);
   EXPECT_EQ(doc.m_yValues.GetSize(), 3);
   EXPECT_EQ(doc.m_pixelPositions.GetSize(), 3);
@@ -165,6 +204,8 @@ struct SaveQuestionCase {
   bool renewed;
 };
 
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveQuestionTest : public testing::TestWithParam<SaveQuestionCase> {};
 
 // New (and StartNewDocument) on a modified document asks first; Yes saves through Save As.
@@ -200,7 +241,7 @@ TEST(CLumbraDoc, SaveQuestionYesSavesBeforeRenewing) {
   CSingleDocTemplate tmpl(std::make_unique<CLumbraDoc>());
   auto& doc = static_cast<CLumbraDoc&>(*tmpl.GetDocument());
   const std::string path = testing::TempDir() + "scrivel-yes-save.txt";
-  std::fclose(std::fopen(path.c_str(), "wb"));  // Save writes without asking only to an existing file
+  std::remove(path.c_str());  // no file there yet: Save writes it without a further question
   doc.SetPathName(path);
   AppendPoints(doc, 1);
   doc.SetModifiedFlag(TRUE);

@@ -1,21 +1,27 @@
 // Loading a picture file into the document: the reader chosen by the first bytes, every message of
 // the failure table, and the rule that a failed or cancelled load leaves the document as it was.
 
-#include <gtest/gtest.h>
+#include "image/bitmap_loader.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "app/resource.h"
-#include "core/support/reference_image.h"
-#include "core/support/scripted_prompt.h"
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
-#include "image/bitmap_loader.h"
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
+#include "resources/resource.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +39,17 @@ class RecordingView : public CDigitizingView {
   std::vector<std::string> events;
 };
 
+// A test's name as one folder name: a parametrised test's name holds a '/'.
+std::string SafeName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("scrivel-loader-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        SafeName(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     AfxSetRecentFileList(&recent_);
@@ -101,24 +113,64 @@ struct FailureCase {
   std::vector<UINT> types;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 const UINT kInfo = MB_OK | MB_ICONINFORMATION;
 const UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
 
 const FailureCase kFailures[] = {
-    {"missing_file", nullptr, "gone.bmp",
-     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."}, {"Scrivel"}, {kExclamation}},
-    {"missing_folder", nullptr, "nowhere/gone.pcx",
-     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."}, {"Scrivel"}, {kExclamation}},
+    {"missing_file",
+     nullptr,
+     "gone.bmp",
+     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+     {"Scrivel"},
+     {kExclamation}},
+    {"missing_folder",
+     nullptr,
+     "nowhere/gone.pcx",
+     {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+     {"Scrivel"},
+     {kExclamation}},
     {"neither_bmp_nor_pcx", "bmpsuite/ref/pal8.png", "picture.png", {"Couldn't load DIB"}, {""}, {kInfo}},
     {"bmp_cut_short", "bmpsuite/b/shortfile.bmp", "short.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
     {"bmp_rle_outside", "bmpsuite/b/badrle.bmp", "badrle.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
-    {"bmp_too_large", "bmpsuite/b/reallybig.bmp", "big.bmp", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
-    {"bmp_negative_width", "bmpsuite/b/badwidth.bmp", "w.bmp", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
-    {"pcx_24_bit", "pcx/refuse_24bit_pil.pcx", "colour.pcx", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
-    {"pcx_truncated", "pcx/bad_trunc_mid_p8.pcx", "cut.pcx", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
-    {"empty_file_named_pcx", "pcx/bad_empty.pcx", "empty.PCX", {kPcxUnsupported, "Couldn't load DIB"}, {"Scrivel", ""}, {kInfo, kInfo}},
+    {"bmp_too_large",
+     "bmpsuite/b/reallybig.bmp",
+     "big.bmp",
+     {"DIB is too large", "Couldn't load DIB"},
+     {"", ""},
+     {kInfo, kInfo}},
+    {"bmp_negative_width",
+     "bmpsuite/b/badwidth.bmp",
+     "w.bmp",
+     {"DIB is too large", "Couldn't load DIB"},
+     {"", ""},
+     {kInfo, kInfo}},
+    {"pcx_24_bit",
+     "pcx/refuse_24bit_pil.pcx",
+     "colour.pcx",
+     {kPcxUnsupported, "Couldn't load DIB"},
+     {"Scrivel", ""},
+     {kInfo, kInfo}},
+    {"pcx_truncated",
+     "pcx/bad_trunc_mid_p8.pcx",
+     "cut.pcx",
+     {kPcxUnsupported, "Couldn't load DIB"},
+     {"Scrivel", ""},
+     {kInfo, kInfo}},
+    {"empty_file_named_pcx",
+     "pcx/bad_empty.pcx",
+     "empty.PCX",
+     {kPcxUnsupported, "Couldn't load DIB"},
+     {"Scrivel", ""},
+     {kInfo, kInfo}},
     {"empty_file_named_bmp", "pcx/bad_empty.pcx", "empty.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
-    {"pcx_negative_width", "pcx/bad_xmax_lt_xmin.pcx", "neg.pcx", {"DIB is too large", "Couldn't load DIB"}, {"", ""}, {kInfo, kInfo}},
+    {"pcx_negative_width",
+     "pcx/bad_xmax_lt_xmin.pcx",
+     "neg.pcx",
+     {"DIB is too large", "Couldn't load DIB"},
+     {"", ""},
+     {kInfo, kInfo}},
 };
 
 class LoaderFailureTest : public LoaderTest, public testing::WithParamInterface<FailureCase> {};
@@ -170,6 +222,8 @@ struct ChoiceCase {
   CSize size;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 const ChoiceCase kChoices[] = {
     {"bmp_in_folder_named_pcx", "bmpsuite/g/pal8.bmp", "SCANS.PCX/plot.bmp", CSize(127, 64)},
     {"bmp_named_pcx", "bmpsuite/g/pal1.bmp", "plot.pcx", CSize(127, 64)},
@@ -191,6 +245,39 @@ TEST_P(LoaderChoiceTest, TheFirstBytesChooseTheReader) {
 INSTANTIATE_TEST_SUITE_P(Files, LoaderChoiceTest, testing::ValuesIn(kChoices),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A FIFO cannot seek: the loader hands the bytes it read to choose the reader on to it.
+class LoaderPipeTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LoaderPipeTest, LoadsFromAFifoAsFromTheFile) {
+  const ChoiceCase& c = GetParam();
+  ASSERT_TRUE(doc_.LoadBitmapFile(Place(c.corpusFile, "plain")));
+  const std::vector<BYTE> fromFile(doc_.m_hDib.data(), doc_.m_hDib.data() + doc_.m_hDib.size());
+
+  const std::string fifo = (dir_ / c.placedAs).string();
+  fs::create_directories(fs::path(fifo).parent_path());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that stops before the end must not end the test with SIGPIPE.
+  const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(kCorpus + "/" + c.corpusFile);
+    std::FILE* out = std::fopen(fifo.c_str(), "wb");
+    if (out == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  });
+  const BOOL loaded = doc_.LoadBitmapFile(fifo);
+  writer.join();
+  std::signal(SIGPIPE, oldHandler);
+
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_EQ(doc_.m_sizeDib, c.size);
+  EXPECT_EQ(std::vector<BYTE>(doc_.m_hDib.data(), doc_.m_hDib.data() + doc_.m_hDib.size()), fromFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoaderPipeTest, testing::ValuesIn(kChoices),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ChoosePictureFormatTest, NameTestOnlyForFilesThatShowNeither) {
   const BYTE bm[] = {'B', 'M'};
   const BYTE pcx[] = {10, 5};
@@ -208,7 +295,8 @@ TEST_F(LoaderTest, FolderInsteadOfFileIsAReadFailure) {
   fs::create_directories(dir_ / "folder.bmp");
   const std::string path = (dir_ / "folder.bmp").string();
   EXPECT_FALSE(doc_.LoadBitmapFile(path));
-  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Unable to read from " + path + ", it is opened by someone else."});
+  EXPECT_EQ(prompt_.Texts(),
+            std::vector<std::string>{"Unable to read from " + path + ", it is opened by someone else."});
   ExpectDocumentUnchanged();
 }
 
@@ -236,8 +324,7 @@ TEST_F(LoaderTest, NoAtTheSaveQuestionDiscardsThePoints) {
 TEST_F(LoaderTest, YesAtTheSaveQuestionSavesThePointsFirst) {
   GiveDocumentAPicture();
   const fs::path data = dir_ / "points.dat";
-  doc_.SetPathName(data.string());
-  { std::ofstream(data) << ""; }
+  doc_.SetPathName(data.string());  // no file there yet: Save writes it without a further question
   prompt_.answers = {IDYES};
   EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
   EXPECT_EQ(fs::file_size(data), std::string("1.5  2.5\r\n").size());
@@ -259,7 +346,8 @@ TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
   ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &state));
   EXPECT_TRUE(state.m_bEnabled);
 
-  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, nullptr));  // cancelled
+  CCmdUI run(ID_LOAD_BITMAP, CommandMode::kRun);
+  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &run));  // cancelled
   EXPECT_FALSE(doc_.m_hDib);
   EXPECT_TRUE(view_.events.empty());
   ASSERT_EQ(prompt_.fileRequests.size(), 1u);

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "core/support/reference_image.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const std::string kPcx = std::string(SCRIVEL_CORPUS_DIR) + "/pcx/";
 
 struct PcxCase {
   const char* file;
-  ReadFault fault;  // kNone: decodes
+  ReadFault fault;       // kNone: decodes
   const char* expected;  // expected/NAME.idx.pgm (and NAME.rgb.ppm for 8 bits); nullptr: nothing to compare
   LONG width;
   LONG height;
@@ -102,7 +102,8 @@ void PrintTo(const PcxCase& c, std::ostream* os) { *os << c.file; }
 
 std::string CaseName(const testing::TestParamInfo<PcxCase>& info) {
   std::string name(info.param.file, std::string_view(info.param.file).size() - 4);
-  std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
   return name;
 }
 
@@ -126,13 +127,14 @@ TEST_P(PcxCorpusTest, DecodesOrRefusesAsTheCorpusSays) {
   EXPECT_EQ(BitCount(dib), c.bits);
   for (std::size_t field = 16; field < 40; field += 4) EXPECT_EQ(LoadU32(h + field), 0u) << "offset " << field;
 
-  const std::size_t stride = (c.bytesPerLine + 3) / 4 * 4;
+  // Rows of the length the display and the colour map step by, whatever the file's lines hold.
+  const auto stride = static_cast<std::size_t>(DibRowBytes(c.width, c.bits));
   const std::size_t tableBytes = std::size_t{4} << c.bits;
   ASSERT_EQ(dib.size(), 40 + tableBytes + static_cast<std::size_t>(c.height) * stride);
   ASSERT_TRUE(DibFitsBlock(dib));
   const BYTE* rows = PixelData(dib);
   for (LONG row = 0; row < c.height; ++row) {
-    const BYTE* pad = rows + static_cast<std::size_t>(row) * stride + c.bytesPerLine;
+    const BYTE* pad = rows + static_cast<std::size_t>(row) * stride + std::min(c.bytesPerLine, stride);
     EXPECT_TRUE(std::all_of(pad, rows + (static_cast<std::size_t>(row) + 1) * stride, [](BYTE b) { return b == 0; }))
         << "row padding is zero";
   }
@@ -159,5 +161,69 @@ TEST_P(PcxCorpusTest, DecodesOrRefusesAsTheCorpusSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PcxCorpusTest, testing::ValuesIn(kCases), CaseName);
+
+// Lines padded beyond the picture's row: a corpus picture encoded again with longer lines, their
+// padding a byte that shows up if it is ever taken for pixels.
+struct PaddedCase {
+  const char* name;
+  const char* parent;
+  WORD bytesPerLine;
+};
+
+const PaddedCase kPadded[] = {
+    {"p8_101_wide_112_per_line", "p8_pattern101x37_pil.pcx", 112},
+    {"p8_101_wide_105_per_line", "p8_pattern101x37_pil.pcx", 105},
+    {"mono_640_wide_88_per_line", "mono_lines640x480_im.pcx", 88},
+};
+
+std::vector<BYTE> EncodeWithLines(const std::vector<BYTE>& parentFile, const GlobalBlock& parent, WORD bytesPerLine) {
+  const LONG width = ImageWidth(parent);
+  const LONG height = ImageHeight(parent);
+  const unsigned bits = BitCount(parent);
+  const auto stride = static_cast<std::size_t>(DibRowBytes(width, bits));
+  const auto used = static_cast<std::size_t>((width * static_cast<LONG>(bits) + 7) / 8);
+  std::vector<BYTE> file(parentFile.begin(), parentFile.begin() + kPcxHeaderSize);
+  StoreU16(&file[66], bytesPerLine);
+  auto put = [&file](BYTE b) {
+    if (b >= 0xC0) file.push_back(0xC1);
+    file.push_back(b);
+  };
+  for (LONG y = height - 1; y >= 0; --y) {  // the block's last row is the file's first line
+    const BYTE* row = PixelData(parent) + static_cast<std::size_t>(y) * stride;
+    for (std::size_t i = 0; i < used; ++i) put(row[i]);
+    for (std::size_t i = used; i < bytesPerLine; ++i) put(0xA5);
+  }
+  if (bits == 8) file.insert(file.end(), parentFile.end() - 769, parentFile.end());
+  return file;
+}
+
+void PrintTo(const PaddedCase& c, std::ostream* os) { *os << c.name; }
+
+class PcxPaddedLinesTest : public testing::TestWithParam<PaddedCase> {};
+
+TEST_P(PcxPaddedLinesTest, RowsKeepTheDibRowLength) {
+  const PaddedCase& c = GetParam();
+  const std::vector<std::uint8_t> parentFile = ReadFileBytes(kPcx + c.parent);
+  const DibResult parent = DecodePcx(parentFile);
+  ASSERT_TRUE(parent.dib);
+  const DibResult padded = DecodePcx(EncodeWithLines(parentFile, parent.dib, c.bytesPerLine));
+  ASSERT_EQ(ReadFaultName(padded.fault), "none");
+
+  const auto stride = static_cast<std::size_t>(DibRowBytes(ImageWidth(parent.dib), BitCount(parent.dib)));
+  EXPECT_EQ(padded.dib.size(),
+            PixelDataOffset(padded.dib) + stride * static_cast<std::size_t>(ImageHeight(parent.dib)));
+  const std::optional<IndexImage> want = DibIndices(parent.dib);
+  const std::optional<IndexImage> got = DibIndices(padded.dib);
+  ASSERT_TRUE(want && got);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < want->values.size(); ++i) wrong += want->values[i] != got->values[i] ? 1 : 0;
+  EXPECT_EQ(wrong, 0u) << "of " << want->values.size() << " pixels";
+  if (BitCount(parent.dib) == 8) {
+    EXPECT_TRUE(DibColors(parent.dib)->pixels == DibColors(padded.dib)->pixels);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PcxPaddedLinesTest, testing::ValuesIn(kPadded),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

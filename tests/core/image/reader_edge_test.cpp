@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/reference_image.h"
 #include "image/bmp_reader.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ struct RleCase {
   ReadFault fault;
   std::vector<BYTE> indices;  // top row first, when it decodes
 };
+
+void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
 
 const RleCase kRleCases[] = {
     {"runs_and_end_of_lines", {4, 1, 0, 0, 4, 2, 0, 1}, ReadFault::kNone, {2, 2, 2, 2, 1, 1, 1, 1}},
@@ -163,6 +165,29 @@ TEST(PcxEdgeTest, RunLongerThanItsLineCarriesIntoTheNextLine) {
   EXPECT_EQ(DibIndices(r.dib)->values, (std::vector<BYTE>{7, 7, 7, 7, 7, 9}));
 }
 
+TEST(PcxEdgeTest, HeaderFieldsAndRowPaddingAreWrittenNotLeftOver) {
+  // The block is not zero-filled before decoding: leave dirt in memory of the block's size first,
+  // so that a byte the decoder forgets to write shows as 0xEE. 5 pixels: 6 bytes a line, 8 a row.
+  const std::vector<BYTE> file = Pcx(5, 3, 8, 6, {0xC6, 4, 0xC6, 5, 0xC6, 6});
+  for (int round = 0; round < 4; ++round) {
+    {
+      GlobalBlock dirt = GlobalBlock::AllocForWrite(kInfoHeaderSize + 1024 + 3 * 8);
+      ASSERT_TRUE(dirt);
+      std::fill(dirt.data(), dirt.data() + dirt.size(), BYTE{0xEE});
+    }
+    const DibResult r = DecodePcx(file);
+    ASSERT_EQ(r.fault, ReadFault::kNone);
+    const BYTE* d = r.dib.data();
+    for (std::size_t i = 16; i < kInfoHeaderSize; ++i) EXPECT_EQ(d[i], 0) << "header byte " << i;
+    const BYTE* rows = d + kInfoHeaderSize + 1024;
+    for (std::size_t row = 0; row < 3; ++row) {
+      EXPECT_EQ(rows[row * 8 + 5], 6 - row) << "the line's sixth byte is kept";
+      EXPECT_EQ(rows[row * 8 + 6], 0) << "padding of row " << row;
+      EXPECT_EQ(rows[row * 8 + 7], 0) << "padding of row " << row;
+    }
+  }
+}
+
 TEST(PcxEdgeTest, DataTooShortForTheDeclaredLinesIsRefusedBeforeDecoding) {
   // 32767 x 32767 from four bytes: the block would be a gigabyte.
   EXPECT_EQ(DecodePcx(Pcx(32767, 32767, 8, 32767, {0xFF, 0, 0xFF, 0})).fault, ReadFault::kTruncated);
@@ -188,10 +213,12 @@ struct TruncationCase {
   bool pcx;
 };
 
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.file; }
+
 const TruncationCase kTruncations[] = {
-    {"bmpsuite/g/pal8rle.bmp", false},   {"bmpsuite/g/pal4rle.bmp", false},   {"bmpsuite/g/rgb32bf.bmp", false},
-    {"bmpsuite/g/pal8v5.bmp", false},    {"bmpsuite/g/pal8os2.bmp", false},   {"bmpsuite/q/pal8rletrns.bmp", false},
-    {"bmpsuite/g/pal8topdown.bmp", false}, {"bmpsuite/q/pal2.bmp", false},  {"pcx/p8_pattern101x37_pil.pcx", true},
+    {"bmpsuite/g/pal8rle.bmp", false},     {"bmpsuite/g/pal4rle.bmp", false}, {"bmpsuite/g/rgb32bf.bmp", false},
+    {"bmpsuite/g/pal8v5.bmp", false},      {"bmpsuite/g/pal8os2.bmp", false}, {"bmpsuite/q/pal8rletrns.bmp", false},
+    {"bmpsuite/g/pal8topdown.bmp", false}, {"bmpsuite/q/pal2.bmp", false},    {"pcx/p8_pattern101x37_pil.pcx", true},
     {"pcx/mono_mono33x20_im.pcx", true},
 };
 
@@ -214,7 +241,8 @@ TEST_P(TruncationTest, EveryPrefixIsRefusedOrConsistent) {
     // from wherever its last 768 bytes are, so only its rows are compared.
     const std::size_t from = GetParam().pcx ? PixelDataOffset(r.dib) : 0;
     ASSERT_EQ(r.dib.size(), expected.size()) << n << " bytes";
-    ASSERT_TRUE(std::ranges::equal(std::span<const BYTE>(r.dib.data(), r.dib.size()).subspan(from), expected.subspan(from)))
+    ASSERT_TRUE(
+        std::ranges::equal(std::span<const BYTE>(r.dib.data(), r.dib.size()).subspan(from), expected.subspan(from)))
         << n << " bytes";
   }
 }

@@ -1,10 +1,11 @@
 #include "platform/framework/profile.h"
 
 #include <gtest/gtest.h>
-
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -27,7 +28,8 @@ std::string ReadAll(const std::string& path) {
 
 TEST(Profile, ReadsKeysWithoutRegardToCaseOrBlanks) {
   CProfile profile;
-  profile.Parse("; comment\r\n[Recent File List]\r\n  file1 =  /data/a.bmp  \r\nFile2=\"  spaced  \"\r\n[Other]\nFile1=x\n");
+  profile.Parse(
+      "; comment\r\n[Recent File List]\r\n  file1 =  /data/a.bmp  \r\nFile2=\"  spaced  \"\r\n[Other]\nFile1=x\n");
   EXPECT_EQ(profile.GetString("recent file list", "FILE1"), "/data/a.bmp");
   EXPECT_EQ(profile.GetString("Recent File List", "File2"), "  spaced  ");
   EXPECT_EQ(profile.GetString("Other", "File1"), "x");
@@ -77,17 +79,41 @@ TEST(Profile, SaveReplacesTheFileAndAMissingFileIsEmpty) {
 TEST(Profile, FailedSaveLeavesThePreviousFile) {
   const std::string path = TempPath("kept.ini");
   { std::ofstream(path) << "[Recent File List]\nFile1=/keep.bmp\n"; }
-  // The temporary file cannot be created where a directory of its name stands.
-  const std::string blocker = path + ".new";
-  ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
-
   CProfile profile;
   profile.WriteString("Recent File List", "File1", "/lost.bmp");
-  EXPECT_FALSE(profile.Save(path));
+  profile.WriteString("Settings", "Padding", std::string(200, 'x'));
+  // Files may not grow beyond 16 bytes: the write fails as on a full disk, for root too.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  rlimit limit = before;
+  limit.rlim_cur = 16;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const BOOL saved = profile.Save(path);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(ReadAll(path), "[Recent File List]\nFile1=/keep.bmp\n");
 
-  ::rmdir(blocker.c_str());
   std::remove(path.c_str());
+}
+
+// A profile kept elsewhere behind a link: the link stays, the file it names gets the text.
+TEST(Profile, SaveThroughALinkKeepsTheLink) {
+  const std::string real = TempPath("real.ini");
+  const std::string link = TempPath("linked.ini");
+  { std::ofstream(real) << "[Recent File List]\nFile1=/old.bmp\n"; }
+  std::remove(link.c_str());
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  CProfile profile;
+  profile.WriteString("Recent File List", "File1", "/new.bmp");
+  EXPECT_TRUE(profile.Save(link));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadAll(real), "[Recent File List]\nFile1=/new.bmp\n");
+  std::remove(link.c_str());
+  std::remove(real.c_str());
 }
 
 TEST(RecentFileProfile, RoundTripsFourEntriesAndDropsTheRest) {

@@ -1,0 +1,13 @@
+#pragma once
+// Replacing a file's contents so that a failed write never costs the previous contents: the bytes
+// go to a temporary file in the same folder, are flushed to the disk, and the temporary file is
+// renamed over the target. A symbolic link is followed (the link stays a link); a path that is not
+// a regular file (a FIFO, a device) is written directly.
+
+#include <string>
+#include <string_view>
+
+// 0 when every byte reached the file, else the errno value of the failure; after a failure the
+// file at `path` is as it was and no temporary file is left. A replaced file keeps its
+// permission bits; a new one gets the usual 0666 less the umask.
+int WriteFileAtomically(const std::string& path, std::string_view bytes);

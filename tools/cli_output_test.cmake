@@ -1,0 +1,38 @@
+# scrivel-cli -o onto what is not a plain file: a symbolic link stays a link to the written file,
+# and a full device stays a device while the failure is reported.
+#   CLI      the program
+#   PICTURE  a picture to convert
+#   WORK     a scratch folder
+set(dir "${WORK}/output-kinds")
+file(REMOVE_RECURSE "${dir}")
+file(MAKE_DIRECTORY "${dir}")
+file(WRITE "${dir}/real.bmp" "old")
+file(CREATE_LINK real.bmp "${dir}/link.bmp" SYMBOLIC)
+execute_process(COMMAND "${CLI}" convert "${PICTURE}" -o "${dir}/link.bmp" RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "convert onto a link: exit ${status}\n${err}")
+endif()
+if(NOT IS_SYMLINK "${dir}/link.bmp")
+  message(FATAL_ERROR "the link was replaced by a file")
+endif()
+file(SHA256 "${dir}/real.bmp" written)
+file(SHA256 "${PICTURE}" expected)
+if(NOT written STREQUAL expected)
+  message(FATAL_ERROR "the file the link points to does not hold the picture")
+endif()
+file(GLOB names RELATIVE "${dir}" "${dir}/*" "${dir}/.*")
+list(SORT names)
+if(NOT names STREQUAL "link.bmp;real.bmp")
+  message(FATAL_ERROR "unexpected files left: ${names}")
+endif()
+
+if(EXISTS /dev/full)
+  execute_process(COMMAND "${CLI}" convert "${PICTURE}" -o /dev/full RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 1 OR NOT err MATCHES "cannot write /dev/full")
+    message(FATAL_ERROR "convert onto /dev/full: exit ${status}\n${err}")
+  endif()
+  execute_process(COMMAND test -c /dev/full RESULT_VARIABLE device)
+  if(NOT device EQUAL 0)
+    message(FATAL_ERROR "/dev/full is no longer a device")
+  endif()
+endif()
