@@ -64,6 +64,28 @@ void CLumbraDoc::PixelToPlot(CPoint pixel, double* pX, double* pY) const {
   *pY = y;
 }
 
+void CLumbraDoc::PixelToPlot(double px, double py, double* pX, double* pY) const {
+  const double dx = px - m_ptOrigin.x;
+  const double dy = m_ptOrigin.y - py;
+
+  const double lengthX = Diff(m_ptXLimit.x, m_ptOrigin.x) * m_dCosX + Diff(m_ptOrigin.y, m_ptXLimit.y) * m_dSinX;
+  const double tX = (m_dCosX * dx + m_dSinX * dy) / lengthX;
+  const double aX = m_bXLog ? std::log10(m_dOriginX) : m_dOriginX;
+  const double bX = m_bXLog ? std::log10(m_dXLimit) : m_dXLimit;
+  double x = aX + tX * (bX - aX);
+  if (m_bXLog) x = std::pow(10.0, x);
+
+  const double lengthY = Diff(m_ptYLimit.x, m_ptOrigin.x) * m_dCosY + Diff(m_ptOrigin.y, m_ptYLimit.y) * m_dSinY;
+  const double tY = (m_dCosY * dx + m_dSinY * dy) / lengthY;
+  const double aY = m_bYLog ? std::log10(m_dOriginY) : m_dOriginY;
+  const double bY = m_bYLog ? std::log10(m_dYLimit) : m_dYLimit;
+  double y = aY + tY * (bY - aY);
+  if (m_bYLog) y = std::pow(10.0, y);
+
+  *pX = x;
+  *pY = y;
+}
+
 CPoint CLumbraDoc::PlotToPixel(int index) const {
   const double x = m_xValues.GetValue(index);
   const double y = m_yValues.GetValue(index);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/color_map.h"
+#include "analysis/follow_curve.h"
 #include "document/double_array.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
@@ -36,6 +37,8 @@ class CLumbraDoc : public CDocument {
   void ComputeAxisAngles();
   void PixelToPlot(CPoint pixel, double* pX, double* pY) const;
   CPoint PlotToPixel(int index) const;
+  // The same conversion for a sub-pixel position, in double precision throughout.
+  void PixelToPlot(double px, double py, double* pX, double* pY) const;
   void RebuildPixelPositions();
 
   // --- Calibration dialogs (axis_settings.cpp) ---
@@ -74,6 +77,13 @@ class CLumbraDoc : public CDocument {
   double GetTraceDirection(const CTraceList& list, int nDir) const;
   BOOL IsInTrace(const CTraceList& list, CPoint pt) const;
   void AddTracedPoints(const CTraceList& list);
+
+  // --- Follow Curve (follow_curve_doc.cpp) ---
+  // Digitizes the clicked curve's centre line as one undoable batch and marks the document
+  // modified; FALSE (nothing added) without a colour map or when no curve's ink was near.
+  BOOL FollowCurve(CPoint point, const FollowCurveSettings& settings);
+  // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
+  void AppendPlotPoint(CPoint pixel, double x, double y);
 
   // --- Colour map (lumbra_doc_color_map.cpp) ---
   void FreeColorMap();

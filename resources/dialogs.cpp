@@ -131,6 +131,20 @@ constexpr DialogControl kExportControls[] = {
     {IDCANCEL, ControlKind::PushButton, "Cancel", 153, 99, 50, 14},
 };
 
+// Mode > Follow Curve Settings.
+constexpr DialogControl kFollowSettingsControls[] = {
+    {IDC_STATIC, ControlKind::LText, "Colour tolerance:", 8, 10, 90, 8, 0},
+    {IDC_FOLLOW_TOLERANCE, ControlKind::Edit, "", 100, 8, 40, 13, kEditStyle},
+    {IDC_STATIC, ControlKind::LText, "Largest gap (pixels):", 8, 28, 90, 8, 0},
+    {IDC_FOLLOW_GAP, ControlKind::Edit, "", 100, 26, 40, 13, kEditStyle},
+    {IDC_STATIC, ControlKind::LText, "Spacing (pixels):", 8, 46, 90, 8, 0},
+    {IDC_FOLLOW_SPACING, ControlKind::Edit, "", 100, 44, 40, 13, kEditStyle},
+    {IDC_FOLLOW_BY_X, ControlKind::CheckBox, "Space by X step instead:", 8, 63, 90, 10},
+    {IDC_FOLLOW_XSTEP, ControlKind::Edit, "", 100, 62, 40, 13, kEditStyle},
+    {IDOK, ControlKind::DefPushButton, "OK", 150, 6, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 150, 23, 50, 14},
+};
+
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "About SCRIVEL", 34, 22, 217, 127, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
      kAboutControls},
@@ -145,6 +159,8 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_EDIT_DATA, "Edit Data", 0, 0, 215, 269, kModalStyle, 8, "MS Sans Serif", kEditDataControls},
     {IDD_CHANGE_DATA, "Change Data", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kChangeDataControls},
     {IDD_EXPORT, "Export", 0, 0, 210, 121, kModalStyle, 8, "MS Sans Serif", kExportControls},
+    {IDD_FOLLOW_SETTINGS, "Follow Curve Settings", 0, 0, 208, 84, kModalStyle, 8, "MS Sans Serif",
+     kFollowSettingsControls},
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_RESOURCE + 113, "smart-modes"},               // the colour-map progress window
     {HID_BASE_PROMPT + IDS_ANALYZE_BITMAP, "smart-modes"},  // the analysis question
     {HID_BASE_RESOURCE + IDD_EXPORT, "file-export"},
+    {HID_BASE_RESOURCE + IDD_FOLLOW_SETTINGS, "follow-curve"},
     {HID_BASE_COMMAND + ID_FILE_NEW, "file-new"},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "file-open"},
     {HID_BASE_COMMAND + ID_LOAD_BITMAP, "load-bitmap"},
@@ -49,6 +50,8 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_COMMAND + ID_EDIT_PASTE, "paste-bitmap"},
     {HID_BASE_COMMAND + ID_MODE_CENTROID, "smart-modes"},
     {HID_BASE_COMMAND + ID_MODE_AUTOLINE, "smart-modes"},
+    {HID_BASE_COMMAND + ID_MODE_FOLLOW, "follow-curve"},
+    {HID_BASE_COMMAND + ID_MODE_FOLLOW_SETTINGS, "follow-curve"},
     {HID_BASE_COMMAND + ID_VIEW_TOOLBAR, "view-menu"},
     {HID_BASE_COMMAND + ID_VIEW_STATUS_BAR, "view-menu"},
     {HID_BASE_COMMAND + ID_HELP_INDEX, "help-menu"},

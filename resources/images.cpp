@@ -10,8 +10,8 @@
 
 namespace {
 
-// Twelve 16 x 15 pictures, in the order of the toolbar's buttons.
-constexpr std::string_view kButtonArt[12][15] = {
+// Thirteen 16 x 15 pictures, in the order of the toolbar's buttons.
+constexpr std::string_view kButtonArt[13][15] = {
     {
         // ID_FILE_NEW: blank page
         "................",
@@ -137,6 +137,24 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".bbb....r.......",
         "bbb.....r.......",
         "b...............",
+    },
+    {
+        // ID_MODE_FOLLOW: a curve digitized along its length, another line crossing it
+        "d...............",
+        ".d...........rr.",
+        "..d.........rbbr",
+        "...d.......bbrr.",
+        "....d.....bb....",
+        ".....d...bb.....",
+        "......d.rr......",
+        ".......rbbr.....",
+        "......bbrrd.....",
+        ".....bb....d....",
+        "....bb......d...",
+        ".rrbb........d..",
+        "rbbr..........d.",
+        ".rr............d",
+        "................",
     },
     {
         // ID_EDIT_COPY: two pages

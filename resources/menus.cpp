@@ -35,6 +35,9 @@ constexpr MenuItemResource kEditMenu[] = {
 constexpr MenuItemResource kModeMenu[] = {
     {MF_STRING, ID_MODE_CENTROID, "&Centroid\tF5"},
     {MF_STRING, ID_MODE_AUTOLINE, "&Auto Line\t F4"},
+    {MF_STRING, ID_MODE_FOLLOW, "&Follow Curve\tF3"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, ID_MODE_FOLLOW_SETTINGS, "Follow Curve &Settings..."},
 };
 
 constexpr MenuItemResource kViewMenu[] = {
@@ -60,16 +63,16 @@ constexpr AccelResource kAccelerators[] = {
     {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},      {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
     {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE}, {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
     {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},      {FVIRTKEY, VK_F1, ID_HELP},
-    {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},   {FVIRTKEY, VK_F1 + 3, ID_MODE_AUTOLINE},
-    {FVIRTKEY, VK_F1 + 4, ID_MODE_CENTROID},       {FVIRTKEY, VK_F1 + 5, ID_NEXT_PANE},
-    {FVIRTKEY | FSHIFT, VK_F1 + 5, ID_PREV_PANE},
+    {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},   {FVIRTKEY, VK_F1 + 2, ID_MODE_FOLLOW},
+    {FVIRTKEY, VK_F1 + 3, ID_MODE_AUTOLINE},       {FVIRTKEY, VK_F1 + 4, ID_MODE_CENTROID},
+    {FVIRTKEY, VK_F1 + 5, ID_NEXT_PANE},           {FVIRTKEY | FSHIFT, VK_F1 + 5, ID_PREV_PANE},
 };
 
 constexpr UINT kToolbarButtons[] = {
-    ID_FILE_NEW,      ID_FILE_OPEN,     ID_FILE_SAVE, ID_SEPARATOR,  //
-    ID_EDIT_DATA,     ID_AXIS_SETTINGS, ID_SEPARATOR,                //
-    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_SEPARATOR,                //
-    ID_EDIT_COPY,     ID_EDIT_PASTE,    ID_EDIT_UNDO, ID_SEPARATOR,  //
+    ID_FILE_NEW,      ID_FILE_OPEN,     ID_FILE_SAVE,   ID_SEPARATOR,  //
+    ID_EDIT_DATA,     ID_AXIS_SETTINGS, ID_SEPARATOR,                  //
+    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_MODE_FOLLOW, ID_SEPARATOR,  //
+    ID_EDIT_COPY,     ID_EDIT_PASTE,    ID_EDIT_UNDO,   ID_SEPARATOR,  //
     ID_APP_ABOUT,     ID_CONTEXT_HELP,
 };
 

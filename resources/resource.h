@@ -21,6 +21,9 @@ inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
 inline constexpr UINT IDS_GRID_MISSING = 22;
 // The Load Bitmap dialog's filter text.
 inline constexpr UINT IDS_LOAD_BITMAP_FILTER = 23;
+// Follow Curve's settings dialog: a value outside its bounds.
+inline constexpr UINT IDS_FOLLOW_RANGE = 24;
+inline constexpr UINT IDS_FOLLOW_STEP = 25;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;
@@ -28,6 +31,8 @@ inline constexpr UINT ID_EDIT_DATA = 32769;
 inline constexpr UINT ID_LOAD_BITMAP = 32770;
 inline constexpr UINT ID_MODE_CENTROID = 32771;
 inline constexpr UINT ID_MODE_AUTOLINE = 32772;
+inline constexpr UINT ID_MODE_FOLLOW = 32773;
+inline constexpr UINT ID_MODE_FOLLOW_SETTINGS = 32774;
 inline constexpr UINT ID_INDICATOR_X = 9;
 inline constexpr UINT ID_INDICATOR_Y = 10;
 
@@ -102,3 +107,9 @@ inline constexpr int IDC_OLD_VALUE = 120;
 inline constexpr int IDC_NEW_VALUE = 121;
 inline constexpr int IDC_CLEAR_ALL = 122;
 inline constexpr int IDC_COPY = 123;
+// Follow Curve's settings.
+inline constexpr int IDC_FOLLOW_TOLERANCE = 125;
+inline constexpr int IDC_FOLLOW_GAP = 126;
+inline constexpr int IDC_FOLLOW_SPACING = 127;
+inline constexpr int IDC_FOLLOW_BY_X = 128;
+inline constexpr int IDC_FOLLOW_XSTEP = 129;

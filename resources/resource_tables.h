@@ -23,17 +23,19 @@ inline constexpr UINT IDD_EDIT_DATA = 106;
 inline constexpr UINT IDD_CHANGE_DATA = 108;
 // File > Export: the format, the numbers, the line ends and the column names.
 inline constexpr UINT IDD_EXPORT = 130;
+// Mode > Follow Curve Settings.
+inline constexpr UINT IDD_FOLLOW_SETTINGS = 114;
 
 // Menu resource 2: the menu bar's popups.
 std::span<const MenuItemResource> MainMenu();
 // Accelerator resource 2.
 std::span<const AccelResource> MainAccelerators();
-// The toolbar's 16 entries: command ids, ID_SEPARATOR for a gap.
+// The toolbar's 17 entries: command ids, ID_SEPARATOR for a gap.
 std::span<const UINT> ToolbarButtons();
 // The status bar's panes, left to right.
 std::span<const UINT> StatusIndicators();
 
-// Toolbar bitmap resource 2: twelve 16 x 15 pictures side by side, 192 x 15, 16 colours.
+// Toolbar bitmap resource 2: thirteen 16 x 15 pictures side by side, 208 x 15, 16 colours.
 IndexedBitmap ToolbarBitmap();
 inline constexpr int kToolbarImageWidth = 16;
 inline constexpr int kToolbarImageHeight = 15;

@@ -1,6 +1,6 @@
-// Draws the sample plots that ship with Scrivel: a linear plot, a log-axis plot and a slightly
-// rotated scan, written as 8-bit BMP, 1-bit BMP and PCX files, each with a text file giving the
-// axis values and where the calibration points are.
+// Draws the sample plots that ship with Scrivel: a linear plot, a log-axis plot, a slightly
+// rotated scan and two crossing curves, written as 8-bit BMP, 1-bit BMP and PCX files, each with
+// a text file giving the axis values and where the calibration points are.
 //
 //   scrivel-make-samples OUTPUT_DIR
 
@@ -253,6 +253,32 @@ int main(int argc, char** argv) {
                   "The straight line is y = 20 + 6x; the wave is y = 50 + 30 sin(x).\n",
                   o.first, o.second, xl.first, xl.second, yl.first, yl.second);
     ok &= WriteNotes(dir + "rotated.txt", notes);
+  }
+
+  // Crossing curves: a blue and a red curve crossing three times over a grey grid, for Follow
+  // Curve, which keeps to the clicked one, beside Auto Line, which takes every ink it meets.
+  {
+    Canvas c(640, 480);
+    const Axes a{80, 40, 600, 420};
+    std::vector<std::pair<double, std::string>> xt, yt;
+    for (int i = 0; i <= 10; i += 2) xt.push_back({i / 10.0, std::to_string(i)});
+    for (int i = 0; i <= 100; i += 20) yt.push_back({i / 100.0, std::to_string(i)});
+    DrawAxes(c, a, xt, yt);
+    auto px = [&](double x) { return a.left + x / 10.0 * (a.right - a.left); };
+    auto py = [&](double y) { return a.bottom - y / 100.0 * (a.bottom - a.top); };
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); }, 0.3, 9.7, kBlue);
+    DrawCurve(
+        c, px, py, [](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7, kRed);
+    ok &= WriteBmp(dir + "crossing.bmp", c, 8);
+    ok &= WriteNotes(dir + "crossing.txt",
+                     "crossing.bmp (8-bit BMP), 640 x 480.\n"
+                     "Both axes are linear.\n"
+                     "  Origin:  pixel (80, 420), value X = 0, Y = 0\n"
+                     "  X limit: pixel (600, 420), value 10\n"
+                     "  Y limit: pixel (80, 40), value 100\n"
+                     "The blue curve is y = 50 + 30 sin(0.9x), the red one y = 50 + 30 cos(0.9x), both for x\n"
+                     "from 0.3 to 9.7; they cross three times (try Follow Curve and Auto Line on them).\n");
   }
 
   if (!ok) {

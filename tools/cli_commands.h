@@ -15,8 +15,9 @@ int RunConvert(CliArgs args);
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
     " [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N]"
-    " (ACTION: --point, --centroid or --trace PX,PY; --calibration FILE in place of the axes;"
-    " several PICTUREs or FOLDERs need -o FOLDER)";
+    " (ACTION: --point, --centroid, --trace or --follow PX,PY; --follow's settings: [--tolerance N] [--gap N]"
+    " [--spacing N | --xstep X]; --calibration FILE in place of the axes; several PICTUREs or FOLDERs need"
+    " -o FOLDER)";
 int RunDigitize(CliArgs args);
 
 inline constexpr std::string_view kCalibrateUsage =

@@ -1,11 +1,12 @@
 // scrivel-cli digitize: pictures calibrated from the command line or from a calibration file and
-// digitized through the document's own AddPoint and TraceLine, each table written as Save writes
-// it or exported. scrivel-cli calibrate: the calibration alone, as a file for later runs.
+// digitized through the document's own AddPoint, TraceLine and FollowCurve, each table written as
+// Save writes it or exported. scrivel-cli calibrate: the calibration alone, as a file for later runs.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/follow_curve.h"
 #include "cli_commands.h"
 #include "document/calibration_file.h"
 #include "document/data_file.h"
@@ -34,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class ClickKind { kPoint, kCentroid, kTrace };
+enum class ClickKind { kPoint, kCentroid, kTrace, kFollow };
 
 struct Click {
   ClickKind kind;
@@ -59,7 +61,8 @@ struct DigitizeRequest {
   bool yLog = false;
   std::string calibrationFile;  // instead of the three points and the log flags
   std::vector<Click> clicks;
-  std::string output;  // empty: standard output
+  FollowCurveSettings follow;  // for every --follow click
+  std::string output;          // empty: standard output
   OutputFormat format = OutputFormat::kDat;
   ExportNumbers numbers = ExportNumbers::kShortest;
   bool crlf = false;
@@ -115,8 +118,23 @@ struct ClickOption {
   std::string_view name;
   ClickKind kind;
 };
-constexpr ClickOption kClickOptions[] = {
-    {"--point", ClickKind::kPoint}, {"--centroid", ClickKind::kCentroid}, {"--trace", ClickKind::kTrace}};
+constexpr ClickOption kClickOptions[] = {{"--point", ClickKind::kPoint},
+                                         {"--centroid", ClickKind::kCentroid},
+                                         {"--trace", ClickKind::kTrace},
+                                         {"--follow", ClickKind::kFollow}};
+
+// Follow Curve's settings, whole numbers within their bounds; --xstep is apart.
+struct FollowOption {
+  std::string_view name;
+  int FollowCurveSettings::*field;
+  int low;
+  int high;
+};
+constexpr FollowOption kFollowOptions[] = {
+    {"--tolerance", &FollowCurveSettings::colorTolerance, kFollowToleranceMin, kFollowToleranceMax},
+    {"--gap", &FollowCurveSettings::largestGap, kFollowGapMin, kFollowGapMax},
+    {"--spacing", &FollowCurveSettings::spacingPixels, kFollowSpacingMin, kFollowSpacingMax},
+};
 
 struct NamedFormat {
   std::string_view name;
@@ -129,7 +147,8 @@ constexpr NamedFormat kFormats[] = {{"dat", OutputFormat::kDat, ".dat"},
                                     {"json", OutputFormat::kJson, ".json"}};
 
 // Options of digitize only (calibrate has the axes, the log flags and -o).
-constexpr std::string_view kDigitizeValueOptions[] = {"--calibration", "--format", "--numbers", "--jobs"};
+constexpr std::string_view kDigitizeValueOptions[] = {"--calibration", "--format", "--numbers", "--jobs",
+                                                      "--tolerance",   "--gap",    "--spacing", "--xstep"};
 
 // The arguments in their order, since the clicks run in the order given. Empty on success, else
 // what is wrong, naming the argument. `digitize`: the arguments of digitize, else of calibrate.
@@ -184,6 +203,22 @@ std::string ParseArgsInOrder(CliArgs args, bool digitize, DigitizeRequest& reque
       int jobs = 0;
       if (!ParseInt16Strict(value, jobs) || jobs < 1) return "bad --jobs " + value + ": want a whole number 1..32767";
       request.jobs = static_cast<unsigned>(jobs);
+    } else if (arg == "--xstep") {
+      double step = 0.0;
+      if (!ParseDecimalStrict(value, step) || !(step > 0.0) || !std::isfinite(step)) {
+        return "bad --xstep " + value + ": want a number greater than 0";
+      }
+      request.follow.spacingByX = true;
+      request.follow.xStep = step;
+    }
+    for (const FollowOption& o : kFollowOptions) {
+      if (o.name != arg) continue;
+      int number = 0;
+      if (!ParseInt16Strict(value, number) || number < o.low || number > o.high) {
+        return "bad " + arg + " " + value + ": want a whole number within " + std::to_string(o.low) + ".." +
+               std::to_string(o.high);
+      }
+      request.follow.*(o.field) = number;
     }
     for (const AxisOption& o : kAxisOptions) {
       if (o.name != arg) continue;
@@ -374,6 +409,9 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
       case ClickKind::kTrace:
         doc.TraceLine(click.pixel);
         break;
+      case ClickKind::kFollow:
+        doc.FollowCurve(click.pixel, request.follow);
+        break;
     }
   }
   outcome.points = doc.GetPointCount();
@@ -543,7 +581,7 @@ int RunDigitize(CliArgs args) {
     return status;
   }
   if (request.clicks.empty()) {
-    return UsageError("digitize", kDigitizeUsage, "missing ACTION: --point, --centroid or --trace PX,PY");
+    return UsageError("digitize", kDigitizeUsage, "missing ACTION: --point, --centroid, --trace or --follow PX,PY");
   }
 
   std::vector<std::string> pictures;

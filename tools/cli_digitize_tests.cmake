@@ -85,3 +85,25 @@ scrivel_cli_test(digitize_ylimit_above_the_top ARGS digitize ${cli_samples}/line
   STDERR "--ylimit pixel 80,-1 lies outside the picture")
 scrivel_cli_test(digitize_calibration_on_the_edges ARGS digitize ${cli_samples}/linear.bmp
   --origin 0,479=0,0 --xlimit 639,479=639 --ylimit 0,0=479 --point 639,0 EXIT 0 NO_STDERR STDOUT "639  479|")
+
+# --follow: one click on a red dot of the linear sample gives the centre of every dot like it,
+# in X order; one click on the blue curve with --xstep gives a point at every multiple of the
+# step along the curve, x = 2.5 to 9.5, in order, each once.
+scrivel_cli_test(digitize_follow_markers ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --follow 135,213
+  EXIT 0 NO_STDERR STDOUT "1  55|3  45|5  35|7  25|9  15|")
+set(follow_rows "^")
+foreach(tenths RANGE 25 95 5)
+  math(EXPR whole "${tenths} / 10")
+  math(EXPR fraction "${tenths} % 10")
+  if(fraction EQUAL 0)
+    string(APPEND follow_rows "${whole}  [0-9.]+\n")
+  else()
+    string(APPEND follow_rows "${whole}\\.${fraction}  [0-9.]+\n")
+  endif()
+endforeach()
+scrivel_cli_test(digitize_follow_by_x_step ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --follow 250,370
+  --xstep 0.5 EXIT 0 NO_STDERR STDOUT_MATCHES "${follow_rows}$")
+scrivel_cli_test(digitize_follow_gap_out_of_bounds ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --follow 250,370 --gap 500 EXIT 2 STDOUT "" STDERR "bad --gap 500: want a whole number within 0\\.\\.200")
+scrivel_cli_test(digitize_follow_step_not_positive ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --follow 250,370 --xstep 0 EXIT 2 STDOUT "" STDERR "bad --xstep 0: want a number greater than 0")

@@ -4,6 +4,7 @@
 #   ARGS         its arguments, separated by '|'
 #   EXIT         the expected exit status
 #   STDOUT       expected standard output, exactly ('|' stands for a line end), if given
+#   STDOUT_MATCHES  a regular expression standard output must match, if given
 #   STDERR       a regular expression standard error must match, if given
 #   NO_STDERR    standard error must be empty
 #   OUT, SAME_AS the file OUT must afterwards be byte for byte the file SAME_AS
@@ -23,6 +24,9 @@ if(DEFINED STDOUT)
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "stdout:\n${out}\nexpected:\n${expected}")
   endif()
+endif()
+if(DEFINED STDOUT_MATCHES AND NOT out MATCHES "${STDOUT_MATCHES}")
+  message(FATAL_ERROR "stdout:\n${out}\ndoes not match:\n${STDOUT_MATCHES}")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "stderr:\n${err}\ndoes not match:\n${STDERR}")

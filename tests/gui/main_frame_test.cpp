@@ -53,6 +53,8 @@ class MainFrameTest : public QObject {
     QTest::newRow("Copy Bitmap without a picture") << ID_EDIT_COPY << false;
     QTest::newRow("Centroid before calibration") << ID_MODE_CENTROID << false;
     QTest::newRow("Auto Line before calibration") << ID_MODE_AUTOLINE << false;
+    QTest::newRow("Follow Curve before calibration") << ID_MODE_FOLLOW << false;
+    QTest::newRow("Follow Curve Settings") << ID_MODE_FOLLOW_SETTINGS << true;
     QTest::newRow("New") << ID_FILE_NEW << true;
     QTest::newRow("Open") << ID_FILE_OPEN << true;
     QTest::newRow("Save") << ID_FILE_SAVE << true;
@@ -148,6 +150,7 @@ class MainFrameTest : public QObject {
     QTest::newRow("Ctrl+S") << ID_FILE_SAVE << QKeySequence(Qt::CTRL | Qt::Key_S);
     QTest::newRow("F1") << ID_HELP << QKeySequence(Qt::Key_F1);
     QTest::newRow("Shift+F1") << ID_CONTEXT_HELP << QKeySequence(Qt::SHIFT | Qt::Key_F1);
+    QTest::newRow("F3") << ID_MODE_FOLLOW << QKeySequence(Qt::Key_F3);
     QTest::newRow("F4") << ID_MODE_AUTOLINE << QKeySequence(Qt::Key_F4);
     QTest::newRow("F5") << ID_MODE_CENTROID << QKeySequence(Qt::Key_F5);
     QTest::newRow("F6") << ID_NEXT_PANE << QKeySequence(Qt::Key_F6);

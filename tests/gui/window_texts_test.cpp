@@ -62,7 +62,12 @@ const Menu kMenus[] = {
       {0, ""},
       {57634, "&Copy Bitmap\tCtrl+C"},
       {57637, "&Paste Bitmap\tCtrl+V"}}},
-    {"&Mode", {{32771, "&Centroid\tF5"}, {32772, "&Auto Line\t F4"}}},
+    {"&Mode",
+     {{32771, "&Centroid\tF5"},
+      {32772, "&Auto Line\t F4"},
+      {32773, "&Follow Curve\tF3"},
+      {0, ""},
+      {32774, "Follow Curve &Settings..."}}},
     {"&View", {{59392, "&Toolbar"}, {59393, "&Status Bar"}}},
     {"&Help", {{57666, "&Index"}, {57667, "&Using Help"}, {0, ""}, {57664, "&About SCRIVEL..."}}},
 };
@@ -80,6 +85,7 @@ const std::map<UINT, std::set<int>> kKeys = {
     {57643, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)}},  // Undo
     {57669, {K(QKeyCombination(Qt::Key_F1))}},                           // Help
     {57668, {K(Qt::SHIFT | Qt::Key_F1)}},                                // Context Help
+    {32773, {K(QKeyCombination(Qt::Key_F3))}},                           // Follow Curve
     {32772, {K(QKeyCombination(Qt::Key_F4))}},                           // Auto Line
     {32771, {K(QKeyCombination(Qt::Key_F5))}},                           // Centroid
     {57680, {K(QKeyCombination(Qt::Key_F6))}},                           // next pane
@@ -90,7 +96,7 @@ const std::map<UINT, std::set<int>> kKeys = {
 const UINT kToolbar[] = {
     57600, 57601, 57603, 0,  // New, Open, Save
     32769, 32768, 0,         // Data, Axis Settings
-    32771, 32772, 0,         // Centroid, Auto Line
+    32771, 32772, 32773, 0,  // Centroid, Auto Line, Follow Curve
     57634, 57637, 57643, 0,  // Copy, Paste, Undo
     57664, 57668,            // About, Context Help
 };
@@ -125,6 +131,8 @@ const Prompt kPrompts[] = {
     {57637, "Insert Clipboard contents"},
     {32771, "Snap to centroid of selected spot"},
     {32772, "Attempt to automatically digitize lines, when clicked on"},
+    {32773, "Digitize the whole clicked curve, and only it, along its centre line"},
+    {32774, "Set the colour tolerance, largest gap and spacing of Follow Curve"},
     {59392, "Show or hide the toolbar"},
     {59393, "Show or hide the status bar"},
     {57666, "List Help topics"},

@@ -57,6 +57,7 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   m_bYLimitSet = FALSE;
   m_bCentroidMode = FALSE;
   m_bAutoLineMode = FALSE;
+  m_bFollowMode = FALSE;
   // The last position read out belongs to the calibration just cleared.
   if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
@@ -104,7 +105,8 @@ void CLumbraView::DrawPointMarker(QPainter& dc, CPoint pt) { DrawRuns(dc, PointM
 void CLumbraView::ShowMarker(const QRect& bounds) { RepaintLogical(bounds); }
 
 void CLumbraView::OnSetCursor() {
-  const UINT cursor = m_bCentroidMode ? IDC_CENTROID : m_bAutoLineMode ? IDC_AUTOLINE : 0;
+  // Follow Curve shares Auto Line's cursor: both take a whole curve from one click.
+  const UINT cursor = m_bCentroidMode ? IDC_CENTROID : (m_bAutoLineMode || m_bFollowMode) ? IDC_AUTOLINE : 0;
   viewport()->setCursor(LoadViewCursor(cursor));
 }
 

@@ -5,11 +5,13 @@
 //
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
 // steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
-// build: view_modes.cpp. Copy Bitmap and Paste Bitmap: view_clipboard.cpp.
+// build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp. Copy Bitmap and Paste
+// Bitmap: view_clipboard.cpp.
 
 #include <QPoint>
 #include <QRect>
 
+#include "analysis/follow_curve.h"
 #include "document/digitizing_view.h"
 #include "document/export.h"
 #include "platform/qt/scroll_view.h"
@@ -60,6 +62,14 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnModeAutoLine();
   void OnUpdateModeAutoLine(CCmdUI* pCmdUI);
   BOOL AskToAnalyze();
+
+  // --- Follow Curve (view_follow.cpp) ---
+  void OnModeFollowCurve();
+  void OnUpdateModeFollowCurve(CCmdUI* pCmdUI);
+  // The settings dialog; on OK the settings are kept in the profile.
+  void OnModeFollowSettings();
+  // The settings, read from the profile the first time they are needed.
+  const FollowCurveSettings& FollowSettings();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
   // --- Clipboard (view_clipboard.cpp) ---
@@ -93,6 +103,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   BOOL m_bCentroidMode = FALSE;
   BOOL m_bAutoLineMode = FALSE;
   CPromptDlg* m_pPromptDlg = nullptr;
+  // Mode > Follow Curve is on; at most one of the three modes is.
+  BOOL m_bFollowMode = FALSE;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -107,6 +119,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   bool RefusedWhileBuilding(UINT nID) const;
 
   CDibPicture m_picture;
+  FollowCurveSettings m_followSettings;
+  bool m_bFollowSettingsRead = false;
 };
 
 // The logical pixels a calibration marker or a point marker at `pt` may cover.

@@ -108,7 +108,10 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   }
 
   if (!m_bYLimitSet) return;
-  if (m_bAutoLineMode) {
+  if (m_bFollowMode) {
+    // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
+    if (doc->FollowCurve(pt, FollowSettings())) viewport()->update();
+  } else if (m_bAutoLineMode) {
     // The repaint draws every traced point; a trace that found no ink adds and draws nothing.
     if (doc->TraceLine(pt)) viewport()->update();
   } else {

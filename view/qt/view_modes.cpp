@@ -1,6 +1,6 @@
-// The Mode menu: Centroid and Auto Line, each offered once the calibration is complete and each
-// building the colour map first, after asking. While that build runs, the commands that would
-// replace or discard the picture it reads are refused.
+// The Mode menu: Centroid and Auto Line (Follow Curve: view_follow.cpp), each offered once the calibration is complete
+// and each building the colour map first, after asking. While that build runs, the commands that would replace or
+// discard the picture it reads are refused.
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
@@ -22,6 +22,7 @@ void CLumbraView::OnModeCentroid() {
     if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
       m_bCentroidMode = TRUE;
       m_bAutoLineMode = FALSE;
+      m_bFollowMode = FALSE;
     }
   }
   OnSetCursor();
@@ -35,6 +36,7 @@ void CLumbraView::OnModeAutoLine() {
     if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
       m_bAutoLineMode = TRUE;
       m_bCentroidMode = FALSE;
+      m_bFollowMode = FALSE;
     }
   }
   OnSetCursor();
@@ -92,6 +94,8 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraView> kCommands[] = {
       OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
+      OnCommand<CLumbraView>(ID_MODE_FOLLOW, &CLumbraView::OnModeFollowCurve, &CLumbraView::OnUpdateModeFollowCurve),
+      OnCommand<CLumbraView>(ID_MODE_FOLLOW_SETTINGS, &CLumbraView::OnModeFollowSettings),
       OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
       OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
   };

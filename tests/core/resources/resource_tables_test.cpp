@@ -88,7 +88,7 @@ TEST(Accelerators, NoKeyIsBoundTwice) {
   }
 }
 
-TEST(Toolbar, TwelveButtonsWithSeparatorsAfterThreeFiveSevenAndTen) {
+TEST(Toolbar, ThirteenButtonsWithSeparatorsAfterThreeFiveEightAndEleven) {
   std::vector<int> separatorsAfter;
   int buttons = 0;
   for (UINT id : ToolbarButtons()) {
@@ -98,19 +98,19 @@ TEST(Toolbar, TwelveButtonsWithSeparatorsAfterThreeFiveSevenAndTen) {
       ++buttons;
     }
   }
-  EXPECT_EQ(buttons, 12);
-  EXPECT_EQ(separatorsAfter, (std::vector<int>{3, 5, 7, 10}));
-  EXPECT_EQ(ToolbarButtons().size(), 16u);
+  EXPECT_EQ(buttons, 13);
+  EXPECT_EQ(separatorsAfter, (std::vector<int>{3, 5, 8, 11}));
+  EXPECT_EQ(ToolbarButtons().size(), 17u);
 }
 
-TEST(Toolbar, BitmapHoldsTwelveDistinctPictures) {
+TEST(Toolbar, BitmapHoldsThirteenDistinctPictures) {
   const IndexedBitmap strip = ToolbarBitmap();
-  ASSERT_EQ(strip.width, 12 * kToolbarImageWidth);
+  ASSERT_EQ(strip.width, 13 * kToolbarImageWidth);
   ASSERT_EQ(strip.height, kToolbarImageHeight);
   ASSERT_EQ(strip.indices.size(), static_cast<std::size_t>(strip.width * strip.height));
   EXPECT_EQ(strip.palette.size(), 16u);
   std::vector<std::vector<BYTE>> pictures;
-  for (int image = 0; image < 12; ++image) {
+  for (int image = 0; image < 13; ++image) {
     std::vector<BYTE> picture;
     for (int y = 0; y < strip.height; ++y) {
       for (int x = 0; x < kToolbarImageWidth; ++x) {

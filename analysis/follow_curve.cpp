@@ -1,0 +1,769 @@
+// Follow Curve. The walk advances in short steps along its direction of travel; at each step a
+// window across the direction (a few pixels along it, a search width across) gathers the curve's
+// ink into a profile, and the stroke nearest the predicted position gives the centre of the
+// cross-section, weighted by how much of the curve's colour each pixel holds. A profile much wider
+// than the stroke is a crossing or a marker, and no ink is a gap: both are crossed straight on, up
+// to the largest gap. Where the stroke stops with nothing straight ahead, it may turn a corner.
+
+#include "analysis/follow_curve.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Step along the curve between two cross-sections, pixels.
+constexpr double kStep = 2.0;
+// Half the length of the window along the direction of travel, pixels.
+constexpr double kAlongHalf = 1.5;
+// A pixel is ink of the curve when it holds at least this share of the curve's colour; paler
+// pixels beside such ink (an antialiased fringe) only add their share to the centre.
+constexpr double kCoreShare = 0.4;
+constexpr double kFringeShare = 0.1;
+// How far the walk may go beyond the frame, pixels.
+constexpr double kFrameMargin = 3.0;
+// The revisit grid's cell, pixels; a cell entered again after this much more path is a return
+// onto the trace.
+constexpr int kCell = 3;
+constexpr double kRevisitPath = 24.0;
+// The direction of travel is the chord over this much of the newest path, pixels.
+constexpr double kChordLength = 6.0;
+// Search width across the curve, beside the stroke's own width, and its bounds (profile bins).
+constexpr int kSearchExtra = 5;
+constexpr int kSearchMin = 6;
+constexpr int kSearchMax = 30;
+// Least cosine between the walk and a stroke found again after a gap (20 degrees).
+constexpr double kReacquireAlignment = 0.94;
+// Least cosine between a corner's new side and the way to where it was met (30 degrees).
+constexpr double kCornerAlignment = 0.87;
+// Largest number of points handed back: Undo counts a batch in 16 bits.
+constexpr std::size_t kMaxPoints = 32767;
+
+struct Vec {
+  double x = 0.0;
+  double y = 0.0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double Length(Vec a) { return std::hypot(a.x, a.y); }
+Vec Normal(Vec d) { return {-d.y, d.x}; }
+Vec Unit(Vec a) {
+  const double length = Length(a);
+  return length > 0.0 ? Vec{a.x / length, a.y / length} : Vec{1.0, 0.0};
+}
+Vec ToVec(PixelPosition p) { return {p.x, p.y}; }
+PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
+
+// Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
+// farther than `tolerance` from every blend. A colour equal to the background is no ink.
+double BlendShare(RgbColor p, RgbColor b, RgbColor c, int tolerance) {
+  const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
+  const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
+  const double span = dr * dr + dg * dg + db * db;
+  if (span < 1.0) return 0.0;
+  const double a = (pr * dr + pg * dg + pb * db) / span;
+  const double er = pr - a * dr, eg = pg - a * dg, eb = pb - a * db;
+  if (std::sqrt(er * er + eg * eg + eb * eb) > tolerance) return 0.0;
+  if (a < kFringeShare || a > 2.0) return 0.0;
+  return std::min(a, 1.0);
+}
+
+// The share of the curve's colour in every map value: 0 for background and other colours.
+class InkModel {
+ public:
+  InkModel(std::span<const RgbColor> palette, BYTE background, BYTE reference, int tolerance) {
+    const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
+    const bool byColour = known(background) && known(reference);
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<BYTE>(i);
+      double share = v == reference ? 1.0 : 0.0;
+      if (byColour && known(v)) share = BlendShare(palette[v], palette[background], palette[reference], tolerance);
+      if (v == background) share = 0.0;
+      share_[static_cast<std::size_t>(i)] = share;
+    }
+  }
+  double Share(BYTE v) const { return share_[v]; }
+  bool IsCore(BYTE v) const { return share_[v] >= kCoreShare; }
+
+ private:
+  std::array<double, 256> share_{};
+};
+
+// The parallelogram of the calibration points, widened by the margin, within the picture.
+class Frame {
+ public:
+  Frame(const PlotFrame& frame, int width, int height) : width_(width), height_(height) {
+    origin_ = ToVec(frame.origin);
+    ax_ = ToVec(frame.xLimit) - origin_;
+    ay_ = ToVec(frame.yLimit) - origin_;
+    det_ = ax_.x * ay_.y - ax_.y * ay_.x;
+    const double lx = Length(ax_), ly = Length(ay_);
+    // Three calibration points on one line span no frame: the picture is the frame then.
+    if (std::abs(det_) < 1.0 || lx < 1.0 || ly < 1.0) {
+      det_ = 0.0;
+    } else {
+      marginS_ = kFrameMargin / lx;
+      marginT_ = kFrameMargin / ly;
+    }
+  }
+  bool Contains(Vec p) const {
+    if (!(p.x >= -0.5 && p.y >= -0.5 && p.x <= width_ - 0.5 && p.y <= height_ - 0.5)) return false;
+    if (det_ == 0.0) return true;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    return s >= -marginS_ && s <= 1.0 + marginS_ && t >= -marginT_ && t <= 1.0 + marginT_;
+  }
+  // The frame edge that p lies within the margin of while d runs along it (within 30 degrees):
+  // the foot of p on that edge and the edge's direction.
+  std::optional<std::pair<Vec, Vec>> EdgeAlong(Vec p, Vec d) const {
+    if (det_ == 0.0) return std::nullopt;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    const double acrossS = std::abs(det_) / Length(ay_);  // pixels per unit of s
+    const double acrossT = std::abs(det_) / Length(ax_);
+    constexpr double kParallel = 0.866;
+    const Vec dirY = Unit(ay_), dirX = Unit(ax_);
+    for (double edge : {0.0, 1.0}) {
+      if (std::abs(s - edge) * acrossS <= kFrameMargin && std::abs(Dot(d, dirY)) >= kParallel)
+        return std::make_pair(origin_ + edge * ax_ + t * ay_, dirY);
+      if (std::abs(t - edge) * acrossT <= kFrameMargin && std::abs(Dot(d, dirX)) >= kParallel)
+        return std::make_pair(origin_ + s * ax_ + edge * ay_, dirX);
+    }
+    return std::nullopt;
+  }
+  // Whether p lies within the margin (and a pixel) of one of the frame's edges.
+  bool NearEdge(Vec p) const {
+    if (det_ == 0.0) return false;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    const double acrossS = std::abs(det_) / Length(ay_);
+    const double acrossT = std::abs(det_) / Length(ax_);
+    const double reach = kFrameMargin + 1.0;
+    return std::min(std::abs(s), std::abs(s - 1.0)) * acrossS <= reach ||
+           std::min(std::abs(t), std::abs(t - 1.0)) * acrossT <= reach;
+  }
+  // Position along the X axis, for ordering markers.
+  double AlongX(Vec p) const { return Dot(p - origin_, ax_); }
+  Vec XAxis() const { return ax_; }
+
+ private:
+  int width_, height_;
+  Vec origin_, ax_, ay_;
+  double det_ = 0.0;
+  double marginS_ = 0.0, marginT_ = 0.0;
+};
+
+// Cells of the picture entered by the walks, with the signed path length at the first entry.
+class RevisitGrid {
+ public:
+  RevisitGrid(int width, int height)
+      : columns_(width / kCell + 1),
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1),
+               std::numeric_limits<double>::quiet_NaN()) {}
+  // Whether a walk has entered the cell of p.
+  bool Entered(Vec p) const {
+    const std::size_t index = Index(p);
+    return index < cells_.size() && !std::isnan(cells_[index]);
+  }
+  // The path length stored for the cell of p, NaN when it was never entered; enters it at `path`.
+  double Enter(Vec p, double path) {
+    const std::size_t index = Index(p);
+    if (index >= cells_.size()) return std::numeric_limits<double>::quiet_NaN();
+    const double stored = cells_[index];
+    if (std::isnan(stored)) cells_[index] = path;
+    return stored;
+  }
+
+ private:
+  std::size_t Index(Vec p) const {
+    const int cx = std::clamp(static_cast<int>(std::lround(p.x)), 0, std::numeric_limits<int>::max()) / kCell;
+    const int cy = std::clamp(static_cast<int>(std::lround(p.y)), 0, std::numeric_limits<int>::max()) / kCell;
+    return static_cast<std::size_t>(cy) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(std::min(cx, columns_ - 1));
+  }
+
+  int columns_;
+  std::vector<double> cells_;
+};
+
+// Pixels joined to a start through the curve's ink, in a square around it.
+struct InkReach {
+  int left = 0, top = 0, side = 0;
+  std::vector<std::uint8_t> joined;
+
+  bool Reaches(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)) - left, y = static_cast<int>(std::lround(p.y)) - top;
+    return x >= 0 && y >= 0 && x < side && y < side &&
+           joined[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] != 0;
+  }
+};
+
+struct Section {
+  bool found = false;
+  double offset = 0.0;  // across the direction, pixels, positive along Normal(d)
+  int width = 0;        // of the stroke, in profile bins of one pixel
+};
+
+class Tracer {
+ public:
+  Tracer(const ColorMapView& map, const InkModel& ink) : map_(map), ink_(ink) {}
+
+  // The cross-section at q across direction d (unit), searched `half` pixels either side; the
+  // stroke nearest q, if its nearest edge lies within `accept`.
+  Section CrossSection(Vec q, Vec d, int half, double accept) const {
+    constexpr int kBins = 2 * kSearchMax + 3;
+    std::array<double, kBins> weight{};
+    std::array<double, kBins> moment{};
+    std::array<bool, kBins> core{};
+    const Vec n = Normal(d);
+    const double ex = kAlongHalf * std::abs(d.x) + (half + 0.5) * std::abs(n.x);
+    const double ey = kAlongHalf * std::abs(d.y) + (half + 0.5) * std::abs(n.y);
+    const int x0 = std::max(0, static_cast<int>(std::floor(q.x - ex)));
+    const int x1 = std::min(map_.width - 1, static_cast<int>(std::ceil(q.x + ex)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(q.y - ey)));
+    const int y1 = std::min(map_.height - 1, static_cast<int>(std::ceil(q.y + ey)));
+    for (int y = y0; y <= y1; ++y) {
+      const BYTE* row = map_.rows[y];
+      for (int x = x0; x <= x1; ++x) {
+        const double share = ink_.Share(row[x]);
+        if (share == 0.0) continue;
+        const Vec r{x - q.x, y - q.y};
+        const double t = Dot(r, d);
+        const double u = Dot(r, n);
+        if (std::abs(t) > kAlongHalf || std::abs(u) > half + 0.5) continue;
+        const auto bin = static_cast<std::size_t>(std::clamp(static_cast<int>(std::lround(u)) + half, 0, 2 * half));
+        weight[bin] += share;
+        moment[bin] += share * u;
+        if (share >= kCoreShare) core[bin] = true;
+      }
+    }
+    Section best;
+    double bestDistance = accept;
+    const int bins = 2 * half + 1;
+    for (int b = 0; b < bins;) {
+      if (!core[static_cast<std::size_t>(b)]) {
+        ++b;
+        continue;
+      }
+      int e = b;
+      while (e + 1 < bins && core[static_cast<std::size_t>(e + 1)]) ++e;
+      // The stroke's core, and the fringe bin on each side.
+      const double distance = b - half > 0 ? b - half : (e - half < 0 ? half - e : 0.0);
+      if (distance <= bestDistance) {
+        double w = 0.0, m = 0.0;
+        for (int i = std::max(0, b - 1); i <= std::min(bins - 1, e + 1); ++i) {
+          w += weight[static_cast<std::size_t>(i)];
+          m += moment[static_cast<std::size_t>(i)];
+        }
+        best = {true, m / w, e - b + 1};
+        bestDistance = distance;
+      }
+      b = e + 1;
+    }
+    return best;
+  }
+
+  // The curve's ink joined (8-neighbours) to the ink at p within `radius` of it.
+  InkReach Reach(Vec p, int radius) const {
+    InkReach reach;
+    reach.left = static_cast<int>(std::lround(p.x)) - radius;
+    reach.top = static_cast<int>(std::lround(p.y)) - radius;
+    reach.side = 2 * radius + 1;
+    reach.joined.assign(static_cast<std::size_t>(reach.side) * static_cast<std::size_t>(reach.side), 0);
+    std::vector<std::pair<int, int>> stack;
+    const auto visit = [&](int x, int y) {
+      const int lx = x - reach.left, ly = y - reach.top;
+      if (lx < 0 || ly < 0 || lx >= reach.side || ly >= reach.side) return;
+      const std::size_t i =
+          static_cast<std::size_t>(ly) * static_cast<std::size_t>(reach.side) + static_cast<std::size_t>(lx);
+      if (reach.joined[i] != 0 || !IsInk({static_cast<double>(x), static_cast<double>(y)})) return;
+      reach.joined[i] = 1;
+      stack.emplace_back(x, y);
+    };
+    // From the ink at p or, on a fringe, beside it.
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        visit(static_cast<int>(std::lround(p.x)) + dx, static_cast<int>(std::lround(p.y)) + dy);
+    while (!stack.empty()) {
+      const auto [x, y] = stack.back();
+      stack.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) visit(x + dx, y + dy);
+    }
+    return reach;
+  }
+
+  // Whether the pixel nearest p is the curve's ink.
+  bool IsInk(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    return x >= 0 && y >= 0 && x < map_.width && y < map_.height && ink_.IsCore(map_.At(x, y));
+  }
+
+  // The share of the pixels within `reach` of p along direction d that are the curve's ink.
+  double InkAlong(Vec p, Vec d, int reach) const {
+    int ink = 0, all = 0;
+    for (int i = -reach; i <= reach; ++i) {
+      const Vec at = p + static_cast<double>(i) * d;
+      const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+      if (x < 0 || y < 0 || x >= map_.width || y >= map_.height) continue;
+      ++all;
+      // The edge's line may fall between two pixel rows: either counts.
+      bool found = false;
+      for (int k = -1; k <= 1 && !found; ++k) {
+        const Vec side = at + static_cast<double>(k) * Normal(d);
+        const int sx = static_cast<int>(std::lround(side.x)), sy = static_cast<int>(std::lround(side.y));
+        found = sx >= 0 && sy >= 0 && sx < map_.width && sy < map_.height && ink_.IsCore(map_.At(sx, sy));
+      }
+      if (found) ++ink;
+    }
+    return all > 0 ? static_cast<double>(ink) / all : 0.0;
+  }
+
+  // The principal direction of the curve's ink within `radius` of p (unit, sign arbitrary).
+  Vec LocalDirection(Vec p, int radius) const {
+    double sw = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    for (int y = std::max(0, cy - radius); y <= std::min(map_.height - 1, cy + radius); ++y) {
+      for (int x = std::max(0, cx - radius); x <= std::min(map_.width - 1, cx + radius); ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+        const double w = ink_.Share(map_.At(x, y));
+        if (w < kCoreShare) continue;
+        sw += w;
+        sx += w * x;
+        sy += w * y;
+        sxx += w * x * x;
+        syy += w * y * y;
+        sxy += w * x * y;
+      }
+    }
+    if (sw == 0.0) return {1.0, 0.0};
+    const double mx = sx / sw, my = sy / sw;
+    const double cxx = sxx / sw - mx * mx, cyy = syy / sw - my * my, cxy = sxy / sw - mx * my;
+    const double angle = 0.5 * std::atan2(2.0 * cxy, cxx - cyy);
+    return {std::cos(angle), std::sin(angle)};
+  }
+
+ private:
+  const ColorMapView& map_;
+  const InkModel& ink_;
+};
+
+// The pixel whose colour the curve is. Near the click the strongest colour wins, less 100 RGB
+// units a pixel of distance: a stroke beats a pale grid line under the click, and the nearer of
+// two strokes wins. Beyond 3 pixels the nearest non-background pixel (up to 10 away) is taken.
+// The pixel found may be a pale fringe of its stroke: the strongest colour within 2 pixels of it
+// of which it is a blend with the background is the stroke's own.
+std::optional<CPoint> FindReference(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+                                    int tolerance) {
+  const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
+  const auto contrast = [&](BYTE v) -> double {
+    if (!known(v) || !known(map.background)) return 1.0;
+    const RgbColor p = palette[v], b = palette[map.background];
+    return 1.0 + std::hypot(p.r - b.r, p.g - b.g, p.b - b.b);
+  };
+  std::optional<CPoint> nearest;
+  double bestScore = -std::numeric_limits<double>::infinity();
+  int nearestDistance = std::numeric_limits<int>::max();
+  double nearestContrast = 0.0;
+  for (int y = std::max(0, click.y - 10); y <= std::min(map.height - 1, click.y + 10); ++y) {
+    for (int x = std::max(0, click.x - 10); x <= std::min(map.width - 1, click.x + 10); ++x) {
+      const BYTE v = map.At(x, y);
+      if (v == map.background) continue;
+      const int distance = (x - click.x) * (x - click.x) + (y - click.y) * (y - click.y);
+      if (distance > 100) continue;
+      const double c = contrast(v);
+      const bool close = distance <= 9;
+      const double score = close ? c - 100.0 * std::sqrt(distance) : -1e9 - distance;
+      if (score > bestScore || (score == bestScore && distance < nearestDistance)) {
+        bestScore = score;
+        nearestDistance = distance;
+        nearestContrast = c;
+        nearest = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      }
+    }
+  }
+  if (!nearest || !known(map.background)) return nearest;
+  const BYTE seen = map.At(nearest->x, nearest->y);
+  if (!known(seen)) return nearest;
+  CPoint best = *nearest;
+  double bestContrast = nearestContrast;
+  for (int y = std::max(0, nearest->y - 2); y <= std::min(map.height - 1, nearest->y + 2); ++y) {
+    for (int x = std::max(0, nearest->x - 2); x <= std::min(map.width - 1, nearest->x + 2); ++x) {
+      const BYTE v = map.At(x, y);
+      const double c = contrast(v);
+      if (c <= bestContrast || !known(v) || v == map.background) continue;
+      if (BlendShare(palette[seen], palette[map.background], palette[v], tolerance) == 0.0) continue;
+      bestContrast = c;
+      best = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    }
+  }
+  return best;
+}
+
+// A connected piece of the curve's ink (8-neighbours).
+struct Blob {
+  int area = 0;
+  double weight = 0.0;
+  Vec centre;
+  int extentX = 0, extentY = 0;
+  double elongation = 0.0;  // square root of the ratio of the principal moments
+  bool complete = true;     // false when it was larger than the limit
+};
+
+constexpr int kBlobAreaLimit = 4000;
+constexpr int kBlobExtentLimit = 64;
+
+Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std::vector<std::uint8_t>& seen,
+               std::vector<CPoint>& stack, bool stopWhenLarge) {
+  Blob blob;
+  double sw = 0.0, mx = 0.0, my = 0.0, mxx = 0.0, myy = 0.0, mxy = 0.0;
+  int left = sx, right = sx, top = sy, bottom = sy;
+  stack.clear();
+  const auto index = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x);
+  };
+  seen[index(sx, sy)] = 1;
+  stack.push_back(CPoint(static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)));
+  while (!stack.empty()) {
+    const CPoint p = stack.back();
+    stack.pop_back();
+    const double w = ink.Share(map.At(p.x, p.y));
+    ++blob.area;
+    sw += w;
+    mx += w * p.x;
+    my += w * p.y;
+    mxx += w * p.x * p.x;
+    myy += w * p.y * p.y;
+    mxy += w * p.x * p.y;
+    left = std::min(left, static_cast<int>(p.x));
+    right = std::max(right, static_cast<int>(p.x));
+    top = std::min(top, static_cast<int>(p.y));
+    bottom = std::max(bottom, static_cast<int>(p.y));
+    if (blob.area > kBlobAreaLimit || right - left > kBlobExtentLimit || bottom - top > kBlobExtentLimit) {
+      blob.complete = false;
+      // Too large for a marker. Only a search over the whole picture visits all of it, so that
+      // no remnant of a line is later taken for a marker of its own.
+      if (stopWhenLarge) break;
+    }
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = p.x + dx, y = p.y + dy;
+        if (x < 0 || y < 0 || x >= map.width || y >= map.height || seen[index(x, y)] != 0) continue;
+        if (!ink.IsCore(map.At(x, y))) continue;
+        seen[index(x, y)] = 1;
+        stack.push_back(CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+      }
+    }
+  }
+  blob.weight = sw;
+  blob.centre = {mx / sw, my / sw};
+  blob.extentX = right - left + 1;
+  blob.extentY = bottom - top + 1;
+  const double cxx = mxx / sw - blob.centre.x * blob.centre.x;
+  const double cyy = myy / sw - blob.centre.y * blob.centre.y;
+  const double cxy = mxy / sw - blob.centre.x * blob.centre.y;
+  const double mean = 0.5 * (cxx + cyy);
+  const double spread = std::sqrt(0.25 * (cxx - cyy) * (cxx - cyy) + cxy * cxy);
+  const double small = mean - spread;
+  blob.elongation = small > 1e-9 ? std::sqrt((mean + spread) / small) : std::numeric_limits<double>::infinity();
+  return blob;
+}
+
+// A filled marker: compact, at least 4 pixels across, and filling most of its bounding box.
+bool IsMarker(const Blob& blob) {
+  return blob.complete && blob.extentX >= 4 && blob.extentY >= 4 && blob.elongation <= 1.6 &&
+         blob.area * 2 >= blob.extentX * blob.extentY;
+}
+
+// The centres of every marker like `reference` inside the frame, ordered along the X axis.
+std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkModel& ink, const Frame& frame,
+                                          const Blob& reference) {
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+  std::vector<CPoint> stack;
+  std::vector<Vec> centres;
+  const int referenceExtent = std::max(reference.extentX, reference.extentY);
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x);
+      if (seen[i] != 0 || !ink.IsCore(map.At(x, y))) continue;
+      const Blob blob = FloodBlob(map, ink, x, y, seen, stack, false);
+      const int extent = std::max(blob.extentX, blob.extentY);
+      if (IsMarker(blob) && blob.area * 2 >= reference.area && blob.area <= reference.area * 2 &&
+          extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 && frame.Contains(blob.centre)) {
+        centres.push_back(blob.centre);
+      }
+    }
+  }
+  std::stable_sort(centres.begin(), centres.end(), [&](Vec a, Vec b) { return frame.AlongX(a) < frame.AlongX(b); });
+  std::vector<PixelPosition> points;
+  for (Vec c : centres) points.push_back(ToPosition(c));
+  return points;
+}
+
+// One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
+// `closed` when it came back to p0.
+std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& grid, Vec p0, Vec d0, int half,
+                      int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed) {
+  std::vector<Vec> points;
+  std::vector<double> paths;  // path length at each point
+  const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
+  Vec p = p0, q = p0, d = d0;
+
+  // The centre of the stroke across q, if there is one of the stroke's width ahead of p; after
+  // `gap` without ink it must lie near the line crossed on and run the way the walk goes (the
+  // next dash, not a line met across).
+  const auto probe = [&](Vec at, Vec dir, double gap) -> std::optional<Vec> {
+    const double accept = gap == 0.0 ? half : std::min<double>(half, 2.0 + 0.25 * gap);
+    const Section s = tracer.CrossSection(at, dir, half, accept);
+    if (!s.found || s.width > junctionWidth) return std::nullopt;
+    const Vec next = at + s.offset * Normal(dir);
+    if (Dot(next - p, dir) <= 0.0) return std::nullopt;
+    if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    return next;
+  };
+  // Whether the stroke goes on straight ahead within the largest gap: a crossing or a gap.
+  const auto goesOnAhead = [&]() {
+    for (double ahead = 2.0 * kStep; ahead <= largestGap + kStep; ahead += kStep) {
+      const Vec at = p + ahead * d;
+      if (!frame.Contains(at)) return false;
+      if (probe(at, d, ahead - kStep)) return true;
+    }
+    return false;
+  };
+  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within the
+  // stroke's half width of this walk's newest points.
+  const auto onTrace = [&](Vec at) {
+    const double reach = 1.5 + 0.5 * strokeWidth;
+    if (grid.Entered(at) || Length(at - p0) <= reach) return true;
+    for (std::size_t i = points.size() > 24 ? points.size() - 24 : 0; i < points.size(); ++i) {
+      if (Length(at - points[i]) <= reach) return true;
+    }
+    return false;
+  };
+  // Where the stroke turns, at a corner: the ink on a circle around p nearest the way ahead,
+  // turning by 20 degrees or more, apart from the stroke walked so far. Wider circles find the
+  // far side of a sharp V, whose sides lie close together near its tip.
+  struct Turn {
+    Vec direction;
+    double radius;
+  };
+  const auto corner = [&]() -> std::optional<Turn> {
+    const double least = std::max(6.0, 2.0 * strokeWidth + 2.0);
+    // Only ink joined to p without a gap turns the walk: a gap is crossed straight or not at all.
+    const InkReach joined = tracer.Reach(p, static_cast<int>(std::ceil(2.0 * least)) + 1);
+    for (const double radius : {least, 1.5 * least, 2.0 * least}) {
+      constexpr int kDegrees = 177;
+      std::optional<Turn> best;
+      double bestTurn = 0.0;
+      int runStart = 0;
+      bool inRun = false;
+      for (int degrees = -kDegrees; degrees <= kDegrees + 3; degrees += 3) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        const Vec dir{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        const Vec at = p + radius * dir;
+        // The frame's edges are no corner of the curve.
+        const bool ink =
+            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !onTrace(at);
+        if (ink && !inRun) runStart = degrees;
+        if (!ink && inRun) {
+          const double middle = 0.5 * (runStart + degrees - 3);
+          const double m = middle * std::numbers::pi / 180.0;
+          const Vec way{d.x * std::cos(m) - d.y * std::sin(m), d.x * std::sin(m) + d.y * std::cos(m)};
+          // The ink met must run the way it is met: a side leaving the corner, not a blob.
+          const bool runs = std::abs(Dot(tracer.LocalDirection(p + radius * way, 4), way)) >= kCornerAlignment;
+          if (std::abs(middle) >= 20.0 && runs && (!best || std::abs(middle) < bestTurn)) {
+            best = Turn{way, radius};
+            bestTurn = std::abs(middle);
+          }
+        }
+        inRun = ink;
+      }
+      if (best) return best;
+    }
+    return std::nullopt;
+  };
+
+  double path = 0.0, gap = 0.0;
+  std::size_t turnedAt = std::numeric_limits<std::size_t>::max();
+  // The chord that gives the direction starts no earlier than the last turn.
+  Vec chordStart = p0;
+  std::size_t firstAfterTurn = 0;
+  for (std::size_t steps = 0; steps < stepLimit; ++steps) {
+    q = q + kStep * d;
+    std::optional<Vec> found;
+    if (frame.Contains(q)) found = probe(q, d, gap);
+    if (!found && gap == 0.0 && turnedAt != points.size() && !goesOnAhead()) {
+      // Once per point: a corner leaves no stroke ahead, so there is nothing to keep straight.
+      turnedAt = points.size();
+      if (const auto turn = corner()) {
+        // On from where the circle met the new side: nearer the tip both sides may lie in one
+        // cross-section.
+        d = turn->direction;
+        q = p + (turn->radius - kStep) * d;
+        chordStart = p;
+        firstAfterTurn = points.size();
+        continue;
+      }
+    }
+    if (!frame.Contains(q)) break;
+    if (!found) {
+      gap += kStep;
+      if (gap > largestGap) break;
+      continue;
+    }
+    const Vec next = *found;
+    if (!frame.Contains(next)) break;
+    // Ink running along the frame's edge, drawn in the curve's colour, is the frame or an axis.
+    if (const auto edge = frame.EdgeAlong(next, d); edge && tracer.InkAlong(edge->first, edge->second, 5) >= 0.7) {
+      break;
+    }
+    const Vec moved = next - p;
+    path += Length(moved);
+    const double stored = grid.Enter(next, sign * path);
+    if (!std::isnan(stored) && std::abs(sign * path - stored) > kRevisitPath) {
+      *closed = Length(next - p0) <= 2.0 * kCell + kStep;
+      break;
+    }
+    points.push_back(next);
+    paths.push_back(path);
+    p = q = next;
+    gap = 0.0;
+    // The chord over the newest stretch of path; until there is enough of it, the click's own
+    // direction, or the turn's.
+    Vec base = chordStart;
+    for (std::size_t i = points.size(); i-- > firstAfterTurn;) {
+      if (path - paths[i] >= kChordLength) {
+        base = points[i];
+        break;
+      }
+    }
+    const Vec chord = p - base;
+    if (Length(chord) >= 0.5 * kChordLength && Dot(chord, d) > 0.0) d = Unit(chord);
+  }
+  return points;
+}
+
+}  // namespace
+
+FollowCurveSettings ClampFollowSettings(const FollowCurveSettings& settings) {
+  FollowCurveSettings s = settings;
+  s.colorTolerance = std::clamp(s.colorTolerance, kFollowToleranceMin, kFollowToleranceMax);
+  s.largestGap = std::clamp(s.largestGap, kFollowGapMin, kFollowGapMax);
+  s.spacingPixels = std::clamp(s.spacingPixels, kFollowSpacingMin, kFollowSpacingMax);
+  if (!(s.xStep > 0.0 && std::isfinite(s.xStep))) s.xStep = 1.0;
+  return s;
+}
+
+namespace follow_curve_detail {
+
+std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing) {
+  std::vector<PixelPosition> out;
+  if (line.empty()) return out;
+  out.push_back(line.front());
+  double carried = 0.0;  // path since the last point given out
+  for (std::size_t i = 1; i < line.size() && out.size() < kMaxPoints; ++i) {
+    const Vec a = ToVec(line[i - 1]), b = ToVec(line[i]);
+    const double length = Length(b - a);
+    double at = spacing - carried;  // along this segment
+    while (at <= length && out.size() < kMaxPoints) {
+      out.push_back(ToPosition(a + (at / length) * (b - a)));
+      at += spacing;
+    }
+    carried = length - (at - spacing);
+  }
+  // The far end too, unless the last point given out is on it.
+  const Vec last = ToVec(out.back()), end = ToVec(line.back());
+  if (Length(end - last) > 0.25 * spacing && out.size() < kMaxPoints) out.push_back(line.back());
+  return out;
+}
+
+std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX) {
+  std::vector<PixelPosition> out;
+  if (line.empty() || !plotX) return out;
+  double xa = plotX(line.front());
+  if (std::isfinite(xa) && std::remainder(xa, step) == 0.0) out.push_back(line.front());
+  for (std::size_t i = 1; i < line.size() && out.size() < kMaxPoints; ++i) {
+    const double xb = plotX(line[i]);
+    if (std::isfinite(xa) && std::isfinite(xb) && xa != xb) {
+      // Multiples of step in (xa, xb] walking up, or [xb, xa) walking down, in walking order, so
+      // that a multiple on a vertex is given once whichever way the walk turns there.
+      const bool up = xb > xa;
+      const double first = up ? std::floor(xa / step) + 1.0 : std::ceil(xa / step) - 1.0;
+      const double last = up ? std::floor(xb / step) : std::ceil(xb / step);
+      if (std::abs(last - first) < 1e6) {
+        const Vec a = ToVec(line[i - 1]), b = ToVec(line[i]);
+        for (double k = first; (up ? k <= last : k >= last) && out.size() < kMaxPoints; k += up ? 1.0 : -1.0) {
+          out.push_back(ToPosition(a + ((k * step - xa) / (xb - xa)) * (b - a)));
+        }
+      }
+    }
+    xa = xb;
+  }
+  return out;
+}
+
+}  // namespace follow_curve_detail
+
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+                                       const PlotFrame& plotFrame, const FollowCurveSettings& requested,
+                                       const PixelToPlotX& plotX) {
+  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return {};
+  const FollowCurveSettings settings = ClampFollowSettings(requested);
+  const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
+  if (!reference) return {};
+  const InkModel ink(palette, map.background, map.At(reference->x, reference->y), settings.colorTolerance);
+  const Frame frame(plotFrame, map.width, map.height);
+
+  {
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+    std::vector<CPoint> stack;
+    const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
+    if (IsMarker(blob)) return CollectMarkers(map, ink, frame, blob);
+  }
+
+  const Tracer tracer(map, ink);
+  const Vec s0{static_cast<double>(reference->x), static_cast<double>(reference->y)};
+  Vec d0 = tracer.LocalDirection(s0, 5);
+  const Section start = tracer.CrossSection(s0, d0, kSearchMax / 3, kSearchMax / 3);
+  const Vec p0 = start.found ? s0 + start.offset * Normal(d0) : s0;
+  const int strokeWidth = std::max(1, start.width);
+  const int half = std::clamp(strokeWidth + kSearchExtra, kSearchMin, kSearchMax);
+  // Forward is the way of increasing X along the axis.
+  if (Dot(d0, frame.XAxis()) < 0.0) d0 = -1.0 * d0;
+
+  RevisitGrid grid(map.width, map.height);
+  grid.Enter(p0, 0.0);
+  const std::size_t stepLimit = 4 * (static_cast<std::size_t>(map.width) + 1) *
+                                    (static_cast<std::size_t>(map.height) + 1) / static_cast<std::size_t>(kCell) +
+                                16;
+  bool closed = false;
+  const std::vector<Vec> forward =
+      Walk(tracer, frame, grid, p0, d0, half, strokeWidth, settings.largestGap, +1.0, stepLimit, &closed);
+  std::vector<Vec> backward;
+  if (!closed) {
+    bool ignored = false;
+    backward =
+        Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit, &ignored);
+  }
+
+  std::vector<PixelPosition> line;
+  line.reserve(backward.size() + 1 + forward.size());
+  for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
+  line.push_back(ToPosition(p0));
+  for (Vec v : forward) line.push_back(ToPosition(v));
+
+  if (settings.spacingByX) return follow_curve_detail::ResampleByX(line, settings.xStep, plotX);
+  return follow_curve_detail::ResampleByLength(line, settings.spacingPixels);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Follow Curve: from one click, the centre line of the clicked curve and only it, as sub-pixel
+// positions in their order along the curve. Free functions over plain data: a read-only view of
+// the colour map, the palette's colours, the plot's frame and the settings.
+//
+// The curve's ink is the clicked stroke's colour and its blends with the background (antialiased
+// fringes, JPEG noise); other colours are not its ink. The walk runs both ways from the click,
+// each way with its own direction, keeps its direction through crossings, bridges gaps up to the
+// largest gap, turns where the stroke turns a corner, and stops at the frame, at a frame edge or
+// axis drawn in the curve's colour, and where it comes back onto itself (a closed curve). A click
+// on a filled marker gives the centre of every marker of that colour and size inside the frame.
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/framework/types.h"
+
+// The colour map as the analysis reads it: `height` rows of `width` values, row 0 the top.
+struct ColorMapView {
+  int width = 0;
+  int height = 0;
+  const BYTE* const* rows = nullptr;
+  BYTE background = 0;
+
+  BYTE At(int x, int y) const { return rows[y][x]; }
+};
+
+struct RgbColor {
+  BYTE r = 0;
+  BYTE g = 0;
+  BYTE b = 0;
+};
+
+// A position in picture pixels: x to the right, y downwards, (i, j) the centre of pixel (i, j).
+struct PixelPosition {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The three calibration pixels; the frame is the parallelogram they span.
+struct PlotFrame {
+  PixelPosition origin;
+  PixelPosition xLimit;
+  PixelPosition yLimit;
+};
+
+struct FollowCurveSettings {
+  // Largest distance in RGB units (0..441) of an ink colour from the blends of the curve's colour
+  // with the background.
+  int colorTolerance = 60;
+  // Longest stretch without ink (pixels along the curve) that is bridged: dashes, dots, a marker
+  // or label over the curve, a crossing.
+  int largestGap = 16;
+  // Points every `spacingPixels` along the curve, or, with `spacingByX`, at every multiple of
+  // `xStep` in plot X.
+  int spacingPixels = 5;
+  bool spacingByX = false;
+  double xStep = 1.0;
+};
+
+// The bounds the settings dialog and the profile keep them in.
+inline constexpr int kFollowToleranceMin = 1;
+inline constexpr int kFollowToleranceMax = 441;
+inline constexpr int kFollowGapMin = 0;
+inline constexpr int kFollowGapMax = 200;
+inline constexpr int kFollowSpacingMin = 1;
+inline constexpr int kFollowSpacingMax = 1000;
+
+// The settings with every field inside its bounds (a step that is not a positive finite number
+// becomes 1).
+FollowCurveSettings ClampFollowSettings(const FollowCurveSettings& settings);
+
+// Plot X of a pixel position; needed only for spacing by X.
+using PixelToPlotX = std::function<double(PixelPosition)>;
+
+// The traced points, empty when no ink of a curve lies near the click. `palette` gives the colour
+// of each map value; a value beyond it counts as ink only when it equals the clicked value.
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+                                       const PlotFrame& frame, const FollowCurveSettings& settings,
+                                       const PixelToPlotX& plotX = {});
+
+// The parts of FollowCurve, for tests.
+namespace follow_curve_detail {
+
+// Resamples a polyline every `spacing` along its length, both ends included.
+std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing);
+// The points of a polyline where plot X crosses a multiple of `step`, in the polyline's order.
+std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX);
+
+}  // namespace follow_curve_detail

@@ -1,0 +1,75 @@
+// Follow Curve on the document: the colour map, palette and calibration handed to the tracer,
+// and its sub-pixel points converted in double precision and added as one undoable batch.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/follow_curve.h"
+#include "document/lumbra_doc.h"
+#include "platform/framework/user_prompt.h"
+
+namespace {
+
+// The nearest pixel for a point's marker, within 16 bits.
+std::int16_t MarkerCoordinate(double v) {
+  const double r = std::round(v);
+  if (!(r >= -32768.0)) return -32768;
+  if (r > 32767.0) return 32767;
+  return static_cast<std::int16_t>(r);
+}
+
+PixelPosition Position(CPoint p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+}  // namespace
+
+void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
+  const int index = m_pixelPositions.Add(pixel);
+  try {
+    m_xValues.AddValue(x);
+    try {
+      m_yValues.AddValue(y);
+    } catch (...) {
+      m_xValues.RemoveAt(index);
+      throw;
+    }
+  } catch (...) {
+    m_pixelPositions.RemoveAt(index);
+    throw;
+  }
+}
+
+BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) {
+  if (!HasColorMap()) return FALSE;
+  const CWaitCursor waitCursor;
+  // The tracer reads plain rows; the map keeps each row in an allocation of its own.
+  std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
+  for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
+  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
+  std::vector<RgbColor> palette;
+  if (m_pPalette != nullptr) {
+    for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
+  }
+  const PlotFrame frame{Position(m_ptOrigin), Position(m_ptXLimit), Position(m_ptYLimit)};
+  const std::vector<PixelPosition> points =
+      ::FollowCurve(map, palette, point, frame, settings, [this](PixelPosition p) {
+        double x = 0.0;
+        double y = 0.0;
+        PixelToPlot(p.x, p.y, &x, &y);
+        return x;
+      });
+  if (points.empty()) return FALSE;
+
+  m_nLastAdded = 0;
+  for (const PixelPosition& p : points) {
+    double x = 0.0;
+    double y = 0.0;
+    PixelToPlot(p.x, p.y, &x, &y);
+    AppendPlotPoint(CPoint(MarkerCoordinate(p.x), MarkerCoordinate(p.y)), x, y);
+    SetModifiedFlag(TRUE);
+    // The tracer hands back at most 32767 points, the most a 16-bit undo count holds.
+    if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
+  }
+  return TRUE;
+}

@@ -1,0 +1,244 @@
+#include "analysis/follow_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/support/plot_cases.h"
+
+namespace {
+
+struct Nearest {
+  double distance = std::numeric_limits<double>::infinity();
+  double along = 0.0;  // path length of the truth up to the nearest point
+};
+
+Nearest NearestOnPolyline(PixelPosition p, const std::vector<PixelPosition>& line) {
+  Nearest best;
+  double along = 0.0;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const PixelPosition a = line[i], b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    const double t =
+        length > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (length * length), 0.0, 1.0) : 0.0;
+    const double d = std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    if (d < best.distance) best = {d, along + t * length};
+    along += length;
+  }
+  return best;
+}
+
+double NearestPoint(PixelPosition p, const std::vector<PixelPosition>& points) {
+  double best = std::numeric_limits<double>::infinity();
+  for (PixelPosition q : points) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+  return best;
+}
+
+double PolylineLength(const std::vector<PixelPosition>& line, bool closed) {
+  double length = 0.0;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    length += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
+  if (closed && line.size() > 1) length += std::hypot(line.front().x - line.back().x, line.front().y - line.back().y);
+  return length;
+}
+
+// The figures of one traced case.
+struct Figures {
+  std::size_t points = 0;
+  double within2px = 0.0;      // share of the points within 2 pixels of the truth
+  double maxPixels = 0.0;      // largest distance to the truth, pixels
+  double medianPercent = 0.0;  // median distance, percent of the axis ranges (log axes in decades)
+  double coverage = 0.0;       // share of the truth's X range (closed curves: of its length)
+  bool ordered = true;         // the points follow the truth's own order
+};
+
+Figures Measure(const PlotCase& c, const std::vector<PixelPosition>& traced) {
+  Figures f;
+  f.points = traced.size();
+  if (traced.empty()) return f;
+  std::vector<PixelPosition> truthFraction;
+  for (PixelPosition p : c.truth) truthFraction.push_back(c.AxisFraction(p));
+  std::vector<double> percents;
+  std::size_t within = 0;
+  double lastAlong = -1.0;
+  for (PixelPosition p : traced) {
+    double pixels = 0.0, fraction = 0.0;
+    if (c.markers) {
+      pixels = NearestPoint(p, c.truth);
+      fraction = NearestPoint(c.AxisFraction(p), truthFraction);
+    } else {
+      const Nearest n = NearestOnPolyline(p, c.truth);
+      pixels = n.distance;
+      fraction = NearestOnPolyline(c.AxisFraction(p), truthFraction).distance;
+      // Near the tip of a sharp corner the nearest true point may lie on the other side.
+      if (!c.closed && n.along < lastAlong - FollowCurveSettings{}.spacingPixels) f.ordered = false;
+      lastAlong = n.along;
+    }
+    if (pixels <= 2.0) ++within;
+    f.maxPixels = std::max(f.maxPixels, pixels);
+    percents.push_back(100.0 * fraction);
+  }
+  std::sort(percents.begin(), percents.end());
+  f.medianPercent = percents[percents.size() / 2];
+  f.within2px = static_cast<double>(within) / static_cast<double>(traced.size());
+  if (c.closed) {
+    f.coverage = PolylineLength(traced, true) / PolylineLength(c.truth, true);
+  } else {
+    const auto xOf = [&](PixelPosition p) { return c.AxisFraction(p).x; };
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo, tlo = lo, thi = -lo;
+    for (PixelPosition p : traced) lo = std::min(lo, xOf(p)), hi = std::max(hi, xOf(p));
+    for (PixelPosition p : c.truth) tlo = std::min(tlo, xOf(p)), thi = std::max(thi, xOf(p));
+    f.coverage = (hi - lo) / (thi - tlo);
+  }
+  if (c.markers) {
+    for (std::size_t i = 1; i < traced.size(); ++i)
+      if (c.AxisFraction(traced[i]).x < c.AxisFraction(traced[i - 1]).x) f.ordered = false;
+  }
+  return f;
+}
+
+std::vector<PixelPosition> Trace(const PlotCase& c, const FollowCurveSettings& settings = {}) {
+  const std::vector<const BYTE*> rows = c.Rows();
+  return FollowCurve(c.View(rows), c.palette, c.click, c.frame, settings,
+                     [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+}
+
+class FollowCurveCaseTest : public testing::TestWithParam<PlotCase> {
+ public:
+  static void SetUpTestSuite() {
+    std::printf("%-22s %7s %10s %10s %9s %9s\n", "case", "points", "<=2px", "median", "max px", "coverage");
+  }
+};
+
+// The goals, with the default settings and one click per curve: at least 95 % of the points
+// within 2 pixels of the true curve, none farther than the largest gap (so none beyond the
+// curve's ends by more), a median error of at most 0.1 % of the axis ranges, and at least 95 % of
+// the curve's X range covered (of its length, for a closed curve), in the curve's own order.
+TEST_P(FollowCurveCaseTest, MeetsTheGoals) {
+  const PlotCase& c = GetParam();
+  const FollowCurveSettings defaults;
+  const std::vector<PixelPosition> traced = Trace(c);
+  const Figures f = Measure(c, traced);
+  std::printf("%-22s %7zu %9.1f%% %9.3f%% %9.2f %8.1f%%\n", c.name.c_str(), f.points, 100.0 * f.within2px,
+              f.medianPercent, f.maxPixels, 100.0 * f.coverage);
+  ASSERT_GE(f.points, 2u);
+  EXPECT_GE(f.within2px, 0.95);
+  EXPECT_LE(f.maxPixels, defaults.largestGap);
+  EXPECT_LE(f.medianPercent, 0.1);
+  EXPECT_GE(f.coverage, 0.95);
+  EXPECT_TRUE(f.ordered);
+  if (c.markers) {
+    EXPECT_EQ(f.points, c.truth.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveCaseTest, testing::ValuesIn(AllPlotCases()),
+                         [](const testing::TestParamInfo<PlotCase>& row) { return row.param.name; });
+
+const PlotCase& CaseNamed(const std::string& name) {
+  static const std::vector<PlotCase> cases = AllPlotCases();
+  return *std::find_if(cases.begin(), cases.end(), [&](const PlotCase& c) { return c.name == name; });
+}
+
+TEST(FollowCurveTest, ClickFarFromInkGivesNothing) {
+  PlotCase c = CaseNamed("linear");
+  c.click = CPoint(300, 60);  // empty plot area, more than 10 pixels from any ink
+  EXPECT_TRUE(Trace(c).empty());
+}
+
+TEST(FollowCurveTest, PointsAreSpacedEvenlyAlongTheCurve) {
+  FollowCurveSettings settings;
+  settings.spacingPixels = 7;
+  const std::vector<PixelPosition> traced = Trace(CaseNamed("aa_sine"), settings);
+  ASSERT_GE(traced.size(), 10u);
+  // Every step but the last (the far end) is one spacing, measured along the centre line: the
+  // chord is a little shorter where the curve bends.
+  for (std::size_t i = 1; i + 1 < traced.size(); ++i) {
+    const double chord = std::hypot(traced[i].x - traced[i - 1].x, traced[i].y - traced[i - 1].y);
+    EXPECT_LE(chord, 7.0 + 1e-9);
+    EXPECT_GE(chord, 6.0);
+  }
+}
+
+TEST(FollowCurveTest, SpacingByXGivesEveryMultipleOfTheStep) {
+  const PlotCase& c = CaseNamed("linear");
+  FollowCurveSettings settings;
+  settings.spacingByX = true;
+  settings.xStep = 0.5;
+  const std::vector<PixelPosition> traced = Trace(c, settings);
+  // The curve spans x = 0..10; the frame ends the trace within a pixel or two of each end.
+  ASSERT_GE(traced.size(), 19u);
+  ASSERT_LE(traced.size(), 21u);
+  for (std::size_t i = 0; i < traced.size(); ++i) {
+    const PixelPosition plot = c.PixelToPlot(traced[i]);
+    EXPECT_NEAR(plot.x / 0.5, std::round(plot.x / 0.5), 1e-9);
+    if (i > 0) {
+      EXPECT_NEAR(plot.x - c.PixelToPlot(traced[i - 1]).x, 0.5, 1e-9);
+    }
+    EXPECT_NEAR(plot.y, 50.0 + 30.0 * std::sin(0.6 * plot.x) + 2.0 * plot.x, 0.5);
+  }
+}
+
+TEST(FollowCurveTest, AnotherColourIsNotInk) {
+  // With no tolerance at all only the clicked colour is ink; the blue curve still traces whole
+  // over the red one, which it never follows.
+  FollowCurveSettings settings;
+  settings.colorTolerance = 1;
+  const PlotCase& c = CaseNamed("crossing_under");
+  const Figures f = Measure(c, Trace(c, settings));
+  EXPECT_GE(f.within2px, 0.95);
+  EXPECT_GE(f.coverage, 0.95);
+}
+
+TEST(FollowCurveTest, WithoutGapBridgingADashedLineEndsAtItsDash) {
+  FollowCurveSettings settings;
+  settings.largestGap = 0;
+  const PlotCase& c = CaseNamed("dashed");
+  const std::vector<PixelPosition> traced = Trace(c, settings);
+  ASSERT_FALSE(traced.empty());
+  double length = 0.0;
+  for (std::size_t i = 1; i < traced.size(); ++i)
+    length += std::hypot(traced[i].x - traced[i - 1].x, traced[i].y - traced[i - 1].y);
+  EXPECT_LE(length, 10.0);
+}
+
+TEST(FollowCurveTest, SettingsAreKeptInsideTheirBounds) {
+  FollowCurveSettings wild;
+  wild.colorTolerance = -5;
+  wild.largestGap = 100000;
+  wild.spacingPixels = 0;
+  wild.xStep = -1.0;
+  const FollowCurveSettings s = ClampFollowSettings(wild);
+  EXPECT_EQ(s.colorTolerance, kFollowToleranceMin);
+  EXPECT_EQ(s.largestGap, kFollowGapMax);
+  EXPECT_EQ(s.spacingPixels, kFollowSpacingMin);
+  EXPECT_EQ(s.xStep, 1.0);
+  wild.xStep = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(ClampFollowSettings(wild).xStep, 1.0);
+}
+
+TEST(FollowCurveTest, ResampleByLengthKeepsBothEnds) {
+  const std::vector<PixelPosition> line = {{0, 0}, {4, 0}, {10, 0}};
+  const std::vector<PixelPosition> out = follow_curve_detail::ResampleByLength(line, 3.0);
+  std::vector<double> xs;
+  for (PixelPosition p : out) xs.push_back(p.x);
+  EXPECT_EQ(xs, (std::vector<double>{0, 3, 6, 9, 10}));
+}
+
+TEST(FollowCurveTest, ResampleByXGivesAMultipleOnATurnOnce) {
+  // Up to x = 2 and back: 0, 1, 2 on the way up, 1, 0 on the way down.
+  const std::vector<PixelPosition> line = {{0, 0}, {2, 1}, {0, 2}};
+  const std::vector<PixelPosition> out =
+      follow_curve_detail::ResampleByX(line, 1.0, [](PixelPosition p) { return p.x; });
+  std::vector<double> xs;
+  for (PixelPosition p : out) xs.push_back(p.x);
+  EXPECT_EQ(xs, (std::vector<double>{0, 1, 2, 1, 0}));
+}
+
+}  // namespace

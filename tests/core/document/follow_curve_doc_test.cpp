@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/follow_curve.h"
+#include "document/lumbra_doc.h"
+#include "tests/support/plot_cases.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+CPoint Rounded(PixelPosition p) {
+  return CPoint(static_cast<std::int16_t>(std::lround(p.x)), static_cast<std::int16_t>(std::lround(p.y)));
+}
+
+const PlotCase& CaseNamed(const std::string& name) {
+  static const std::vector<PlotCase> cases = AllPlotCases();
+  return *std::find_if(cases.begin(), cases.end(), [&](const PlotCase& c) { return c.name == name; });
+}
+
+// A case's picture loaded as an 8-bit picture with its colour table, calibrated at the nearest
+// pixels of its three calibration points.
+class FollowCurveDocTest : public testing::Test {
+ protected:
+  void Load(const PlotCase& c, bool buildColorMap = true) {
+    PalettePicture picture;
+    picture.width = c.width;
+    picture.height = c.height;
+    for (RgbColor e : c.palette) picture.table.push_back(RGB(e.r, e.g, e.b));
+    picture.values = c.values;
+    doc.DeleteContents();
+    doc.m_hDib = MakePaletteDib(picture);
+    doc.PrepareDib();
+    doc.m_ptOrigin = Rounded(c.frame.origin);
+    doc.m_ptXLimit = Rounded(c.frame.xLimit);
+    doc.m_ptYLimit = Rounded(c.frame.yLimit);
+    doc.m_dOriginX = c.x0;
+    doc.m_dOriginY = c.y0;
+    doc.m_dXLimit = c.x1;
+    doc.m_dYLimit = c.y1;
+    doc.m_bXLog = c.xLog ? TRUE : FALSE;
+    doc.m_bYLog = c.yLog ? TRUE : FALSE;
+    doc.ComputeAxisAngles();
+    if (buildColorMap) {
+      ASSERT_TRUE(doc.EnsureColorMap());
+    }
+  }
+
+  CLumbraDoc doc;
+};
+
+TEST_F(FollowCurveDocTest, AddsTheTracedPointsInPlotCoordinatesAsOneBatch) {
+  const PlotCase& c = CaseNamed("log_y");
+  Load(c);
+  doc.AddPoint(CPoint(10, 10), FALSE);
+  doc.SetModifiedFlag(FALSE);  // as after a save
+
+  ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}));
+  EXPECT_TRUE(doc.IsModified());
+  const int traced = doc.GetPointCount() - 1;
+  EXPECT_EQ(doc.m_nLastAdded, traced);
+
+  // The same points as the tracer gives for the document's map, converted from their sub-pixel
+  // positions; each marker at the nearest pixel.
+  std::vector<RgbColor> palette;
+  for (const PALETTEENTRY& e : doc.m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
+  const CColorMap& colorMap = *doc.m_pColorMap;
+  std::vector<const BYTE*> rows;
+  for (int y = 0; y < colorMap.Height(); ++y) rows.push_back(colorMap.Row(y));
+  const ColorMapView map{colorMap.Width(), colorMap.Height(), rows.data(), colorMap.Background()};
+  const PlotFrame frame{{80, 420}, {600, 420}, {80, 40}};
+  const std::vector<PixelPosition> expected = FollowCurve(map, palette, c.click, frame, FollowCurveSettings{});
+  ASSERT_EQ(traced, static_cast<int>(expected.size()));
+  for (int i = 0; i < traced; ++i) {
+    const PixelPosition p = expected[static_cast<std::size_t>(i)];
+    double x = 0.0;
+    double y = 0.0;
+    doc.PixelToPlot(p.x, p.y, &x, &y);
+    EXPECT_EQ(doc.m_xValues.GetValue(i + 1), x);
+    EXPECT_EQ(doc.m_yValues.GetValue(i + 1), y);
+    EXPECT_EQ(doc.GetPointPixel(i + 1), Rounded(p));
+    // On the curve y = 2 e^(0.6 x) of the picture, to a small part of a decade.
+    EXPECT_NEAR(std::log10(y), std::log10(2.0 * std::exp(0.6 * x)), 0.01);
+  }
+
+  doc.OnEditUndo();
+  ASSERT_EQ(doc.GetPointCount(), 1);
+  EXPECT_EQ(doc.GetPointPixel(0), CPoint(10, 10));
+}
+
+TEST_F(FollowCurveDocTest, WithoutColorMapOrInkNothingIsAdded) {
+  const PlotCase& c = CaseNamed("linear");
+  Load(c, false);
+  EXPECT_FALSE(doc.FollowCurve(c.click, FollowCurveSettings{}));
+  ASSERT_TRUE(doc.EnsureColorMap());
+  EXPECT_FALSE(doc.FollowCurve(CPoint(300, 60), FollowCurveSettings{}));
+  EXPECT_EQ(doc.GetPointCount(), 0);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(FollowCurveDocTest, SubPixelConversionAgreesWithThePixelOneOnWholePixels) {
+  struct Row {
+    const char* name;
+  };
+  for (const Row row : {Row{"linear"}, Row{"log_log"}, Row{"rotated_3deg"}}) {
+    SCOPED_TRACE(row.name);
+    Load(CaseNamed(row.name), false);
+    for (const CPoint p : {CPoint(80, 420), CPoint(600, 40), CPoint(333, 217), CPoint(0, 0), CPoint(639, 479)}) {
+      double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
+      doc.PixelToPlot(p, &x, &y);
+      doc.PixelToPlot(static_cast<double>(p.x), static_cast<double>(p.y), &dx, &dy);
+      EXPECT_DOUBLE_EQ(dx, x);
+      EXPECT_DOUBLE_EQ(dy, y);
+    }
+    // Half a pixel to the right lies half way to the next pixel's X on a linear X axis.
+    if (!doc.m_bXLog) {
+      double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0, xh = 0.0, yh = 0.0;
+      doc.PixelToPlot(CPoint(200, 200), &x0, &y0);
+      doc.PixelToPlot(CPoint(201, 200), &x1, &y1);
+      doc.PixelToPlot(200.5, 200.0, &xh, &yh);
+      EXPECT_NEAR(xh, 0.5 * (x0 + x1), 1e-12);
+      EXPECT_NEAR(yh, 0.5 * (y0 + y1), 1e-12);
+    }
+  }
+}
+
+}  // namespace

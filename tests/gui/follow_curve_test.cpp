@@ -1,0 +1,175 @@
+// Mode > Follow Curve in the window: the colour-map question, the mode excluding Centroid and Auto
+// Line, a right click tracing the clicked curve as one undoable batch, and the settings dialog
+// with its bounds, kept in the profile.
+
+#include <QStandardPaths>
+#include <QTest>
+#include <cmath>
+#include <string>
+
+#include "analysis/follow_settings.h"
+#include "app/qt/main_frame.h"
+#include "document/lumbra_doc.h"
+#include "platform/framework/profile.h"
+#include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "support/gui_support.h"
+#include "support/view_support.h"
+#include "view/qt/lumbra_view.h"
+
+namespace {
+
+// Axes along x = 20 and y = 160: x = (px - 20) / 10, y = 160 - py.
+constexpr int kOriginX = 20, kOriginY = 160;
+
+double SineRow(int px) { return 90.0 + 40.0 * std::sin((px - 30) / 25.0); }
+
+// A blue sine from x = 30 to 210 with a red line across it, and black axes.
+PalettePicture Plot() {
+  PalettePicture p = BlankPicture(240, 180);
+  p.FillRect(kOriginX, 20, kOriginX, kOriginY, kBlack);
+  p.FillRect(kOriginX, kOriginY, 220, kOriginY, kBlack);
+  for (int x = 30; x <= 210; ++x) {
+    // Columns filled between neighbouring rows, so the stroke has no holes where it is steep.
+    const int from = static_cast<int>(std::lround(SineRow(x)));
+    const int to = static_cast<int>(std::lround(SineRow(x < 210 ? x + 1 : x)));
+    for (int y = std::min(from, to); y <= std::max(from, to); ++y) p.Set(x, y, kBlue);
+  }
+  for (int x = 30; x <= 210; ++x) p.Set(x, 40 + (x - 30) * 110 / 180, kRed);
+  return p;
+}
+
+bool LoadAndCalibrate(StartedProgram& program) {
+  const QString picture = program.tempPath(QStringLiteral("plot.bmp"));
+  return WritePicture(Plot(), picture) && LoadThroughMenu(program, picture) &&
+         CalibrateByClicks(
+             program, {QPoint(kOriginX, kOriginY), QPoint(220, kOriginY), QPoint(kOriginX, 20), "0", "0", "20", "140"});
+}
+
+// Triggers the mode command; `answer` for the colour-map question, 0 when none may come.
+bool SwitchMode(StartedProgram& program, UINT id, int answer) {
+  ModalScript script;
+  if (answer != 0) script.Then(AnswerMessage(nullptr, answer));
+  program.frame().UpdateCommandUI();
+  program.Trigger(id);
+  return script.Done() && script.unexpected.isEmpty();
+}
+
+}  // namespace
+
+class FollowCurveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    PutBuildDirectoryOnPath();
+    RegisterGridEvents();
+  }
+
+  void theModeAsksForTheColourMapAndExcludesTheOthers() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program));
+    QVERIFY(program.IsEnabled(ID_MODE_FOLLOW));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDNO));
+    QVERIFY(!program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(!program.document().HasColorMap());
+
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
+    QVERIFY(program.document().HasColorMap());
+    QVERIFY(program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(SwitchMode(program, ID_MODE_CENTROID, 0));
+    QVERIFY(program.IsChecked(ID_MODE_CENTROID));
+    QVERIFY(!program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, 0));
+    QVERIFY(program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+    QVERIFY(SwitchMode(program, ID_MODE_AUTOLINE, 0));
+    QVERIFY(!program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, 0));
+    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, 0));  // again: off
+    QVERIFY(!program.IsChecked(ID_MODE_FOLLOW));
+    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(!program.IsChecked(ID_MODE_CENTROID));
+    QCOMPARE(program.frame().CommandAction(ID_MODE_FOLLOW)->text(), QStringLiteral("&Follow Curve\tF3"));
+  }
+
+  void aRightClickTracesTheClickedCurveAsOneBatch() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program));
+    CLumbraDoc& doc = program.document();
+    RightClickAt(ViewOf(program), QPoint(50, 50));  // a plain point first
+    QCOMPARE(doc.GetPointCount(), 1);
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
+    doc.SetModifiedFlag(FALSE);
+
+    RightClickAt(ViewOf(program), QPoint(80, static_cast<int>(std::lround(SineRow(80))) + 2));
+    const int traced = doc.GetPointCount() - 1;
+    QVERIFY2(traced >= 40, qPrintable(QStringLiteral("%1 points").arg(traced)));
+    QCOMPARE(int(doc.m_nLastAdded), traced);
+    QVERIFY(doc.IsModified());
+    double lowest = 1e9, highest = -1e9;
+    for (int i = 1; i < doc.GetPointCount(); ++i) {
+      // Plot to pixels: on the sine, not on the red line it crosses, in X order.
+      const double px = 20.0 + 10.0 * doc.m_xValues.GetValue(i);
+      const double py = 160.0 - doc.m_yValues.GetValue(i);
+      QVERIFY2(std::abs(py - SineRow(static_cast<int>(std::lround(px)))) <= 2.0,
+               qPrintable(QStringLiteral("point %1, %2").arg(px).arg(py)));
+      if (i > 1) QVERIFY(doc.m_xValues.GetValue(i) > doc.m_xValues.GetValue(i - 1));
+      lowest = std::min(lowest, px);
+      highest = std::max(highest, px);
+    }
+    QVERIFY(lowest <= 32.0 && highest >= 208.0);
+
+    program.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(doc.GetPointCount(), 1);
+  }
+
+  void settingsAreCheckedAndKeptInTheProfile() {
+    StartedProgram program;
+    ShownMessage complaint;
+    {
+      ModalScript script;
+      script.Then([](QDialog& dialog) {
+        SetControlText(dialog, IDC_FOLLOW_GAP, QStringLiteral("500"));
+        PressButton(dialog, IDOK);
+      });
+      script.Then(AnswerMessage(&complaint, IDOK));
+      script.Then([](QDialog& dialog) {  // still open: the value is corrected
+        SetControlText(dialog, IDC_FOLLOW_TOLERANCE, QStringLiteral("80"));
+        SetControlText(dialog, IDC_FOLLOW_GAP, QStringLiteral("30"));
+        SetControlText(dialog, IDC_FOLLOW_SPACING, QStringLiteral("3"));
+        PressButton(dialog, IDOK);
+      });
+      program.Trigger(ID_MODE_FOLLOW_SETTINGS);
+      QVERIFY(script.Done());
+      QCOMPARE(script.shown.first(), QStringLiteral("Follow Curve Settings"));
+    }
+    QCOMPARE(complaint.text, QStringLiteral("Please enter a number from 0 to 200."));
+    CProfile profile;
+    QVERIFY(profile.Load(program.profilePath().toStdString()));
+    const FollowCurveSettings kept = LoadFollowSettings(profile);
+    QCOMPARE(kept.colorTolerance, 80);
+    QCOMPARE(kept.largestGap, 30);
+    QCOMPARE(kept.spacingPixels, 3);
+    QVERIFY(!kept.spacingByX);
+
+    // A program started on that profile uses them.
+    StartedProgram next(profile.Text());
+    QCOMPARE(ViewOf(next).FollowSettings().largestGap, 30);
+    {
+      ModalScript script;  // Cancel keeps what there was
+      script.Then([](QDialog& dialog) {
+        SetControlText(dialog, IDC_FOLLOW_GAP, QStringLiteral("7"));
+        PressButton(dialog, IDCANCEL);
+      });
+      next.Trigger(ID_MODE_FOLLOW_SETTINGS);
+      QVERIFY(script.Done());
+    }
+    QCOMPARE(ViewOf(next).FollowSettings().largestGap, 30);
+  }
+};
+
+QTEST_MAIN(FollowCurveTest)
+#include "follow_curve_test.moc"
