@@ -33,6 +33,13 @@ constexpr MenuItemResource kModeMenu[] = {
 constexpr MenuItemResource kViewMenu[] = {
     {MF_STRING, ID_VIEW_TOOLBAR, "&Toolbar"},
     {MF_STRING, ID_VIEW_STATUS_BAR, "&Status Bar"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"},
+    {MF_STRING, ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"},
+    {MF_STRING, ID_VIEW_ACTUAL_SIZE, "&Actual Size\tCtrl+0"},
+    {MF_STRING, ID_VIEW_FIT_WINDOW, "&Fit in Window"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, ID_VIEW_MAGNIFIER, "&Magnifier\tF9"},
 };
 
 constexpr MenuItemResource kHelpMenu[] = {
@@ -63,6 +70,11 @@ constexpr AccelResource kAccelerators[] = {
     {FVIRTKEY, VK_F1 + 4, ID_MODE_CENTROID},
     {FVIRTKEY, VK_F1 + 5, ID_NEXT_PANE},
     {FVIRTKEY | FSHIFT, VK_F1 + 5, ID_PREV_PANE},
+    {FVIRTKEY | FCONTROL, VK_ADD, ID_VIEW_ZOOM_IN},
+    {FVIRTKEY | FCONTROL, VK_OEM_PLUS, ID_VIEW_ZOOM_IN},  // the "=" key that carries "+"
+    {FVIRTKEY | FCONTROL, VK_SUBTRACT, ID_VIEW_ZOOM_OUT},
+    {FVIRTKEY | FCONTROL, '0', ID_VIEW_ACTUAL_SIZE},
+    {FVIRTKEY, VK_F1 + 8, ID_VIEW_MAGNIFIER},
 };
 
 constexpr UINT kToolbarButtons[] = {
@@ -74,7 +86,7 @@ constexpr UINT kToolbarButtons[] = {
 };
 
 constexpr UINT kIndicators[] = {
-    ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+    ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
 };
 
 }  // namespace

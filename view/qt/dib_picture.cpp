@@ -6,6 +6,7 @@
 
 #include "image/dib.h"
 #include "view/dib_pixels.h"
+#include "view/dib_zoomed.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ int CDibPicture::Draw(QPainter& dc, const GlobalBlock& hDib, const QRect& area) 
   auto* pixels = reinterpret_cast<std::uint32_t*>(m_buffer.bits());
   const auto stride = static_cast<std::size_t>(m_buffer.bytesPerLine()) / sizeof(std::uint32_t);
   if (!DibToRgb32(hDib, part.x(), part.y(), part.width(), part.height(), pixels, stride)) return 0;
+  dc.drawImage(part.topLeft(), m_buffer, QRect(QPoint(0, 0), part.size()));
+  return part.height();
+}
+
+int CDibPicture::DrawZoomed(QPainter& dc, const GlobalBlock& hDib, ViewZoom zoom, const QRect& area) {
+  if (!hDib || !DibDrawable(hDib)) return 0;
+  const auto width = static_cast<int>(std::min<std::int64_t>(ZoomedLength(ImageWidth(hDib), zoom), INT32_MAX / 2));
+  const auto height = static_cast<int>(std::min<std::int64_t>(ZoomedLength(ImageHeight(hDib), zoom), INT32_MAX / 2));
+  const QRect part = area & QRect(0, 0, width, height);
+  if (part.isEmpty() || !Reserve(part.size())) return 0;
+  auto* pixels = reinterpret_cast<std::uint32_t*>(m_buffer.bits());
+  const auto stride = static_cast<std::size_t>(m_buffer.bytesPerLine()) / sizeof(std::uint32_t);
+  if (!DibToRgb32Zoomed(hDib, zoom, part.x(), part.y(), part.width(), part.height(), pixels, stride)) return 0;
   dc.drawImage(part.topLeft(), m_buffer, QRect(QPoint(0, 0), part.size()));
   return part.height();
 }

@@ -77,7 +77,7 @@ BOOL CLumbraView::AskYLimit() {
 void CLumbraView::OnRButtonDown(QPoint point) {
   CLumbraDoc* doc = GetDocument();
   if (doc == nullptr) return;
-  const CPoint pt = DPtoLP(point);
+  const CPoint pt = CursorPixelAt(point);
 
   if (m_pPromptDlg != nullptr) {
     // Each step stores its pixel and sets its flag before the dialog runs, and closes the prompt
@@ -86,19 +86,19 @@ void CLumbraView::OnRButtonDown(QPoint point) {
       m_bOriginSet = TRUE;
       doc->m_ptOrigin = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       if (AskOrigin()) ShowPrompt(IDS_PROMPT_XLIMIT);
     } else if (!m_bXLimitSet) {
       m_bXLimitSet = TRUE;
       doc->m_ptXLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       if (AskXLimit()) ShowPrompt(IDS_PROMPT_YLIMIT);
     } else if (!m_bYLimitSet) {
       m_bYLimitSet = TRUE;
       doc->m_ptYLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       AskYLimit();
       // OK or Cancel: the settings dialog completes the values, and its end computes the axes.
       doc->OnAxisSettings();
@@ -112,12 +112,15 @@ void CLumbraView::OnRButtonDown(QPoint point) {
     if (doc->TraceLine(pt)) viewport()->update();
   } else {
     const CPoint stored = doc->AddPoint(pt, m_bCentroidMode);
-    ShowMarker(PointMarkerBounds(stored));
+    ShowMarker(PointMarkerBounds(PixelToContents(stored)));
   }
 }
 
 void CLumbraView::OnMouseMove(QPoint point) {
-  const CPoint pt = DPtoLP(point);
+  // The mouse has moved the cursor away from where the arrow keys put it.
+  if (point != m_ptKeyClient) m_bKeyPixel = false;
+  const CPoint pt = CursorPixelAt(point);
+  UpdateMagnifier(point);
   if (!m_bYLimitSet) return;
   const CLumbraDoc* doc = GetDocument();
   CMainFrame* frame = GetParentFrame();

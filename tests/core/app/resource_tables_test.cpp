@@ -66,6 +66,8 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
     if (a.fVirt & FSHIFT) name += "Shift+";
     if (a.fVirt & FALT) name += "Alt+";
     if (a.key >= VK_F1 && a.key <= VK_F12) return name + "F" + std::to_string(a.key - VK_F1 + 1);
+    if (a.key == VK_ADD) return name + "+";
+    if (a.key == VK_SUBTRACT) return name + "-";
     return name + static_cast<char>(a.key);
   };
   for (const MenuItemResource& popup : MainMenu()) {
@@ -137,8 +139,8 @@ TEST(ProgramIcon, IsThirtyTwoSquare) {
 
 TEST(StatusBar, MessagePaneThenCoordinatesThenLockKeys) {
   const std::vector<UINT> panes(StatusIndicators().begin(), StatusIndicators().end());
-  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS,
-                                      ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_ZOOM,
+                                      ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
   for (UINT id : panes) {
     if (id == ID_SEPARATOR) continue;
     EXPECT_FALSE(LoadStringResource(id).empty()) << "pane " << id << " has no sizing text";
