@@ -9,6 +9,7 @@
 #include "document/qt/calibration_dlgs.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "view/qt/dialog_placement.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/prompt_dlg.h"
 
@@ -80,6 +81,9 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   const CPoint pt = CursorPixelAt(point);
 
   if (m_pPromptDlg != nullptr) {
+    // The step's dialog, and Plot Axes Settings after the third, open beside the clicked point.
+    HideMagnifier();
+    const CDialogsBeside beside(viewport()->mapToGlobal(PixelToClient(pt)));
     // Each step stores its pixel and sets its flag before the dialog runs, and closes the prompt
     // before it.
     if (!m_bOriginSet) {
