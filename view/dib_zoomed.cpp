@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "image/dib.h"
@@ -29,40 +30,79 @@ int Samples(Span span, int* out) {
   return n;
 }
 
-class RowReader {
- public:
-  RowReader(const GlobalBlock& dib)
-      : m_bits(BitCount(dib)),
-        m_height(ImageHeight(dib)),
-        m_rowBytes(static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), m_bits))),
-        m_rows(PixelData(dib)),
-        m_lookup(DibColorLookup(dib)) {}
-
+struct Rows {
+  const BYTE* data;
+  std::size_t rowBytes;
+  LONG height;
   // Rows are stored bottom row first.
-  const BYTE* Row(int y) const { return m_rows + static_cast<std::size_t>(m_height - 1 - y) * m_rowBytes; }
-
-  std::uint32_t Pixel(const BYTE* row, int x) const {
-    switch (m_bits) {
-      case 8:
-        return m_lookup[row[x]];
-      case 4:
-        return m_lookup[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
-      case 1:
-        return m_lookup[(row[x / 8] >> (7 - x % 8)) & 1];
-      default: {
-        const BYTE* p = row + static_cast<std::size_t>(x) * 3;
-        return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-      }
-    }
-  }
-
- private:
-  WORD m_bits;
-  LONG m_height;
-  std::size_t m_rowBytes;
-  const BYTE* m_rows;
-  std::array<std::uint32_t, 256> m_lookup;
+  const BYTE* Row(int y) const { return data + static_cast<std::size_t>(height - 1 - y) * rowBytes; }
 };
+
+template <int Bits>
+std::uint32_t PixelAt(const BYTE* row, int x, const std::array<std::uint32_t, 256>& lookup) {
+  if constexpr (Bits == 8) {
+    return lookup[row[x]];
+  } else if constexpr (Bits == 4) {
+    return lookup[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
+  } else {
+    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
+    return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+  }
+}
+
+// A window column's share of a 1-bit row: bytes first..last, the pixels outside masked off (the
+// leftmost pixel is a byte's top bit).
+struct BitSpan {
+  int firstByte;
+  int lastByte;
+  BYTE firstMask;
+  BYTE lastMask;
+};
+
+BitSpan BitsOf(Span span) {
+  const auto first = static_cast<int>(span.first);
+  const auto end = static_cast<int>(span.first + span.count);
+  BitSpan b{first >> 3, (end - 1) >> 3, static_cast<BYTE>(0xFFu >> (first & 7)),
+            static_cast<BYTE>((0xFFu << (7 - ((end - 1) & 7))) & 0xFFu)};
+  if (b.firstByte == b.lastByte) {
+    b.firstMask = static_cast<BYTE>(b.firstMask & b.lastMask);
+    b.lastMask = 0;
+  }
+  return b;
+}
+
+struct OnesTable {
+  std::array<BYTE, 256> count{};
+  constexpr OnesTable() {
+    for (unsigned i = 0; i < 256; ++i) count[i] = static_cast<BYTE>(std::popcount(i));
+  }
+};
+constexpr OnesTable kOnes;
+
+// Without a branch for the usual one or two bytes (the last mask is 0 when they are one byte).
+int CountOnes(const BYTE* row, const BitSpan& b) {
+  int ones = kOnes.count[row[b.firstByte] & b.firstMask] + kOnes.count[row[b.lastByte] & b.lastMask];
+  for (int i = b.firstByte + 1; i < b.lastByte; ++i) ones += kOnes.count[row[i]];
+  return ones;
+}
+
+std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// Rounded averages without a division per pixel: x / n as (x * ceil(2^32 / n)) >> 32, exact for
+// the sums here (below 2^17) and n up to kMaxShare.
+constexpr int kMaxShare = 4 * 64;  // 4 rows of the widest span at the smallest zoom, 1/64
+struct Reciprocals {
+  std::array<std::uint64_t, kMaxShare + 1> r{};
+  constexpr Reciprocals() {
+    for (std::uint64_t n = 1; n <= kMaxShare; ++n) r[n] = ((std::uint64_t{1} << 32) + n - 1) / n;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+std::uint32_t RoundedAverage(std::uint32_t sum, std::uint32_t n) {
+  if (n > kMaxShare) return (sum + n / 2) / n;
+  return static_cast<std::uint32_t>((std::uint64_t{sum + n / 2} * kReciprocals.r[n]) >> 32);
+}
 
 bool Magnified(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
                std::size_t stride) {
@@ -87,9 +127,49 @@ bool Magnified(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int wid
   return true;
 }
 
-bool Reduced(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
-             std::size_t stride) {
-  const RowReader reader(dib);
+// A 1-bit picture counts the set pixels of every row a window pixel covers (up to kRowsOf1Bit rows,
+// spread evenly), exactly across each row: a scan's thin lines are 1-bit, and its pixels are 8
+// to a byte, so this costs less than sampling would.
+constexpr int kRowsOf1Bit = 4;
+
+bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+                 std::size_t stride) {
+  const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), 1)), ImageHeight(dib)};
+  const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  std::vector<Span> columns(static_cast<std::size_t>(width));
+  std::vector<BitSpan> bits(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    columns[static_cast<std::size_t>(x)] = Covered(left + x, zoom, ImageWidth(dib));
+    bits[static_cast<std::size_t>(x)] = BitsOf(columns[static_cast<std::size_t>(x)]);
+  }
+  std::vector<int> ones(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const Span covered = Covered(top + y, zoom, ImageHeight(dib));
+    const int rowCount = static_cast<int>(std::min<std::int64_t>(covered.count, kRowsOf1Bit));
+    std::fill(ones.begin(), ones.end(), 0);
+    for (int r = 0; r < rowCount; ++r) {
+      const BYTE* row = rows.Row(static_cast<int>(covered.first + (2 * r + 1) * covered.count / (2 * rowCount)));
+      for (std::size_t x = 0; x < bits.size(); ++x) ones[x] += CountOnes(row, bits[x]);
+    }
+    std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+      const auto n = static_cast<std::uint32_t>(columns[x].count * rowCount);
+      const auto on = static_cast<std::uint32_t>(ones[x]);
+      std::uint32_t colour = 0xFF000000u;
+      for (int shift : {16, 8, 0}) {
+        colour |= RoundedAverage(Channel(lookup[0], shift) * (n - on) + Channel(lookup[1], shift) * on, n) << shift;
+      }
+      line[x] = colour;
+    }
+  }
+  return true;
+}
+
+template <int Bits>
+bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+                    std::size_t stride) {
+  const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), Bits)), ImageHeight(dib)};
+  const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
   // Per window column: how many samples and at which picture columns.
   std::vector<int> columns(static_cast<std::size_t>(width) * kReduceSamples);
   std::vector<int> counts(static_cast<std::size_t>(width));
@@ -97,33 +177,49 @@ bool Reduced(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width
     counts[static_cast<std::size_t>(x)] =
         Samples(Covered(left + x, zoom, ImageWidth(dib)), &columns[static_cast<std::size_t>(x) * kReduceSamples]);
   }
-  std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 3);
+  // Red and blue in the two halves of one sum, green in another: at most 16 samples of 255 each.
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 2);
   for (int y = 0; y < height; ++y) {
-    int rows[kReduceSamples];
-    const int rowCount = Samples(Covered(top + y, zoom, ImageHeight(dib)), rows);
+    int sampleRows[kReduceSamples];
+    const int rowCount = Samples(Covered(top + y, zoom, ImageHeight(dib)), sampleRows);
     std::fill(sums.begin(), sums.end(), 0u);
     for (int r = 0; r < rowCount; ++r) {
-      const BYTE* row = reader.Row(rows[r]);
-      for (int x = 0; x < width; ++x) {
-        const int* sample = &columns[static_cast<std::size_t>(x) * kReduceSamples];
-        std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 3];
-        for (int i = 0; i < counts[static_cast<std::size_t>(x)]; ++i) {
-          const std::uint32_t c = reader.Pixel(row, sample[i]);
-          sum[0] += (c >> 16) & 0xFF;
-          sum[1] += (c >> 8) & 0xFF;
-          sum[2] += c & 0xFF;
+      const BYTE* row = rows.Row(sampleRows[r]);
+      for (std::size_t x = 0; x < counts.size(); ++x) {
+        const int* sample = &columns[x * kReduceSamples];
+        std::uint32_t* sum = &sums[x * 2];
+        for (int i = 0; i < counts[x]; ++i) {
+          const std::uint32_t c = PixelAt<Bits>(row, sample[i], lookup);
+          sum[0] += c & 0x00FF00FFu;
+          sum[1] += (c >> 8) & 0xFFu;
         }
       }
     }
     std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t n = static_cast<std::uint32_t>(counts[static_cast<std::size_t>(x)] * rowCount);
-      const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 3];
+    for (std::size_t x = 0; x < counts.size(); ++x) {
+      const auto n = static_cast<std::uint32_t>(counts[x] * rowCount);
+      const std::uint32_t* sum = &sums[x * 2];
+      const std::uint32_t red = sum[0] >> 16, green = sum[1], blue = sum[0] & 0xFFFFu;
       // Rounded to the nearest level.
-      line[x] = 0xFF000000u | (((sum[0] + n / 2) / n) << 16) | (((sum[1] + n / 2) / n) << 8) | ((sum[2] + n / 2) / n);
+      line[x] =
+          0xFF000000u | (RoundedAverage(red, n) << 16) | (RoundedAverage(green, n) << 8) | RoundedAverage(blue, n);
     }
   }
   return true;
+}
+
+bool Reduced(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+             std::size_t stride) {
+  switch (BitCount(dib)) {
+    case 1:
+      return Reduced1Bit(dib, zoom, left, top, width, height, out, stride);
+    case 4:
+      return ReducedSampled<4>(dib, zoom, left, top, width, height, out, stride);
+    case 8:
+      return ReducedSampled<8>(dib, zoom, left, top, width, height, out, stride);
+    default:
+      return ReducedSampled<24>(dib, zoom, left, top, width, height, out, stride);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 //
 // Magnified, every window pixel takes the colour of the picture pixel under its centre (the one
 // WindowToPicture names), so pixels are crisp squares and a click lands on the pixel drawn under
-// it. Reduced, a window pixel is the average of up to kReduceSamples x kReduceSamples picture
-// pixels spread evenly over the pixels it covers, so thin lines fade instead of vanishing.
+// it. Reduced, a window pixel is the average of the picture pixels it covers: for a 1-bit scan
+// every pixel of up to 4 rows spread over them, otherwise up to kReduceSamples x kReduceSamples
+// pixels spread evenly, so that thin lines fade instead of vanishing.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include "platform/framework/global_block.h"
 #include "view/zoom.h"
 
-inline constexpr int kReduceSamples = 4;
+inline constexpr int kReduceSamples = 3;
 
 // Writes window pixels (left, top, width, height) at `zoom` to `out`, `stride` values apart. FALSE,
 // with nothing written, when the block cannot be drawn or the area reaches beyond the zoomed

@@ -4,6 +4,7 @@
 
 #include "view/zoom.h"
 
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -261,6 +262,31 @@ class ZoomTest : public QObject {
     if (!view.Zoom().Reduces()) {
       QCOMPARE(P(Expected(view, view.viewport()->mapFromGlobal(QCursor::pos()))), aimed - QPoint(1, 0));
     }
+  }
+
+  // What a paint costs follows what was exposed: one line of scrolling paints one line's strip.
+  void scrollingByALinePaintsOnlyTheNewStrip() {
+    StartedProgram program;
+    QVERIFY(Load(program, 1200, 900));
+    CLumbraView& view = ViewOf(program);
+    for (int i = 0; i < 6; ++i) program.Trigger(ID_VIEW_ZOOM_IN);  // 8x
+    QApplication::processEvents();                                 // the zoom's own repaint
+    view.viewport()->repaint();
+    struct PaintWatch : QObject {
+      QRegion painted;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+      }
+    } watch;
+    view.viewport()->installEventFilter(&watch);
+    const int line = view.verticalScrollBar()->singleStep();
+    QCOMPARE(line, static_cast<int>(ZoomedLength(900, view.Zoom())) / 100);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+    view.viewport()->removeEventFilter(&watch);
+    const QRect strip(0, view.viewport()->height() - line, view.viewport()->width(), line);
+    QCOMPARE(watch.painted.boundingRect(), strip);
   }
 
   void escapeInTheViewCancelsThePrompt() {

@@ -220,17 +220,40 @@ TEST(ZoomedPaint, MagnifiedEveryScreenPixelIsThePixelTheClickWouldName) {
 }
 
 TEST(ZoomedPaint, ReducedChecksBecomeGreyAndAPartAreaMatchesTheWhole) {
-  const PalettePicture p = Checks(64, 48);
+  // At 1/2 (every pixel sampled) and, for a 1-bit picture, at 1/4 (every pixel of four rows
+  // counted): half black, half white is the middle grey, rounded.
+  for (const unsigned bits : {8u, 1u}) {
+    PalettePicture p = Checks(64, 48);
+    p.bits = bits;
+    p.table.resize(2);
+    for (int x = 0; x < 64; ++x) p.Set(x, 47, static_cast<BYTE>((x + 47) % 2));
+    const GlobalBlock dib = MakePaletteDib(p);
+    const ViewZoom zoom = bits == 1 ? ViewZoom{1, 4} : ViewZoom{1, 2};
+    const int w = static_cast<int>(ZoomedLength(64, zoom));
+    const int h = static_cast<int>(ZoomedLength(48, zoom));
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h));
+    ASSERT_TRUE(DibToRgb32Zoomed(dib, zoom, 0, 0, w, h, whole.data(), static_cast<std::size_t>(w)));
+    for (const std::uint32_t c : whole) ASSERT_EQ(c, 0xFF808080u) << bits;
+    std::vector<std::uint32_t> part(5 * 3);
+    ASSERT_TRUE(DibToRgb32Zoomed(dib, zoom, 7, 4, 5, 3, part.data(), 5));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(part[static_cast<std::size_t>(y * 5 + x)], whole[static_cast<std::size_t>((4 + y) * w + 7 + x)]);
+  }
+}
+
+TEST(ZoomedPaint, AThinLineOfAReducedScanStaysVisible) {
+  PalettePicture p;
+  p.width = 80;
+  p.height = 80;
+  p.bits = 1;
+  p.table = {RGB(255, 255, 255), RGB(0, 0, 0)};
+  for (int y = 0; y < 80; ++y) p.Set(37, y, 1);  // a one-pixel vertical line
   const GlobalBlock dib = MakePaletteDib(p);
-  const ViewZoom quarter{1, 4};
-  std::vector<std::uint32_t> whole(16 * 12);
-  ASSERT_TRUE(DibToRgb32Zoomed(dib, quarter, 0, 0, 16, 12, whole.data(), 16));
-  // Half black, half white: the middle grey, rounded.
-  EXPECT_EQ(whole[0], 0xFF808080u);
-  std::vector<std::uint32_t> part(5 * 3);
-  ASSERT_TRUE(DibToRgb32Zoomed(dib, quarter, 7, 4, 5, 3, part.data(), 5));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(part[static_cast<std::size_t>(y * 5 + x)], whole[(4 + y) * 16 + 7 + x]);
+  std::vector<std::uint32_t> out(10 * 10);
+  ASSERT_TRUE(DibToRgb32Zoomed(dib, {1, 8}, 0, 0, 10, 10, out.data(), 10));
+  // One eighth of column 4's pixels is black: 255 * 7 / 8, rounded; the other columns white.
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(out[static_cast<std::size_t>(x)], x == 4 ? 0xFFDFDFDFu : 0xFFFFFFFFu) << x;
 }
 
 TEST(ZoomedPaint, RefusesAnAreaBeyondTheZoomedPicture) {
