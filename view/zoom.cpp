@@ -101,8 +101,14 @@ WindowPoint PixelToClient(CPoint pixel, WindowPoint scroll, ViewZoom zoom) {
           static_cast<int>(PictureToWindow(pixel.y, zoom) - scroll.y)};
 }
 
+double PicturePositionAt(std::int64_t client, std::int64_t scroll, ViewZoom zoom) {
+  return (static_cast<double>(client + scroll) + 0.5) * zoom.den / zoom.num;
+}
+
+std::int64_t ScrollShowingAt(double picture, std::int64_t client, ViewZoom zoom) {
+  return std::llround(picture * zoom.num / zoom.den - 0.5 - static_cast<double>(client));
+}
+
 std::int64_t ScrollKeepingPoint(std::int64_t client, std::int64_t scroll, ViewZoom from, ViewZoom to) {
-  // The picture position under the client pixel's centre, in picture pixels (not whole ones).
-  const double picture = (static_cast<double>(client + scroll) + 0.5) * from.den / from.num;
-  return std::llround(picture * to.num / to.den - 0.5 - static_cast<double>(client));
+  return ScrollShowingAt(PicturePositionAt(client, scroll, from), client, to);
 }

@@ -59,6 +59,10 @@ CPoint ClientToPixel(WindowPoint client, WindowPoint scroll, ViewZoom zoom);
 // A picture pixel to the client-area point at its centre.
 WindowPoint PixelToClient(CPoint pixel, WindowPoint scroll, ViewZoom zoom);
 
+// The picture position (in picture pixels, not whole ones) under the centre of client pixel
+// `client`, and the scroll position that puts picture position `picture` there at `zoom`.
+double PicturePositionAt(std::int64_t client, std::int64_t scroll, ViewZoom zoom);
+std::int64_t ScrollShowingAt(double picture, std::int64_t client, ViewZoom zoom);
 // The scroll position (one axis) after a zoom change that keeps the picture point under client
 // pixel `client` where it is. Not clamped to the scroll range.
 std::int64_t ScrollKeepingPoint(std::int64_t client, std::int64_t scroll, ViewZoom from, ViewZoom to);

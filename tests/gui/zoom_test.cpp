@@ -205,6 +205,30 @@ class ZoomTest : public QObject {
     QCOMPARE(P(Expected(view, cursor)), P(before));
   }
 
+  // Fitted, the picture does not fill the window and the first notches cannot keep the point under
+  // the cursor; turning on without moving the mouse still ends on the point first aimed at.
+  void ctrlWheelFromFitInWindowEndsOnThePointAimedAt() {
+    StartedProgram program;
+    QVERIFY(Load(program, 3000, 2000));
+    CLumbraView& view = ViewOf(program);
+    program.Trigger(ID_VIEW_FIT_WINDOW);
+    const ViewZoom fit = view.Zoom();
+    QVERIFY(fit.Reduces());
+    const QPoint cursor(250, 150);
+    const CPoint aimed = Expected(view, cursor);
+    for (int notch = 0; notch < 10; ++notch) {
+      QWheelEvent wheel(cursor, view.viewport()->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(view.viewport(), &wheel);
+    }
+    QVERIFY(view.Zoom().Magnifies());
+    const CPoint shown = Expected(view, cursor);
+    // Within the share of one screen pixel at the fit.
+    const int share = fit.den / fit.num + 1;
+    QVERIFY2(std::abs(shown.x - aimed.x) <= share && std::abs(shown.y - aimed.y) <= share,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(aimed.x).arg(aimed.y).arg(shown.x).arg(shown.y)));
+  }
+
   void aLargePictureStartsFittedWhenTheProfileAsks_data() {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("fitted");

@@ -10,6 +10,7 @@
 // magnifier.cpp.
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include "document/digitizing_view.h"
@@ -70,6 +71,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   // Changes the zoom keeping the picture point under client point `anchor` in place.
   void SetZoom(ViewZoom zoom, QPoint anchor);
   void SetZoom(ViewZoom zoom);
+  // The same with the picture position (in picture pixels) to bring under `anchor`.
+  void SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture);
   // The one conversion, client area <-> picture pixel, at the zoom and scroll position.
   CPoint ClientToPixel(QPoint client) const;
   QPoint PixelToClient(CPoint pixel) const;
@@ -135,6 +138,11 @@ class CLumbraView : public CScrollView, public CDigitizingView {
 
   CDibPicture m_picture;
   ViewZoom m_zoom = kActualSize;
+  // Turning the wheel again without moving the mouse zooms around the same picture point, even
+  // where the scroll range kept the last step from bringing it under the cursor.
+  bool m_bWheelAnchor = false;
+  QPoint m_ptWheelClient;
+  QPointF m_ptWheelPicture;
   bool m_bKeyPixel = false;
   CPoint m_ptKeyPixel;
   QPoint m_ptKeyClient;

@@ -42,17 +42,23 @@ CPoint CLumbraView::CursorPixelAt(QPoint client) const {
 void CLumbraView::SetZoom(ViewZoom zoom) { SetZoom(zoom, viewport()->rect().center()); }
 
 void CLumbraView::SetZoom(ViewZoom zoom, QPoint anchor) {
-  const ViewZoom from = m_zoom;
   const QPoint scroll = GetScrollPosition();
+  SetZoom(
+      zoom, anchor,
+      QPointF(PicturePositionAt(anchor.x(), scroll.x(), m_zoom), PicturePositionAt(anchor.y(), scroll.y(), m_zoom)));
+}
+
+void CLumbraView::SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture) {
   m_zoom = zoom;
+  m_bWheelAnchor = false;
   m_bKeyPixel = false;
   const CLumbraDoc* doc = GetDocument();
   const CSize total = doc != nullptr ? doc->m_sizeDib : GetTotalSize();
   SetContentsSize(QSize(ClampToInt(ZoomedLength(total.cx, zoom)), ClampToInt(ZoomedLength(total.cy, zoom))));
-  ScrollToPosition(QPoint(ClampToInt(ScrollKeepingPoint(anchor.x(), scroll.x(), from, zoom)),
-                          ClampToInt(ScrollKeepingPoint(anchor.y(), scroll.y(), from, zoom))));
+  ScrollToPosition(QPoint(ClampToInt(ScrollShowingAt(picture.x(), anchor.x(), zoom)),
+                          ClampToInt(ScrollShowingAt(picture.y(), anchor.y(), zoom))));
   viewport()->update();
-  if (m_pMagnifier != nullptr && m_pMagnifier->isVisible()) UpdateMagnifier(viewport()->mapFromGlobal(QCursor::pos()));
+  UpdateMagnifier(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
 void CLumbraView::StartZoom() {
@@ -112,7 +118,18 @@ void CLumbraView::wheelEvent(QWheelEvent* event) {
   if (delta == 0) return;
   // One step per notch, around the picture point under the cursor.
   const QPoint anchor = event->position().toPoint();
-  SetZoom(delta > 0 ? ZoomIn(m_zoom) : ZoomOut(m_zoom), anchor);
+  QPointF picture;
+  if (m_bWheelAnchor && anchor == m_ptWheelClient) {
+    picture = m_ptWheelPicture;
+  } else {
+    const QPoint scroll = GetScrollPosition();
+    picture =
+        QPointF(PicturePositionAt(anchor.x(), scroll.x(), m_zoom), PicturePositionAt(anchor.y(), scroll.y(), m_zoom));
+  }
+  SetZoom(delta > 0 ? ZoomIn(m_zoom) : ZoomOut(m_zoom), anchor, picture);
+  m_bWheelAnchor = true;
+  m_ptWheelClient = anchor;
+  m_ptWheelPicture = picture;
 }
 
 void CLumbraView::resizeEvent(QResizeEvent* event) {
