@@ -16,7 +16,7 @@ enum class ReadFault {
   kTruncated,    // the data ends before the picture does
   kBadRle,       // run-length codes that reach outside the picture
   kNoMemory,
-  kReadError,    // the file could not be opened or read (readers that open files themselves)
+  kReadError,  // the file could not be opened or read (readers that open files themselves)
 };
 
 std::string_view ReadFaultName(ReadFault fault);

@@ -1,6 +1,6 @@
 #pragma once
 // The shapes of the program's resources: menus, accelerator tables, toolbar and status-bar
-// layouts, bitmaps and icons. The tables themselves are data in app/; the window layer builds its
+// layouts, bitmaps and icons. The tables themselves are data in resources/; the window layer builds its
 // widgets from them.
 
 #include <span>
@@ -47,7 +47,7 @@ inline constexpr WORD VK_DELETE = 0x2E;
 inline constexpr WORD VK_ADD = 0x6B;       // the keypad's "+"
 inline constexpr WORD VK_SUBTRACT = 0x6D;  // the keypad's "-", and the main one
 inline constexpr WORD VK_OEM_PLUS = 0xBB;  // the "=" key with "+" above it
-inline constexpr WORD VK_F1 = 0x70;  // VK_F1 + n - 1 is function key n, up to F12
+inline constexpr WORD VK_F1 = 0x70;        // VK_F1 + n - 1 is function key n, up to F12
 inline constexpr WORD VK_F12 = 0x7B;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
 
@@ -67,7 +67,7 @@ struct IndexedBitmap {
 };
 inline constexpr BYTE kButtonFaceIndex = 7;
 
-// The program's resources by number, defined with its resources in app/; empty when there is
+// The program's resources by number, defined with its resources in resources/; empty when there is
 // none of that number.
 std::span<const MenuItemResource> LoadMenuResource(UINT id);
 std::span<const AccelResource> LoadAcceleratorResource(UINT id);

@@ -12,11 +12,11 @@
 #include <utility>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
 #include "platform/qt/help_viewer.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/cursor_shapes.h"

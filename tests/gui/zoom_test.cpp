@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/markers.h"

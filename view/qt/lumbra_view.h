@@ -18,8 +18,8 @@
 #include "view/qt/dib_picture.h"
 #include "view/zoom.h"
 
+class CFrameWnd;
 class CLumbraDoc;
-class CMainFrame;
 class CPromptDlg;
 class CMagnifier;
 
@@ -31,7 +31,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   ~CLumbraView() override;
 
   CLumbraDoc* GetDocument() const;
-  CMainFrame* GetParentFrame() const;
+  CFrameWnd* GetParentFrame() const;
 
   // --- Display (lumbra_view.cpp) ---
   void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/qt/main_frame.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/number_text.h"

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "view/placement.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/view_settings.h"

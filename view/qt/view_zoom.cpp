@@ -6,9 +6,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/magnifier.h"
 #include "view/qt/view_settings.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_grid.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/fake_grid.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -47,6 +47,8 @@ struct WidthCase {
   int dpi;
   long expected;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class DataColumnWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
@@ -94,6 +96,8 @@ struct DeleteCase {
   long rows, first, last;
   std::vector<std::string> xAfter;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteSelectedRowsTest : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -172,6 +176,8 @@ struct CopyCase {
   std::string expected;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectionTextTest : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(SelectionTextTest, SeparatesCellsByThreeSpacesAndEndsRowsWithCrLf) {
@@ -231,6 +237,8 @@ struct DiffersCase {
   std::vector<double> xAfter, yAfter;
   bool differs;
 };
+
+void PrintTo(const DiffersCase& c, std::ostream* os) { *os << c.name; }
 
 class TableTextDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
 

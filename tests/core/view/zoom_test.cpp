@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/palette_picture.h"
+#include "tests/support/test_pictures.h"
 #include "view/dib_zoomed.h"
 #include "view/placement.h"
 

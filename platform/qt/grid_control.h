@@ -10,7 +10,6 @@
 // scroll bars pass through the host's scroll filter first.
 
 #include <QtGlobal>
-
 #include <functional>
 #include <span>
 #include <string>

@@ -1,8 +1,12 @@
 #pragma once
 // A user who answers from a script: every message box and file question is recorded, and the
-// answers are taken in order (Cancel when the script has run out).
+// answers are taken in order (Cancel when the script has run out). Long builds get the display
+// `progress` makes (silent when it is empty); the axis settings go to `axisSettings` and the table
+// to `dataTable` (cancelled when they are empty). The one fake of the user prompt, installed for its lifetime.
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +42,17 @@ class ScriptedPrompt : public IUserPrompt {
     return name;
   }
 
-  void BeginWaitCursor() override { ++waitDepth; ++waitCount; }
+  void BeginWaitCursor() override {
+    ++waitDepth;
+    ++waitCount;
+  }
   void EndWaitCursor() override { --waitDepth; }
+
+  std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
+  BOOL EditAxisSettings(AxisSettings& settings) override { return axisSettings ? axisSettings(settings) : FALSE; }
+  BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) override {
+    return dataTable ? dataTable(pXValues, pYValues) : FALSE;
+  }
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -47,12 +60,15 @@ class ScriptedPrompt : public IUserPrompt {
     return texts;
   }
 
-  std::deque<int> answers;                          // IDYES, IDNO, IDCANCEL, IDOK
+  std::deque<int> answers;                           // IDYES, IDNO, IDCANCEL, IDOK
   std::deque<std::optional<std::string>> fileNames;  // nullopt = Cancel
   std::vector<RecordedMessage> messages;
   std::vector<FileDialogRequest> fileRequests;
   int waitDepth = 0;
   int waitCount = 0;
+  std::function<std::unique_ptr<IProgress>()> progress;
+  std::function<BOOL(AxisSettings&)> axisSettings;
+  std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
 
  private:
   IUserPrompt* previous_ = nullptr;

@@ -1,7 +1,7 @@
 // Menu resource 2, accelerator resource 2, and the toolbar and status-bar layouts.
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -78,15 +78,16 @@ constexpr AccelResource kAccelerators[] = {
 };
 
 constexpr UINT kToolbarButtons[] = {
-    ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_SEPARATOR,    //
-    ID_EDIT_DATA, ID_AXIS_SETTINGS, ID_SEPARATOR,               //
-    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_SEPARATOR,           //
-    ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_SEPARATOR,    //
-    ID_APP_ABOUT, ID_CONTEXT_HELP,
+    ID_FILE_NEW,      ID_FILE_OPEN,     ID_FILE_SAVE, ID_SEPARATOR,  //
+    ID_EDIT_DATA,     ID_AXIS_SETTINGS, ID_SEPARATOR,                //
+    ID_MODE_CENTROID, ID_MODE_AUTOLINE, ID_SEPARATOR,                //
+    ID_EDIT_COPY,     ID_EDIT_PASTE,    ID_EDIT_UNDO, ID_SEPARATOR,  //
+    ID_APP_ABOUT,     ID_CONTEXT_HELP,
 };
 
 constexpr UINT kIndicators[] = {
-    ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+    ID_SEPARATOR,      ID_INDICATOR_X,   ID_INDICATOR_Y,    ID_INDICATOR_ZOOM,
+    ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
 };
 
 }  // namespace

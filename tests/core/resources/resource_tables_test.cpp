@@ -1,4 +1,4 @@
-#include "app/resource_tables.h"
+#include "resources/resource_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/resource.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/help_file.h"
 #include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -76,9 +76,8 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
       if (tab == std::string_view::npos) continue;
       std::string shown(item.text.substr(tab + 1));
       shown.erase(0, shown.find_first_not_of(' '));
-      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(), [&](const AccelResource& a) {
-        return a.cmd == item.id && keyName(a) == shown;
-      });
+      const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(),
+                                     [&](const AccelResource& a) { return a.cmd == item.id && keyName(a) == shown; });
       EXPECT_TRUE(found) << item.text;
     }
   }
@@ -164,7 +163,7 @@ TEST(DialogTemplates, ControlsLieInsideTheirDialogAndIdsAreUnique) {
 }
 
 TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   ASSERT_TRUE(in) << "the help file's source is missing";
   std::stringstream text;
   text << in.rdbuf();
@@ -186,7 +185,7 @@ TEST(HelpFile, HasATopicForEveryContextTheProgramAsksFor) {
 }
 
 TEST(HelpFile, EveryLinkLeadsToATopic) {
-  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/app/help/scrivel.html", std::ios::binary);
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   const std::string html = text.str();

@@ -1,9 +1,9 @@
 // The program's dialog templates.
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/framework/help_ids.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

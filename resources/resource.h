@@ -19,6 +19,8 @@ inline constexpr UINT IDS_INDICATOR_Y = 10;
 inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
 inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
 inline constexpr UINT IDS_GRID_MISSING = 22;
+// The Load Bitmap dialog's filter text.
+inline constexpr UINT IDS_LOAD_BITMAP_FILTER = 23;
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;

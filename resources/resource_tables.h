@@ -1,6 +1,7 @@
 #pragma once
 // The program's resource tables: the main menu, the accelerators, the toolbar and status-bar
-// layouts and the pictures. (The help topics' anchors: platform/framework/help_ids.h.) Data only; the window layer builds from them.
+// layouts and the pictures. (The help topics' anchors: platform/framework/help_ids.h.) Data only; the window layer
+// builds from them.
 
 #include <span>
 #include <string_view>

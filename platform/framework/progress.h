@@ -1,10 +1,10 @@
 #pragma once
 // The progress display of the colour-map build: the percentage done and the user's Abort.
 //
-// `CLumbraDoc::BuildColorMap()` asks `CreateProgress()` for a display when it starts and destroys
-// it when it ends, on every path (finished, aborted, unhandled picture, out of memory). The window
-// layer installs a factory that makes its progress dialog; without one, and in tests and the
-// command-line program, the display is silent and never aborts.
+// `CLumbraDoc::BuildColorMap()` asks `CreateProgress()` (the user prompt's, user_prompt.h) for a
+// display when it starts and destroys it when it ends, on every path (finished, aborted, unhandled
+// picture, out of memory). The window layer's prompt makes its progress dialog; the default prompt,
+// and so the command-line program, gives a silent display that never aborts.
 //
 // Call sequence seen by a display during one build of H rows:
 //   constructed            show the window at once, with "00" as the percentage
@@ -26,9 +26,6 @@
 // Should the picture be discarded all the same, the build notices after the pump and stops without
 // touching the discarded map.
 
-#include <functional>
-#include <memory>
-
 #include "platform/framework/types.h"
 
 class IProgress {
@@ -46,11 +43,3 @@ class CSilentProgress : public IProgress {
   void SetPercent(int /*nPercent*/) override {}
   BOOL PumpMessages() override { return FALSE; }
 };
-
-// Makes the display for one build; may return nullptr, which stands for a silent one.
-using ProgressFactory = std::function<std::unique_ptr<IProgress>()>;
-
-// Installs `factory` (an empty one restores the silent display) and returns the previous one.
-ProgressFactory SetProgressFactory(ProgressFactory factory);
-// A display from the installed factory; never null.
-std::unique_ptr<IProgress> CreateProgress();

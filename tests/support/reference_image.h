@@ -22,7 +22,9 @@ struct RgbImage {
   int height = 0;
   std::vector<Rgb> pixels;
   std::vector<std::uint8_t> alpha;  // 255 where opaque; empty for formats without alpha
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  Rgb At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 struct IndexImage {
@@ -32,7 +34,7 @@ struct IndexImage {
 };
 
 std::optional<RgbImage> ReadPng(const std::string& path);
-std::optional<RgbImage> ReadPpm(const std::string& path);  // P6, maxval 255
+std::optional<RgbImage> ReadPpm(const std::string& path);    // P6, maxval 255
 std::optional<IndexImage> ReadPgm(const std::string& path);  // P5, maxval <= 255
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ TEST(DibAccessorsTest, SizeFieldFortyOnlyInItsLowBitsIsACoreHeader) {
   GlobalBlock b = InfoBlock(3, 2, 8, 0, 256);
   StoreU32(b.data(), 0x00010028);
   EXPECT_FALSE(IsInfoHeader(b));
-  EXPECT_EQ(ImageWidth(b), 3);      // the 16-bit width at 4
-  EXPECT_EQ(ImageHeight(b), 0);     // the upper half of the 32-bit width
-  EXPECT_EQ(BitCount(b), 0);        // the upper half of the 32-bit height
+  EXPECT_EQ(ImageWidth(b), 3);   // the 16-bit width at 4
+  EXPECT_EQ(ImageHeight(b), 0);  // the upper half of the 32-bit width
+  EXPECT_EQ(BitCount(b), 0);     // the upper half of the 32-bit height
   EXPECT_EQ(ColorTableBytes(b), 0u);
   EXPECT_EQ(PixelDataOffset(b), 40u) << "the low 16 bits of the size field";
 }
@@ -116,7 +116,8 @@ TEST(BuildPaletteTest, EntriesCopyTheTableInOrderWithFlagsZero) {
     GlobalBlock block;
     int entries;
   };
-  Case cases[] = {{"info_16_of_256", InfoBlock(2, 2, 8, 16, 16), 16}, {"core_256", CoreBlock(2, 2, 8, 256), 256},
+  Case cases[] = {{"info_16_of_256", InfoBlock(2, 2, 8, 16, 16), 16},
+                  {"core_256", CoreBlock(2, 2, 8, 256), 256},
                   {"mono", InfoBlock(2, 2, 1, 0, 2), 2}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,11 +143,13 @@ struct PrepareCase {
   bool accepted;
 };
 
+void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.name; }
+
 const PrepareCase kPrepareCases[] = {
-    {"width_32767", 32767, 1, false, true},       {"width_32768", 32768, 1, false, false},
-    {"height_32767", 1, 32767, false, true},      {"negative_height", 4, -4, false, false},
-    {"negative_core_width", -4, 4, true, false},  {"zero_width", 0, 5, false, true},
-    {"zero_height", 5, 0, false, true},           {"huge_width", 3000000, 1, false, false},
+    {"width_32767", 32767, 1, false, true},      {"width_32768", 32768, 1, false, false},
+    {"height_32767", 1, 32767, false, true},     {"negative_height", 4, -4, false, false},
+    {"negative_core_width", -4, 4, true, false}, {"zero_width", 0, 5, false, true},
+    {"zero_height", 5, 0, false, true},          {"huge_width", 3000000, 1, false, false},
 };
 
 class PrepareDibTest : public testing::TestWithParam<PrepareCase> {};

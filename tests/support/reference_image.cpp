@@ -1,4 +1,4 @@
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 
 #include <png.h>
 
@@ -65,7 +65,8 @@ std::optional<RgbImage> ReadPng(const std::string& path) {
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    for (png_uint_32 y = 0; y < height; ++y) rowPointers.push_back(rgba.data() + static_cast<std::size_t>(y) * width * 4);
+    for (png_uint_32 y = 0; y < height; ++y)
+      rowPointers.push_back(rgba.data() + static_cast<std::size_t>(y) * width * 4);
     png_read_image(png, rowPointers.data());
     RgbImage out;
     out.width = static_cast<int>(width);

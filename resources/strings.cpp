@@ -1,7 +1,8 @@
 // The program's string table.
 
-#include "app/resource.h"
 #include "platform/framework/strings.h"
+
+#include "resources/resource.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_COULDNT_LOAD_DIB, "Couldn't load DIB"},
     {IDS_DIB_TOO_LARGE, "DIB is too large"},
     {IDS_GRID_MISSING, "Cannot load GRID.VBX.\nPlease place the file on the path.\n"},
+    {IDS_LOAD_BITMAP_FILTER,
+     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||"},
     {AFX_IDS_APP_TITLE, "Scrivel"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},

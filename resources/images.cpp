@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
 // Twelve 16 x 15 pictures, in the order of the toolbar's buttons.
 constexpr std::string_view kButtonArt[12][15] = {
-    {   // ID_FILE_NEW: blank page
+    {
+        // ID_FILE_NEW: blank page
         "................",
         "...kkkkkkk......",
         "...kwwwwwkk.....",
@@ -29,7 +30,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         "...kkkkkkkkkk...",
         "................",
     },
-    {   // ID_FILE_OPEN: opening folder
+    {
+        // ID_FILE_OPEN: opening folder
         "................",
         "................",
         "..........kkk...",
@@ -46,7 +48,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         "kkkkkkkkkkkk....",
         "................",
     },
-    {   // ID_FILE_SAVE: diskette
+    {
+        // ID_FILE_SAVE: diskette
         "................",
         ".kkkkkkkkkkkkkk.",
         ".kBkwwwwwwwwkBk.",
@@ -63,7 +66,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         "..kkkkkkkkkkkkk.",
         "................",
     },
-    {   // ID_EDIT_DATA: table
+    {
+        // ID_EDIT_DATA: table
         "................",
         ".kkkkkkkkkkkkkk.",
         ".kBBBBBkBBBBBBk.",
@@ -80,7 +84,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".kkkkkkkkkkkkkk.",
         "................",
     },
-    {   // ID_AXIS_SETTINGS: pair of axes
+    {
+        // ID_AXIS_SETTINGS: pair of axes
         "..k.............",
         ".kkk............",
         "kkkkk...........",
@@ -97,7 +102,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".....k..k..k.kk.",
         ".............k..",
     },
-    {   // ID_MODE_CENTROID: square with a cross
+    {
+        // ID_MODE_CENTROID: square with a cross
         "................",
         ".......r........",
         "..kkkkkrkkkkk...",
@@ -114,7 +120,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".......r........",
         "................",
     },
-    {   // ID_MODE_AUTOLINE: line with a cross-hair
+    {
+        // ID_MODE_AUTOLINE: line with a cross-hair
         "................",
         "........r.......",
         "........r......b",
@@ -131,7 +138,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         "bbb.....r.......",
         "b...............",
     },
-    {   // ID_EDIT_COPY: two pages
+    {
+        // ID_EDIT_COPY: two pages
         "kkkkkkk.........",
         "kwwwwwkk........",
         "kwdddwkwk.......",
@@ -148,7 +156,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         "....kwwwwwwwwk..",
         "....kkkkkkkkkk..",
     },
-    {   // ID_EDIT_PASTE: clipboard with a page
+    {
+        // ID_EDIT_PASTE: clipboard with a page
         "....kkkkk.......",
         ".kkkk...kkkk....",
         "kYYk.ddd.kYYk...",
@@ -165,7 +174,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".kkkkkkwwwwwwwwk",
         "......kkkkkkkkkk",
     },
-    {   // ID_EDIT_UNDO: hatched pattern
+    {
+        // ID_EDIT_UNDO: hatched pattern
         "................",
         ".kkkkkkkkkkkkkk.",
         ".kwwBwwBwwBwwBk.",
@@ -182,7 +192,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".kkkkkkkkkkkkkk.",
         "................",
     },
-    {   // ID_APP_ABOUT: question mark
+    {
+        // ID_APP_ABOUT: question mark
         "................",
         ".....BBBBBB.....",
         "....BBkkkkBB....",
@@ -199,7 +210,8 @@ constexpr std::string_view kButtonArt[12][15] = {
         ".......kk.......",
         "................",
     },
-    {   // ID_CONTEXT_HELP: arrow with a question mark
+    {
+        // ID_CONTEXT_HELP: arrow with a question mark
         "k...............",
         "kk.......BBBB...",
         "kwk.....BBkkBB..",
@@ -220,38 +232,17 @@ constexpr std::string_view kButtonArt[12][15] = {
 
 // 32 x 32: a plotted curve on paper, with digitized points marked in red.
 constexpr std::string_view kIconArt[32] = {
-    "................................",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkk...",
-    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwkkkwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwwrwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwrrrwwkd..",
-    "..kwwwkkwwwwwwwwwwwrBBBBrwwwkd..",
-    "..kwwwwkwwwwwwwwwwrrrwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwBBwrwwwwwwwwkd..",
-    "..kwwwwkwwwwwwrBwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwrrrwwwwwwwwwwwwkd..",
-    "..kwwwkkwwwwwBrwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwBwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwrBwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwrrrwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwrwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwkkwBwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwBwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkBwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwkwwwwwwwwwwwwwwwwwkwwkd..",
-    "..kwwwwkkkkkkkkkkkkkkkkkkkkwkd..",
-    "..kwwwwwwwwwkwwwwkwwwwkwwkwwkd..",
-    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
-    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkd..",
-    "....dddddddddddddddddddddddddd..",
-    "................................",
-    "................................",
+    "................................", "..kkkkkkkkkkkkkkkkkkkkkkkkkkk...", "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
+    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..", "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..", "..kwwwkkkwwwwwwwwwwwwwwwwwwwkd..",
+    "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..", "..kwwwwkwwwwwwwwwwwwwwwwrwwwkd..", "..kwwwwkwwwwwwwwwwwwwwwrrrwwkd..",
+    "..kwwwkkwwwwwwwwwwwrBBBBrwwwkd..", "..kwwwwkwwwwwwwwwwrrrwwwwwwwkd..", "..kwwwwkwwwwwwwwBBwrwwwwwwwwkd..",
+    "..kwwwwkwwwwwwrBwwwwwwwwwwwwkd..", "..kwwwwkwwwwwrrrwwwwwwwwwwwwkd..", "..kwwwkkwwwwwBrwwwwwwwwwwwwwkd..",
+    "..kwwwwkwwwwBwwwwwwwwwwwwwwwkd..", "..kwwwwkwwrBwwwwwwwwwwwwwwwwkd..", "..kwwwwkwrrrwwwwwwwwwwwwwwwwkd..",
+    "..kwwwwkwwrwwwwwwwwwwwwwwwwwkd..", "..kwwwkkwBwwwwwwwwwwwwwwwwwwkd..", "..kwwwwkwBwwwwwwwwwwwwwwwwwwkd..",
+    "..kwwwwkBwwwwwwwwwwwwwwwwwwwkd..", "..kwwwwkwwwwwwwwwwwwwwwwwwwwkd..", "..kwwwwkwwwwwwwwwwwwwwwwwkwwkd..",
+    "..kwwwwkkkkkkkkkkkkkkkkkkkkwkd..", "..kwwwwwwwwwkwwwwkwwwwkwwkwwkd..", "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..",
+    "..kwwwwwwwwwwwwwwwwwwwwwwwwwkd..", "..kkkkkkkkkkkkkkkkkkkkkkkkkkkd..", "....dddddddddddddddddddddddddd..",
+    "................................", "................................",
 };
 
 }  // namespace
