@@ -142,22 +142,24 @@ bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int w
     columns[static_cast<std::size_t>(x)] = Covered(left + x, zoom, ImageWidth(dib));
     bits[static_cast<std::size_t>(x)] = BitsOf(columns[static_cast<std::size_t>(x)]);
   }
-  std::vector<int> ones(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     const Span covered = Covered(top + y, zoom, ImageHeight(dib));
     const int rowCount = static_cast<int>(std::min<std::int64_t>(covered.count, kRowsOf1Bit));
-    std::fill(ones.begin(), ones.end(), 0);
+    const BYTE* sampleRows[kRowsOf1Bit];
     for (int r = 0; r < rowCount; ++r) {
-      const BYTE* row = rows.Row(static_cast<int>(covered.first + (2 * r + 1) * covered.count / (2 * rowCount)));
-      for (std::size_t x = 0; x < bits.size(); ++x) ones[x] += CountOnes(row, bits[x]);
+      sampleRows[r] = rows.Row(static_cast<int>(covered.first + (2 * r + 1) * covered.count / (2 * rowCount)));
     }
     std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
-    for (std::size_t x = 0; x < columns.size(); ++x) {
+    // Column by column, every row of the column in turn: the counts stay in registers.
+    for (std::size_t x = 0; x < bits.size(); ++x) {
+      const BitSpan span = bits[x];
+      int on = 0;
+      for (int r = 0; r < rowCount; ++r) on += CountOnes(sampleRows[r], span);
       const auto n = static_cast<std::uint32_t>(columns[x].count * rowCount);
-      const auto on = static_cast<std::uint32_t>(ones[x]);
+      const auto ones = static_cast<std::uint32_t>(on);
       std::uint32_t colour = 0xFF000000u;
       for (int shift : {16, 8, 0}) {
-        colour |= RoundedAverage(Channel(lookup[0], shift) * (n - on) + Channel(lookup[1], shift) * on, n) << shift;
+        colour |= RoundedAverage(Channel(lookup[0], shift) * (n - ones) + Channel(lookup[1], shift) * ones, n) << shift;
       }
       line[x] = colour;
     }
@@ -177,32 +179,29 @@ bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, in
     counts[static_cast<std::size_t>(x)] =
         Samples(Covered(left + x, zoom, ImageWidth(dib)), &columns[static_cast<std::size_t>(x) * kReduceSamples]);
   }
-  // Red and blue in the two halves of one sum, green in another: at most 16 samples of 255 each.
-  std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 2);
   for (int y = 0; y < height; ++y) {
-    int sampleRows[kReduceSamples];
-    const int rowCount = Samples(Covered(top + y, zoom, ImageHeight(dib)), sampleRows);
-    std::fill(sums.begin(), sums.end(), 0u);
-    for (int r = 0; r < rowCount; ++r) {
-      const BYTE* row = rows.Row(sampleRows[r]);
-      for (std::size_t x = 0; x < counts.size(); ++x) {
-        const int* sample = &columns[x * kReduceSamples];
-        std::uint32_t* sum = &sums[x * 2];
-        for (int i = 0; i < counts[x]; ++i) {
-          const std::uint32_t c = PixelAt<Bits>(row, sample[i], lookup);
-          sum[0] += c & 0x00FF00FFu;
-          sum[1] += (c >> 8) & 0xFFu;
-        }
-      }
-    }
+    int sampleRowIndex[kReduceSamples];
+    const int rowCount = Samples(Covered(top + y, zoom, ImageHeight(dib)), sampleRowIndex);
+    const BYTE* sampleRows[kReduceSamples];
+    for (int r = 0; r < rowCount; ++r) sampleRows[r] = rows.Row(sampleRowIndex[r]);
     std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
     for (std::size_t x = 0; x < counts.size(); ++x) {
-      const auto n = static_cast<std::uint32_t>(counts[x] * rowCount);
-      const std::uint32_t* sum = &sums[x * 2];
-      const std::uint32_t red = sum[0] >> 16, green = sum[1], blue = sum[0] & 0xFFFFu;
+      const int* sample = &columns[x * kReduceSamples];
+      const int count = counts[x];
+      // Red and blue in the two halves of one sum, green in another: at most 9 samples of 255.
+      std::uint32_t redBlue = 0;
+      std::uint32_t green = 0;
+      for (int r = 0; r < rowCount; ++r) {
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t c = PixelAt<Bits>(sampleRows[r], sample[i], lookup);
+          redBlue += c & 0x00FF00FFu;
+          green += (c >> 8) & 0xFFu;
+        }
+      }
+      const auto n = static_cast<std::uint32_t>(count * rowCount);
       // Rounded to the nearest level.
-      line[x] =
-          0xFF000000u | (RoundedAverage(red, n) << 16) | (RoundedAverage(green, n) << 8) | RoundedAverage(blue, n);
+      line[x] = 0xFF000000u | (RoundedAverage(redBlue >> 16, n) << 16) | (RoundedAverage(green, n) << 8) |
+                RoundedAverage(redBlue & 0xFFFFu, n);
     }
   }
   return true;
