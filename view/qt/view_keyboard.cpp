@@ -57,8 +57,13 @@ void CLumbraView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // A right click where the cursor is: the pixel the arrows moved to, or the one under it.
-      if (inside) OnRButtonDown(client);
+      // A right click where the cursor is: the pixel the arrows moved to (also where the system
+      // does not let a program move the mouse), or the one under it.
+      if (m_bKeyPixel) {
+        OnRButtonDown(m_ptKeyClient);
+      } else if (inside) {
+        OnRButtonDown(client);
+      }
       event->accept();
       return;
     case Qt::Key_Escape:
@@ -91,7 +96,7 @@ void CLumbraView::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (!picture) return;
   // From the cursor's pixel, or from the middle of the window when the cursor is elsewhere.
-  const CPoint from = CursorPixelAt(inside ? client : viewport()->rect().center());
+  const CPoint from = m_bKeyPixel ? m_ptKeyPixel : CursorPixelAt(inside ? client : viewport()->rect().center());
   const int width = doc->m_sizeDib.cx;
   const int height = doc->m_sizeDib.cy;
   // The arrows stay on the picture.
