@@ -59,19 +59,45 @@ std::unique_ptr<CColorMap> CColorMap::Create(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   BYTE** table = new (std::nothrow) BYTE*[static_cast<std::size_t>(height)];
   if (table == nullptr) return nullptr;
-  for (int row = 0; row < height; ++row) {
-    table[row] = new (std::nothrow) BYTE[static_cast<std::size_t>(width)];
-    if (table[row] == nullptr) {
-      FreeRows(table, row);
+  const std::size_t rowBytes = static_cast<std::size_t>(width);
+  const std::size_t rows = static_cast<std::size_t>(height);
+  GlobalBlock block;
+  if (GlobalBlock::MapsLargeBlocks() && rowBytes * rows >= GlobalBlock::kLargeBlock) {
+    // Every row is written by the fill before anyone reads it: no zero fill.
+    block = GlobalBlock::AllocForWrite(rowBytes * rows);
+    if (!block) {
+      delete[] table;
       return nullptr;
     }
+    for (std::size_t row = 0; row < rows; ++row) table[row] = block.data() + row * rowBytes;
+  } else {
+    for (int row = 0; row < height; ++row) {
+      table[row] = new (std::nothrow) BYTE[rowBytes];
+      if (table[row] == nullptr) {
+        FreeRows(table, row);
+        return nullptr;
+      }
+    }
   }
-  std::unique_ptr<CColorMap> map(new (std::nothrow) CColorMap(width, height, table));
-  if (map == nullptr) FreeRows(table, height);
+  const bool shared = static_cast<bool>(block);
+  std::unique_ptr<CColorMap> map(new (std::nothrow) CColorMap(width, height, table, std::move(block)));
+  if (map == nullptr) {
+    if (shared) {
+      delete[] table;
+    } else {
+      FreeRows(table, height);
+    }
+  }
   return map;
 }
 
-CColorMap::~CColorMap() { FreeRows(rows_, height_); }
+CColorMap::~CColorMap() {
+  if (block_) {
+    delete[] rows_;  // the rows live in the block, which frees itself
+  } else {
+    FreeRows(rows_, height_);
+  }
+}
 
 unsigned ColorMapDepth(const GlobalBlock& dib, CSize size) {
   if (!dib || size.cx <= 0 || size.cy <= 0) return 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/framework/global_block.h"
 #include "platform/framework/types.h"
@@ -27,12 +28,15 @@ class CColorMap {
   void SetBackground(BYTE value) { background_ = value; }
 
  private:
-  CColorMap(int width, int height, BYTE** rows) : width_(width), height_(height), rows_(rows) {}
+  CColorMap(int width, int height, BYTE** rows, GlobalBlock block)
+      : width_(width), height_(height), rows_(rows), block_(std::move(block)) {}
 
   int width_;
   int height_;
-  // Every row its own allocation, as a map of a large scan needs no single block of its size.
+  // A large map is one block on huge pages, the table pointing into it; a smaller one (and every
+  // map in the sanitizer build, whose checks see each row's end) has every row its own allocation.
   BYTE** rows_;
+  GlobalBlock block_;
   BYTE background_ = 0;
 };
 

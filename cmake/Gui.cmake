@@ -51,3 +51,18 @@ add_custom_command(OUTPUT ${SCRIVEL_HELP_FILE}
   COMMENT "Copying the help file")
 add_custom_target(scrivel_help ALL DEPENDS ${SCRIVEL_HELP_FILE})
 add_dependencies(scrivel scrivel_grid scrivel_help)
+
+# Window timings for bench/peers/run_window: a program on the window's libraries, not a test.
+if(SCRIVEL_BENCH)
+  find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+  add_executable(scrivel_window_timing ${CMAKE_CURRENT_SOURCE_DIR}/bench/window/window_timing.cpp
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/support/gui_support.cpp
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/support/view_support.cpp)
+  set_target_properties(scrivel_window_timing PROPERTIES AUTOMOC ON)
+  target_link_libraries(scrivel_window_timing PRIVATE scrivel_gui scrivel_test_support Qt6::Test)
+  target_include_directories(scrivel_window_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui)
+  target_compile_definitions(scrivel_window_timing PRIVATE SCRIVEL_BUILD_DIR="${PROJECT_BINARY_DIR}"
+                             SCRIVEL_CORPUS_DIR="${SCRIVEL_SHARED_DIR}/corpus")
+  add_dependencies(scrivel_window_timing scrivel_grid scrivel_help)
+  scrivel_warnings(scrivel_window_timing)
+endif()

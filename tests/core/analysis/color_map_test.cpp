@@ -98,6 +98,9 @@ const PassCase kPassCases[] = {
     {"depth1_width_one", 1, 1, 2, false},
     {"depth1_past_four_bytes", 1, 33, 3, false},
     {"depth1_core_header", 1, 9, 11, true},
+    // Over 8 MiB: the map's rows share one block, each row at its own offset.
+    {"depth8_large_map", 8, 4099, 2050, false},
+    {"depth1_large_map", 1, 4099, 2050, false},
 };
 
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }

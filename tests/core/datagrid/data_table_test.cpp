@@ -29,8 +29,9 @@ std::vector<double> Contents(const CDoubleArray& array) {
 FakeGrid NumberedGrid(long rows) {
   FakeGrid grid(rows, 2);
   for (long r = 0; r < rows; ++r) {
-    grid.Cell(r, 0) = "x" + std::to_string(r);
-    grid.Cell(r, 1) = "y" + std::to_string(r);
+    // Appended rather than "x" + ...: GCC 12's optimiser misreads that operator+ as an overlap.
+    grid.Cell(r, 0) = std::string("x").append(std::to_string(r));
+    grid.Cell(r, 1) = std::string("y").append(std::to_string(r));
   }
   return grid;
 }
