@@ -249,6 +249,38 @@ class ZoomTest : public QObject {
     QCOMPARE(view.Zoom(), kActualSize);
   }
 
+  // Reduced paints reuse their last conversion for an area painted again, never across pictures.
+  void aReducedViewRepaintsTheSameAndShowsANewPictureAtOnce() {
+    StartedProgram program("[View]\nFitLargePicture=1\n");
+    CLumbraView& view = ViewOf(program);
+    PalettePicture picture = BlankPicture(3000, 2000);
+    picture.FillRect(0, 0, 99, 99, kBlack);
+    const QString first = program.tempPath(QStringLiteral("first.bmp"));
+    QVERIFY(WritePicture(picture, first));
+    picture.FillRect(0, 0, 2999, 1999, kBlue);
+    const QString second = program.tempPath(QStringLiteral("second.bmp"));
+    QVERIFY(WritePicture(picture, second));
+    QVERIFY(LoadThroughMenu(program, first));
+    QVERIFY(view.Zoom().Reduces());
+    const QImage once = Screen(view);
+    QCOMPARE(once.pixel(2, 2) & 0xFFFFFF, 0u);
+    QCOMPARE(once.pixel(200, 200) & 0xFFFFFF, 0xFFFFFFu);
+    view.viewport()->repaint();
+    QCOMPARE(Screen(view), once);
+    // Painted at another zoom in between, the buffer no longer holds the reduced conversion.
+    const ViewZoom fitted = view.Zoom();
+    for (const ViewZoom other : {kActualSize, ViewZoom{2, 1}, ViewZoom{1, 2}}) {
+      view.SetZoom(other, QPoint());
+      view.ScrollToPosition(QPoint());
+      QVERIFY(Screen(view) != once);
+      view.SetZoom(fitted, QPoint());
+      view.ScrollToPosition(QPoint());
+      QCOMPARE(Screen(view), once);
+    }
+    QVERIFY(LoadThroughMenu(program, second));
+    QCOMPARE(Screen(view).pixel(200, 200) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFFu);
+  }
+
   void arrowKeysMoveByOnePixelAndSpaceClicksThere_data() {
     QTest::addColumn<int>("zoomIns");
     QTest::newRow("actual size") << 0;
