@@ -120,6 +120,9 @@ class CLumbraDoc : public CDocument {
   CDoubleArray m_yValues;
   CPointArray m_pixelPositions;
   std::int16_t m_nLastAdded = 0;
+  // The file the picture was loaded from, as given to the loader; empty for a pasted picture and
+  // when there is none. A project names it.
+  std::string m_strPicturePath;
 
  private:
   // Removes the last point of all three arrays.
