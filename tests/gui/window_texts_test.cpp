@@ -67,12 +67,12 @@ const Menu kMenus[] = {
      {{59392, "&Toolbar"},
       {59393, "&Status Bar"},
       {0, ""},
-      {32790, "Zoom &In\tCtrl++"},
-      {32791, "Zoom &Out\tCtrl+-"},
-      {32792, "&Actual Size\tCtrl+0"},
-      {32793, "&Fit in Window"},
+      {32820, "Zoom &In\tCtrl++"},
+      {32821, "Zoom &Out\tCtrl+-"},
+      {32822, "&Actual Size\tCtrl+0"},
+      {32823, "&Fit in Window"},
       {0, ""},
-      {32794, "&Magnifier\tF9"}}},
+      {32824, "&Magnifier\tF9"}}},
     {"&Help", {{57666, "&Index"}, {57667, "&Using Help"}, {0, ""}, {57664, "&About SCRIVEL..."}}},
 };
 
@@ -93,10 +93,10 @@ const std::map<UINT, std::set<int>> kKeys = {
     {32771, {K(QKeyCombination(Qt::Key_F5))}},                           // Centroid
     {57680, {K(QKeyCombination(Qt::Key_F6))}},                           // next pane
     {57681, {K(Qt::SHIFT | Qt::Key_F6)}},                                // previous pane
-    {32790, {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)}},  // Zoom In
-    {32791, {K(Qt::CTRL | Qt::Key_Minus)}},                              // Zoom Out
-    {32792, {K(Qt::CTRL | Qt::Key_0)}},                                  // Actual Size
-    {32794, {K(QKeyCombination(Qt::Key_F9))}},                           // Magnifier
+    {32820, {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)}},  // Zoom In
+    {32821, {K(Qt::CTRL | Qt::Key_Minus)}},                              // Zoom Out
+    {32822, {K(Qt::CTRL | Qt::Key_0)}},                                  // Actual Size
+    {32824, {K(QKeyCombination(Qt::Key_F9))}},                           // Magnifier
 };
 
 // The toolbar left to right; 0 is a gap.
@@ -140,11 +140,11 @@ const Prompt kPrompts[] = {
     {32772, "Attempt to automatically digitize lines, when clicked on"},
     {59392, "Show or hide the toolbar"},
     {59393, "Show or hide the status bar"},
-    {32790, "Show the picture larger"},
-    {32791, "Show the picture smaller"},
-    {32792, "Show one picture pixel per screen pixel"},
-    {32793, "Show the whole picture in the window"},
-    {32794, "Show or hide the magnifier beside the cursor"},
+    {32820, "Show the picture larger"},
+    {32821, "Show the picture smaller"},
+    {32822, "Show one picture pixel per screen pixel"},
+    {32823, "Show the whole picture in the window"},
+    {32824, "Show or hide the magnifier beside the cursor"},
     {57666, "List Help topics"},
     {57667, "Display instructions about how to use help"},
     {57664, "Display program information, version number and copyright"},

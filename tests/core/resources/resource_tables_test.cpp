@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,6 +81,28 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
       const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(),
                                      [&](const AccelResource& a) { return a.cmd == item.id && keyName(a) == shown; });
       EXPECT_TRUE(found) << item.text;
+    }
+  }
+}
+
+// Two features that picked the same number for their commands would run each other's handlers.
+TEST(MainMenu, NoTwoItemsOrPanesShareACommand) {
+  std::map<UINT, std::string_view> texts;
+  std::function<void(std::span<const MenuItemResource>)> walk = [&](std::span<const MenuItemResource> items) {
+    for (const MenuItemResource& item : items) {
+      if (item.flags & MF_POPUP) {
+        walk(item.popup);
+      } else if (!(item.flags & MF_SEPARATOR)) {
+        const auto [it, added] = texts.emplace(item.id, item.text);
+        EXPECT_TRUE(added) << item.id << " is both \"" << it->second << "\" and \"" << item.text << "\"";
+      }
+    }
+  };
+  walk(MainMenu());
+  // A status pane's id is a command id too: its sizing text is the string of that number.
+  for (UINT pane : StatusIndicators()) {
+    if (pane != ID_SEPARATOR) {
+      EXPECT_EQ(texts.count(pane), 0u) << "pane " << pane << " is also a menu item";
     }
   }
 }
