@@ -79,8 +79,9 @@ struct OnesTable {
 };
 constexpr OnesTable kOnes;
 
-// Without a branch for the usual one or two bytes (the last mask is 0 when they are one byte).
 int CountOnes(const BYTE* row, const BitSpan& b) {
+  // One byte at 1/8 and in most columns below it: a single lookup.
+  if (b.firstByte == b.lastByte) return kOnes.count[row[b.firstByte] & b.firstMask];
   int ones = kOnes.count[row[b.firstByte] & b.firstMask] + kOnes.count[row[b.lastByte] & b.lastMask];
   for (int i = b.firstByte + 1; i < b.lastByte; ++i) ones += kOnes.count[row[i]];
   return ones;
@@ -142,6 +143,8 @@ bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int w
     columns[static_cast<std::size_t>(x)] = Covered(left + x, zoom, ImageWidth(dib));
     bits[static_cast<std::size_t>(x)] = BitsOf(columns[static_cast<std::size_t>(x)]);
   }
+  std::array<std::uint32_t, kMaxShare + 1> shades{};
+  std::uint32_t shadesFor = 0;
   for (int y = 0; y < height; ++y) {
     const Span covered = Covered(top + y, zoom, ImageHeight(dib));
     const int rowCount = static_cast<int>(std::min<std::int64_t>(covered.count, kRowsOf1Bit));
@@ -156,12 +159,20 @@ bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int w
       int on = 0;
       for (int r = 0; r < rowCount; ++r) on += CountOnes(sampleRows[r], span);
       const auto n = static_cast<std::uint32_t>(columns[x].count * rowCount);
-      const auto ones = static_cast<std::uint32_t>(on);
-      std::uint32_t colour = 0xFF000000u;
-      for (int shift : {16, 8, 0}) {
-        colour |= RoundedAverage(Channel(lookup[0], shift) * (n - ones) + Channel(lookup[1], shift) * ones, n) << shift;
+      // The colour of every count for this share, worked out once: the share changes only at the
+      // picture's last row and column.
+      if (n != shadesFor) {
+        shadesFor = n;
+        for (std::uint32_t ones = 0; ones <= std::min<std::uint32_t>(n, kMaxShare); ++ones) {
+          std::uint32_t colour = 0xFF000000u;
+          for (int shift : {16, 8, 0}) {
+            colour |= RoundedAverage(Channel(lookup[0], shift) * (n - ones) + Channel(lookup[1], shift) * ones, n)
+                      << shift;
+          }
+          shades[ones] = colour;
+        }
       }
-      line[x] = colour;
+      line[x] = shades[static_cast<std::size_t>(std::min(on, kMaxShare))];
     }
   }
   return true;
