@@ -35,6 +35,13 @@ inline constexpr UINT ID_MODE_FOLLOW = 32773;
 inline constexpr UINT ID_MODE_FOLLOW_SETTINGS = 32774;
 inline constexpr UINT ID_INDICATOR_X = 9;
 inline constexpr UINT ID_INDICATOR_Y = 10;
+// The View menu's zoom and magnifier, and the zoom's status pane.
+inline constexpr UINT ID_VIEW_ZOOM_IN = 32820;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 32821;
+inline constexpr UINT ID_VIEW_ACTUAL_SIZE = 32822;
+inline constexpr UINT ID_VIEW_FIT_WINDOW = 32823;
+inline constexpr UINT ID_VIEW_MAGNIFIER = 32824;
+inline constexpr UINT ID_INDICATOR_ZOOM = 32825;
 
 // Data out and work kept: export, the table for spreadsheets, project and calibration files.
 inline constexpr UINT ID_FILE_EXPORT = 32790;

@@ -73,6 +73,12 @@ constexpr StringResource kProgramStrings[] = {
     {ID_MODE_FOLLOW_SETTINGS, "Set the colour tolerance, largest gap and spacing of Follow Curve"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+    {ID_VIEW_ZOOM_IN, "Show the picture larger"},
+    {ID_VIEW_ZOOM_OUT, "Show the picture smaller"},
+    {ID_VIEW_ACTUAL_SIZE, "Show one picture pixel per screen pixel"},
+    {ID_VIEW_FIT_WINDOW, "Show the whole picture in the window"},
+    {ID_VIEW_MAGNIFIER, "Show or hide the magnifier beside the cursor"},
+    {ID_INDICATOR_ZOOM, "1600%"},  // the zoom pane's sizing text
     {ID_HELP_INDEX, "List Help topics"},
     {ID_HELP_USING, "Display instructions about how to use help"},
     {ID_APP_ABOUT, "Display program information, version number and copyright"},

@@ -5,6 +5,7 @@
 //   scrivel_window_timing load FILE colormap  the same, then the colour map built (Centroid, Yes)
 //   scrivel_window_timing qt-load FILE        Qt's own display: QImage load + drawImage in a scroll area
 //   scrivel_window_timing scroll FILE [N]     N line steps down (default 200), each until painted
+//   scrivel_window_timing repaint FILE NUM DEN [N]  N full repaints of a 1600 x 1000 view at zoom NUM/DEN
 //
 // Run it under a real X server (xvfb-run) or on Qt's offscreen platform; bench/peers/run_window
 // runs each mode as a process of its own, so that peak memory is one picture's.
@@ -30,6 +31,7 @@
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/qt/lumbra_view.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -151,6 +153,42 @@ int Scroll(const QString& path, int frames) {
   return 0;
 }
 
+// Full repaints of the visible area at a zoom, the view scrolled to the middle of the picture.
+int Repaint(const QString& path, ViewZoom zoom, int frames) {
+  StartedProgram program;
+  if (!program.started() || !LoadThroughMenu(program, path)) return 1;
+  CLumbraView& view = ViewOf(program);
+  // The frame grown until the view shows 1600 x 1000 pixels.
+  program.frame().resize(program.frame().size() + (QSize(1600, 1000) - view.viewport()->size()));
+  QCoreApplication::processEvents();
+  view.SetZoom(zoom);
+  view.ScrollToPosition(QPoint(view.horizontalScrollBar()->maximum() / 2, view.verticalScrollBar()->maximum() / 2));
+  QCoreApplication::processEvents();
+  // Every frame converted afresh (a zoom away and back between frames drops what the last paint
+  // converted), then the same area painted again.
+  std::vector<double> fresh;
+  std::vector<double> again;
+  for (int i = 0; i < frames; ++i) {
+    view.SetZoom(zoom == kActualSize ? ViewZoom{2, 1} : kActualSize);
+    view.viewport()->repaint();
+    view.SetZoom(zoom);
+    QElapsedTimer t;
+    t.start();
+    view.viewport()->repaint();
+    fresh.push_back(Ms(t));
+    t.restart();
+    view.viewport()->repaint();
+    again.push_back(Ms(t));
+  }
+  std::sort(fresh.begin(), fresh.end());
+  std::sort(again.begin(), again.end());
+  std::printf("view: %d x %d at %d/%d\n", view.viewport()->width(), view.viewport()->height(), zoom.num, zoom.den);
+  std::printf("repaint_converted_median_ms: %.2f\n", fresh[fresh.size() / 2]);
+  std::printf("repaint_converted_max_ms: %.2f\n", fresh.back());
+  std::printf("repaint_same_area_median_ms: %.2f\n", again[again.size() / 2]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +205,10 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("qt-load") && args.size() >= 3) return QtLoad(args[2]);
   if (mode == QLatin1String("scroll") && args.size() >= 3)
     return Scroll(args[2], args.value(3, QStringLiteral("200")).toInt());
+  if (mode == QLatin1String("repaint") && args.size() >= 5)
+    return Repaint(args[2], ViewZoom{args[3].toInt(), args[4].toInt()}, args.value(5, QStringLiteral("20")).toInt());
   std::fprintf(stderr,
-               "usage: scrivel_window_timing startup | load FILE [colormap] | qt-load FILE | scroll FILE [N]\n");
+               "usage: scrivel_window_timing startup | load FILE [colormap] | qt-load FILE | scroll FILE [N] | "
+               "repaint FILE NUM DEN [N]\n");
   return 2;
 }

@@ -44,7 +44,10 @@ inline constexpr WORD VK_RIGHT = 0x27;
 inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr WORD VK_INSERT = 0x2D;
 inline constexpr WORD VK_DELETE = 0x2E;
-inline constexpr WORD VK_F1 = 0x70;  // VK_F1 + n - 1 is function key n, up to F12
+inline constexpr WORD VK_ADD = 0x6B;       // the keypad's "+"
+inline constexpr WORD VK_SUBTRACT = 0x6D;  // the keypad's "-", and the main one
+inline constexpr WORD VK_OEM_PLUS = 0xBB;  // the "=" key with "+" above it
+inline constexpr WORD VK_F1 = 0x70;        // VK_F1 + n - 1 is function key n, up to F12
 inline constexpr WORD VK_F12 = 0x7B;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
 

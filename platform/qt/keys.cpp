@@ -38,6 +38,12 @@ int QtKeyFor(WORD key) {
       return Qt::Key_Insert;
     case VK_DELETE:
       return Qt::Key_Delete;
+    case VK_ADD:
+      return Qt::Key_Plus;
+    case VK_SUBTRACT:
+      return Qt::Key_Minus;
+    case VK_OEM_PLUS:
+      return Qt::Key_Equal;
     default:
       return 0;
   }

@@ -15,6 +15,17 @@ void CScrollView::SetScrollSizes(CSize sizeTotal, CSize sizePage, CSize sizeLine
                      Int16(sizePage.cy != 0 ? sizePage.cy : sizeTotal.cy / 10));
   m_sizeLine = CSize(Int16(sizeLine.cx != 0 ? sizeLine.cx : m_sizePage.cx / 10),
                      Int16(sizeLine.cy != 0 ? sizeLine.cy : m_sizePage.cy / 10));
+  m_contents = QSize(m_sizeTotal.cx, m_sizeTotal.cy);
+  m_pageStep = QSize(m_sizePage.cx, m_sizePage.cy);
+  m_lineStep = QSize(m_sizeLine.cx, m_sizeLine.cy);
+  UpdateScrollBars();
+}
+
+void CScrollView::SetContentsSize(QSize contents) {
+  m_contents = contents;
+  // Whole tenths, as the logical sizes take them.
+  m_pageStep = QSize(contents.width() / 10, contents.height() / 10);
+  m_lineStep = QSize(m_pageStep.width() / 10, m_pageStep.height() / 10);
   UpdateScrollBars();
 }
 
@@ -26,8 +37,8 @@ void CScrollView::UpdateScrollBars() {
     bar->setPageStep(std::max(1, page));
     bar->setSingleStep(std::max(1, line));
   };
-  setUp(horizontalScrollBar(), m_sizeTotal.cx, client.width(), m_sizePage.cx, m_sizeLine.cx);
-  setUp(verticalScrollBar(), m_sizeTotal.cy, client.height(), m_sizePage.cy, m_sizeLine.cy);
+  setUp(horizontalScrollBar(), m_contents.width(), client.width(), m_pageStep.width(), m_lineStep.width());
+  setUp(verticalScrollBar(), m_contents.height(), client.height(), m_pageStep.height(), m_lineStep.height());
 }
 
 QPoint CScrollView::GetScrollPosition() const {

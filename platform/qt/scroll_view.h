@@ -25,6 +25,11 @@ class CScrollView : public QAbstractScrollArea {
   CSize GetTotalSize() const { return m_sizeTotal; }
   CSize GetPageSize() const { return m_sizePage; }
   CSize GetLineSize() const { return m_sizeLine; }
+  // A zoomed view: the scrolled contents are `contents` device pixels (32 bits wide, unlike the
+  // logical total), and the page and line steps their default tenths. Scroll positions, DPtoLP
+  // and the painter of OnDraw are then in contents pixels.
+  void SetContentsSize(QSize contents);
+  QSize GetContentsSize() const { return m_contents; }
   // The logical point shown at the client area's top-left corner.
   QPoint GetScrollPosition() const;
   void ScrollToPosition(QPoint logical);
@@ -50,4 +55,7 @@ class CScrollView : public QAbstractScrollArea {
   CSize m_sizeTotal;
   CSize m_sizePage;
   CSize m_sizeLine;
+  QSize m_contents;
+  QSize m_pageStep;
+  QSize m_lineStep;
 };

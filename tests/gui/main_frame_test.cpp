@@ -83,7 +83,7 @@ class MainFrameTest : public QObject {
   void panesAreAsWideAsTheirTexts() {
     StartedProgram program;
     const CStatusBar& bar = program.frame().m_wndStatusBar;
-    QCOMPARE(bar.GetCount(), 6);
+    QCOMPARE(bar.GetCount(), 7);
     for (int i = 1; i < bar.GetCount(); ++i) {
       QLabel* label = bar.PaneLabel(i);
       const QString sizing = QString::fromUtf8(LoadStringResource(bar.GetItemID(i)));

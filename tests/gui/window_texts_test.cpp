@@ -68,7 +68,16 @@ const Menu kMenus[] = {
       {32773, "&Follow Curve\tF3"},
       {0, ""},
       {32774, "Follow Curve &Settings..."}}},
-    {"&View", {{59392, "&Toolbar"}, {59393, "&Status Bar"}}},
+    {"&View",
+     {{59392, "&Toolbar"},
+      {59393, "&Status Bar"},
+      {0, ""},
+      {32820, "Zoom &In\tCtrl++"},
+      {32821, "Zoom &Out\tCtrl+-"},
+      {32822, "&Actual Size\tCtrl+0"},
+      {32823, "&Fit in Window"},
+      {0, ""},
+      {32824, "&Magnifier\tF9"}}},
     {"&Help", {{57666, "&Index"}, {57667, "&Using Help"}, {0, ""}, {57664, "&About SCRIVEL..."}}},
 };
 
@@ -90,6 +99,10 @@ const std::map<UINT, std::set<int>> kKeys = {
     {32771, {K(QKeyCombination(Qt::Key_F5))}},                           // Centroid
     {57680, {K(QKeyCombination(Qt::Key_F6))}},                           // next pane
     {57681, {K(Qt::SHIFT | Qt::Key_F6)}},                                // previous pane
+    {32820, {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)}},  // Zoom In
+    {32821, {K(Qt::CTRL | Qt::Key_Minus)}},                              // Zoom Out
+    {32822, {K(Qt::CTRL | Qt::Key_0)}},                                  // Actual Size
+    {32824, {K(QKeyCombination(Qt::Key_F9))}},                           // Magnifier
 };
 
 // The toolbar left to right; 0 is a gap.
@@ -135,6 +148,11 @@ const Prompt kPrompts[] = {
     {32774, "Set the colour tolerance, largest gap and spacing of Follow Curve"},
     {59392, "Show or hide the toolbar"},
     {59393, "Show or hide the status bar"},
+    {32820, "Show the picture larger"},
+    {32821, "Show the picture smaller"},
+    {32822, "Show one picture pixel per screen pixel"},
+    {32823, "Show the whole picture in the window"},
+    {32824, "Show or hide the magnifier beside the cursor"},
     {57666, "List Help topics"},
     {57667, "Display instructions about how to use help"},
     {57664, "Display program information, version number and copyright"},

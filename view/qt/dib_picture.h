@@ -9,6 +9,7 @@
 
 #include "platform/framework/global_block.h"
 #include "platform/framework/types.h"
+#include "view/zoom.h"
 
 class QPainter;
 
@@ -19,6 +20,10 @@ class CDibPicture {
   // Paints the part `area` (picture pixels, top row 0) of the block's picture at the same logical
   // place. The number of picture rows painted; 0 when there is no block or it cannot be drawn.
   int Draw(QPainter& dc, const GlobalBlock& hDib, const QRect& area);
+  // The same at a zoom: `area` is in contents pixels at that zoom (the zoomed picture's top-left
+  // at 0, 0), and only the picture pixels shown there are read; reduced, an area that the last
+  // conversion covered is drawn from it again. The number of window rows painted.
+  int DrawZoomed(QPainter& dc, const GlobalBlock& hDib, ViewZoom zoom, const QRect& area);
   // The conversion buffer's size: the largest area painted since the last Reset, never the picture.
   QSize BufferSize() const { return m_buffer.size(); }
 
@@ -27,6 +32,10 @@ class CDibPicture {
   bool Reserve(const QSize& size);
 
   QImage m_buffer;
+  // What the buffer holds from its last reduced conversion: the contents area, its zoom and block.
+  QRect m_held;
+  ViewZoom m_heldZoom;
+  const BYTE* m_heldBlock = nullptr;
 };
 
 class CPalette;

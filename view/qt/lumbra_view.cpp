@@ -28,9 +28,9 @@ void DrawRuns(QPainter& dc, const std::vector<PixelRun>& runs, COLORREF colour) 
 }  // namespace
 
 // Lines end one short of x+10 and y+10, the circle stays inside (x-8, y-8, x+8, y+8).
-QRect CalibrationMarkerBounds(CPoint pt) { return QRect(pt.x - 10, pt.y - 10, 20, 20); }
+QRect CalibrationMarkerBounds(QPoint centre) { return QRect(centre.x() - 10, centre.y() - 10, 20, 20); }
 
-QRect PointMarkerBounds(CPoint pt) { return QRect(pt.x - 8, pt.y - 8, 17, 17); }
+QRect PointMarkerBounds(QPoint centre) { return QRect(centre.x() - 8, centre.y() - 8, 17, 17); }
 
 CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
   setObjectName(QStringLiteral("view"));
@@ -40,6 +40,8 @@ CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
   viewport()->setAutoFillBackground(true);
   // Moves without a button pressed feed the coordinate read-out.
   viewport()->setMouseTracking(true);
+  // The arrow keys, Space and Enter work in the view.
+  setFocusPolicy(Qt::StrongFocus);
   OnSetCursor();
 }
 
@@ -62,7 +64,9 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
+  m_bKeyPixel = false;
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);
+  StartZoom();
   RealizeDibPalette();
   OnSetCursor();
 }
@@ -74,15 +78,20 @@ void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
     const int width = static_cast<std::int16_t>(ImageWidth(doc->m_hDib));
     const int height = static_cast<std::int16_t>(ImageHeight(doc->m_hDib));
     const CRect rect{0, 0, width, height};
-    DrawDib(dc, rect, doc->m_hDib, rect, doc->m_pPalette.get(), m_picture, damaged);
+    if (m_zoom == kActualSize) {
+      DrawDib(dc, rect, doc->m_hDib, rect, doc->m_pPalette.get(), m_picture, damaged);
+    } else {
+      m_picture.DrawZoomed(dc, doc->m_hDib, m_zoom, damaged);
+    }
   }
-  if (m_bOriginSet && CalibrationMarkerBounds(doc->m_ptOrigin).intersects(damaged)) DrawOriginMarker(dc);
-  if (m_bXLimitSet && CalibrationMarkerBounds(doc->m_ptXLimit).intersects(damaged)) DrawXLimitMarker(dc);
-  if (m_bYLimitSet && CalibrationMarkerBounds(doc->m_ptYLimit).intersects(damaged)) DrawYLimitMarker(dc);
+  auto calibration = [&](CPoint pt) { return CalibrationMarkerBounds(PixelToContents(pt)).intersects(damaged); };
+  if (m_bOriginSet && calibration(doc->m_ptOrigin)) DrawOriginMarker(dc);
+  if (m_bXLimitSet && calibration(doc->m_ptXLimit)) DrawXLimitMarker(dc);
+  if (m_bYLimitSet && calibration(doc->m_ptYLimit)) DrawYLimitMarker(dc);
   const int points = doc->m_xValues.GetSize();
   for (int i = 0; i < points && i < doc->m_pixelPositions.GetSize(); ++i) {
     const CPoint pt = doc->m_pixelPositions.GetAt(i);
-    if (PointMarkerBounds(pt).intersects(damaged)) DrawPointMarker(dc, pt);
+    if (PointMarkerBounds(PixelToContents(pt)).intersects(damaged)) DrawPointMarker(dc, pt);
   }
 }
 
@@ -96,11 +105,20 @@ void CLumbraView::DrawOriginMarker(QPainter& dc) { DrawCalibrationMarker(dc, Get
 void CLumbraView::DrawXLimitMarker(QPainter& dc) { DrawCalibrationMarker(dc, GetDocument()->m_ptXLimit); }
 void CLumbraView::DrawYLimitMarker(QPainter& dc) { DrawCalibrationMarker(dc, GetDocument()->m_ptYLimit); }
 
+// Markers keep their screen size: drawn around the screen pixel at the centre of their pixel.
 void CLumbraView::DrawCalibrationMarker(QPainter& dc, CPoint pt) {
-  DrawRuns(dc, CalibrationMarkerRuns(pt), kCalibrationMarkerColor);
+  dc.save();
+  dc.translate(PixelToContents(pt));
+  DrawRuns(dc, CalibrationMarkerRuns(CPoint()), kCalibrationMarkerColor);
+  dc.restore();
 }
 
-void CLumbraView::DrawPointMarker(QPainter& dc, CPoint pt) { DrawRuns(dc, PointMarkerRuns(pt), kPointMarkerColor); }
+void CLumbraView::DrawPointMarker(QPainter& dc, CPoint pt) {
+  dc.save();
+  dc.translate(PixelToContents(pt));
+  DrawRuns(dc, PointMarkerRuns(CPoint()), kPointMarkerColor);
+  dc.restore();
+}
 
 void CLumbraView::ShowMarker(const QRect& bounds) { RepaintLogical(bounds); }
 
@@ -122,4 +140,9 @@ void CLumbraView::mousePressEvent(QMouseEvent* event) {
 void CLumbraView::mouseMoveEvent(QMouseEvent* event) {
   OnMouseMove(event->position().toPoint());
   CScrollView::mouseMoveEvent(event);
+}
+
+void CLumbraView::leaveEvent(QEvent* event) {
+  HideMagnifier();
+  CScrollView::leaveEvent(event);
 }

@@ -6,9 +6,11 @@
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
 // steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
 // build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp. Copy Bitmap and Paste
-// Bitmap: view_clipboard.cpp.
+// Bitmap: view_clipboard.cpp. The zoom and the window <-> picture conversion: view_zoom.cpp. The
+// keyboard: view_keyboard.cpp. The magnifier: magnifier.cpp.
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include "analysis/follow_curve.h"
@@ -16,10 +18,12 @@
 #include "document/export.h"
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
+#include "view/zoom.h"
 
 class CFrameWnd;
 class CLumbraDoc;
 class CPromptDlg;
+class CMagnifier;
 
 class CLumbraView : public CScrollView, public CDigitizingView {
   Q_OBJECT
@@ -72,6 +76,35 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   const FollowCurveSettings& FollowSettings();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
+  // --- Zoom (view_zoom.cpp) ---
+  ViewZoom Zoom() const { return m_zoom; }
+  // Changes the zoom keeping the picture point under client point `anchor` in place.
+  void SetZoom(ViewZoom zoom, QPoint anchor);
+  void SetZoom(ViewZoom zoom);
+  // The same with the picture position (in picture pixels) to bring under `anchor`.
+  void SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture);
+  // The one conversion, client area <-> picture pixel, at the zoom and scroll position.
+  CPoint ClientToPixel(QPoint client) const;
+  QPoint PixelToClient(CPoint pixel) const;
+  // The contents pixel (scroll position included) at the centre of a picture pixel.
+  QPoint PixelToContents(CPoint pixel) const;
+  // The picture pixel the cursor stands for at client point `client`: the pixel the arrow keys
+  // moved to while the cursor stays where they put it (several pixels share one screen pixel
+  // when reduced), else the pixel under it.
+  CPoint CursorPixelAt(QPoint client) const;
+  void OnViewZoomIn();
+  void OnViewZoomOut();
+  void OnViewActualSize();
+  void OnViewFitWindow();
+  void OnUpdateViewZoom(CCmdUI* pCmdUI);
+  void OnUpdateIndicatorZoom(CCmdUI* pCmdUI);
+
+  // --- Magnifier (magnifier.cpp) ---
+  void OnViewMagnifier();
+  void OnUpdateViewMagnifier(CCmdUI* pCmdUI);
+  bool MagnifierOn() const;
+  CMagnifier* Magnifier() const { return m_pMagnifier; }
+
   // --- Clipboard (view_clipboard.cpp) ---
   void OnCopyBitmap();
   void OnPasteBitmap();
@@ -109,8 +142,23 @@ class CLumbraView : public CScrollView, public CDigitizingView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A new picture's zoom: Actual Size, or Fit in Window for a picture larger than the window
+  // when the profile asks for it.
+  void StartZoom();
+  // Scrolls, if need be, so that the picture pixel is inside the client area.
+  void EnsurePixelVisible(CPoint pixel);
+  // Moves the cursor onto the centre of a picture pixel, as the arrow keys do.
+  void MoveCursorToPixel(CPoint pixel);
+  // The contents area covered by a marker's bounds (relative to its centre) at a pixel.
+  void UpdateMagnifier(QPoint client);
+  void HideMagnifier();
+  bool Calibrating() const;
   // Paints a marker now, as drawing it on the window would: the user sees it while a step's
   // dialog waits for its value.
   void ShowMarker(const QRect& bounds);
@@ -121,8 +169,22 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CDibPicture m_picture;
   FollowCurveSettings m_followSettings;
   bool m_bFollowSettingsRead = false;
+  ViewZoom m_zoom = kActualSize;
+  // Turning the wheel again without moving the mouse zooms around the same picture point, even
+  // where the scroll range kept the last step from bringing it under the cursor.
+  bool m_bWheelAnchor = false;
+  QPoint m_ptWheelClient;
+  QPointF m_ptWheelPicture;
+  bool m_bKeyPixel = false;
+  CPoint m_ptKeyPixel;
+  QPoint m_ptKeyClient;
+  // The magnifier's two switches: while a calibration click is awaited, and otherwise.
+  bool m_bMagnifierInCalibration = true;
+  bool m_bMagnifierOtherwise = false;
+  CMagnifier* m_pMagnifier = nullptr;
 };
 
-// The logical pixels a calibration marker or a point marker at `pt` may cover.
-QRect CalibrationMarkerBounds(CPoint pt);
-QRect PointMarkerBounds(CPoint pt);
+// The pixels a calibration marker or a point marker at `pt` may cover, on the screen: markers keep
+// their size at every zoom, centred on the screen pixel at their picture pixel's centre.
+QRect CalibrationMarkerBounds(QPoint centre);
+QRect PointMarkerBounds(QPoint centre);

@@ -1,8 +1,10 @@
 #pragma once
 // The calibration prompt: a small modeless window that tells the user which point to right-click
 // next. Cancel (the button, Esc or the close box) abandons the calibration. Destroying its window
-// frees it.
+// frees it. It opens at the main window's top-right corner, away from the plot's axes, and does
+// not take the keyboard from the view: Esc in the view reaches it too.
 
+#include <QPoint>
 #include <string_view>
 
 #include "platform/qt/control_wnd.h"
@@ -18,6 +20,10 @@ class CPromptDlg : public CDialog {
   CPromptDlg(CLumbraView* pView, std::string_view text);
 
   BOOL Created() const { return m_bCreated; }
+  // Its place: at the main window's top-right corner (or where the user last moved it, kept in
+  // the profile), inside the screen.
+  void PlaceAtFrameCorner();
+  QPoint OffsetFromFrameCorner() const;
 
   CLumbraView* m_pView;
   CStatic m_wndText;

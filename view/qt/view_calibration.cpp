@@ -9,6 +9,7 @@
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/frame_wnd.h"
 #include "resources/resource.h"
+#include "view/qt/dialog_placement.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
@@ -78,28 +79,31 @@ BOOL CLumbraView::AskYLimit() {
 void CLumbraView::OnRButtonDown(QPoint point) {
   CLumbraDoc* doc = GetDocument();
   if (doc == nullptr) return;
-  const CPoint pt = DPtoLP(point);
+  const CPoint pt = CursorPixelAt(point);
 
   if (m_pPromptDlg != nullptr) {
+    // The step's dialog, and Plot Axes Settings after the third, open beside the clicked point.
+    HideMagnifier();
+    const CDialogsBeside beside(viewport()->mapToGlobal(PixelToClient(pt)));
     // Each step stores its pixel and sets its flag before the dialog runs, and closes the prompt
     // before it.
     if (!m_bOriginSet) {
       m_bOriginSet = TRUE;
       doc->m_ptOrigin = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       if (AskOrigin()) ShowPrompt(IDS_PROMPT_XLIMIT);
     } else if (!m_bXLimitSet) {
       m_bXLimitSet = TRUE;
       doc->m_ptXLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       if (AskXLimit()) ShowPrompt(IDS_PROMPT_YLIMIT);
     } else if (!m_bYLimitSet) {
       m_bYLimitSet = TRUE;
       doc->m_ptYLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(pt));
+      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
       AskYLimit();
       // OK or Cancel: the settings dialog completes the values, and its end computes the axes.
       doc->OnAxisSettings();
@@ -116,12 +120,15 @@ void CLumbraView::OnRButtonDown(QPoint point) {
     if (doc->TraceLine(pt)) viewport()->update();
   } else {
     const CPoint stored = doc->AddPoint(pt, m_bCentroidMode);
-    ShowMarker(PointMarkerBounds(stored));
+    ShowMarker(PointMarkerBounds(PixelToContents(stored)));
   }
 }
 
 void CLumbraView::OnMouseMove(QPoint point) {
-  const CPoint pt = DPtoLP(point);
+  // The mouse has moved the cursor away from where the arrow keys put it.
+  if (point != m_ptKeyClient) m_bKeyPixel = false;
+  const CPoint pt = CursorPixelAt(point);
+  UpdateMagnifier(point);
   if (!m_bYLimitSet) return;
   const CLumbraDoc* doc = GetDocument();
   auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame());

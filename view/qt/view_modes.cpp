@@ -98,6 +98,12 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
       OnCommand<CLumbraView>(ID_MODE_FOLLOW_SETTINGS, &CLumbraView::OnModeFollowSettings),
       OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
       OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
+      OnCommand<CLumbraView>(ID_VIEW_ZOOM_IN, &CLumbraView::OnViewZoomIn, &CLumbraView::OnUpdateViewZoom),
+      OnCommand<CLumbraView>(ID_VIEW_ZOOM_OUT, &CLumbraView::OnViewZoomOut, &CLumbraView::OnUpdateViewZoom),
+      OnCommand<CLumbraView>(ID_VIEW_ACTUAL_SIZE, &CLumbraView::OnViewActualSize, &CLumbraView::OnUpdateViewZoom),
+      OnCommand<CLumbraView>(ID_VIEW_FIT_WINDOW, &CLumbraView::OnViewFitWindow, &CLumbraView::OnUpdateViewZoom),
+      OnCommand<CLumbraView>(ID_VIEW_MAGNIFIER, &CLumbraView::OnViewMagnifier, &CLumbraView::OnUpdateViewMagnifier),
+      OnUpdateOnly<CLumbraView>(ID_INDICATOR_ZOOM, &CLumbraView::OnUpdateIndicatorZoom),
   };
   if (DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI)) return true;
   return OnDataOutCommand(nID, pCmdUI);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -66,6 +68,8 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
     if (a.fVirt & FSHIFT) name += "Shift+";
     if (a.fVirt & FALT) name += "Alt+";
     if (a.key >= VK_F1 && a.key <= VK_F12) return name + "F" + std::to_string(a.key - VK_F1 + 1);
+    if (a.key == VK_ADD) return name + "+";
+    if (a.key == VK_SUBTRACT) return name + "-";
     return name + static_cast<char>(a.key);
   };
   for (const MenuItemResource& popup : MainMenu()) {
@@ -77,6 +81,28 @@ TEST(MainMenu, KeysShownInTheMenuAreAccelerators) {
       const bool found = std::any_of(MainAccelerators().begin(), MainAccelerators().end(),
                                      [&](const AccelResource& a) { return a.cmd == item.id && keyName(a) == shown; });
       EXPECT_TRUE(found) << item.text;
+    }
+  }
+}
+
+// Two features that picked the same number for their commands would run each other's handlers.
+TEST(MainMenu, NoTwoItemsOrPanesShareACommand) {
+  std::map<UINT, std::string_view> texts;
+  std::function<void(std::span<const MenuItemResource>)> walk = [&](std::span<const MenuItemResource> items) {
+    for (const MenuItemResource& item : items) {
+      if (item.flags & MF_POPUP) {
+        walk(item.popup);
+      } else if (!(item.flags & MF_SEPARATOR)) {
+        const auto [it, added] = texts.emplace(item.id, item.text);
+        EXPECT_TRUE(added) << item.id << " is both \"" << it->second << "\" and \"" << item.text << "\"";
+      }
+    }
+  };
+  walk(MainMenu());
+  // A status pane's id is a command id too: its sizing text is the string of that number.
+  for (UINT pane : StatusIndicators()) {
+    if (pane != ID_SEPARATOR) {
+      EXPECT_EQ(texts.count(pane), 0u) << "pane " << pane << " is also a menu item";
     }
   }
 }
@@ -136,8 +162,8 @@ TEST(ProgramIcon, IsThirtyTwoSquare) {
 
 TEST(StatusBar, MessagePaneThenCoordinatesThenLockKeys) {
   const std::vector<UINT> panes(StatusIndicators().begin(), StatusIndicators().end());
-  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                                      ID_INDICATOR_SCRL}));
+  EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_ZOOM,
+                                      ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
   for (UINT id : panes) {
     if (id == ID_SEPARATOR) continue;
     EXPECT_FALSE(LoadStringResource(id).empty()) << "pane " << id << " has no sizing text";

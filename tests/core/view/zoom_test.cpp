@@ -1,0 +1,300 @@
+#include "view/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_pictures.h"
+#include "view/dib_zoomed.h"
+#include "view/placement.h"
+
+namespace {
+
+// One row: at this zoom and scroll position, the client point shows this picture pixel, and the
+// pixel's centre is at this client point.
+struct ConversionCase {
+  const char* name;
+  ViewZoom zoom;
+  WindowPoint scroll;
+  WindowPoint client;
+  CPoint pixel;
+  WindowPoint centre;  // PixelToClient(pixel)
+};
+
+const ConversionCase kConversions[] = {
+    {"actual size", {1, 1}, {0, 0}, {5, 7}, {5, 7}, {5, 7}},
+    {"actual size scrolled", {1, 1}, {100, 40}, {5, 7}, {105, 47}, {5, 7}},
+    {"8x first pixel's first screen pixel", {8, 1}, {0, 0}, {0, 0}, {0, 0}, {4, 4}},
+    {"8x first pixel's last screen pixel", {8, 1}, {0, 0}, {7, 7}, {0, 0}, {4, 4}},
+    {"8x second pixel", {8, 1}, {0, 0}, {8, 15}, {1, 1}, {12, 12}},
+    {"8x scrolled", {8, 1}, {800, 1600}, {3, 5}, {100, 200}, {4, 4}},
+    {"3/2: pixel 0 one screen pixel wide", {3, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    {"3/2: pixel 1 two wide", {3, 2}, {0, 0}, {1, 2}, {1, 1}, {2, 2}},
+    {"3/2: pixel 2", {3, 2}, {0, 0}, {3, 3}, {2, 2}, {3, 3}},
+    {"16x scrolled far", {16, 1}, {150000, 0}, {10, 10}, {9375, 0}, {8, 8}},
+    {"1/8: a screen pixel shows the pixel under its centre", {1, 8}, {0, 0}, {1, 0}, {12, 4}, {1, 0}},
+    {"1/8 scrolled", {1, 8}, {10, 20}, {2, 3}, {100, 188}, {2, 3}},
+    {"fit 1000 of 14000", {1, 14}, {0, 0}, {10, 10}, {147, 147}, {10, 10}},
+    {"8x: last column and row of a 240 x 180 picture", {8, 1}, {0, 0}, {1919, 1439}, {239, 179}, {1916, 1436}},
+    {"8x: just beyond the last column and row", {8, 1}, {0, 0}, {1920, 1440}, {240, 180}, {1924, 1444}},
+    {"1/8: last column of a 10000-wide picture", {1, 8}, {0, 0}, {1249, 0}, {9996, 4}, {1249, 0}},
+    {"actual size: left of and above the window", {1, 1}, {0, 0}, {-1, -3}, {-1, -3}, {-1, -3}},
+    {"8x: left of and above the window", {8, 1}, {0, 0}, {-1, -9}, {-1, -2}, {-4, -12}},
+    {"1/8: left of the window", {1, 8}, {0, 0}, {-1, 0}, {-4, 4}, {-1, 0}},
+};
+
+class ConversionTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionTest, ClientPointToPixelAndPixelToItsCentre) {
+  const ConversionCase& c = GetParam();
+  EXPECT_EQ(ClientToPixel(c.client, c.scroll, c.zoom), c.pixel);
+  EXPECT_EQ(PixelToClient(c.pixel, c.scroll, c.zoom), c.centre);
+  // The centre shows the pixel again when the zoom magnifies (or keeps) it.
+  if (!c.zoom.Reduces()) {
+    EXPECT_EQ(ClientToPixel(c.centre, c.scroll, c.zoom), c.pixel);
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<ConversionCase>& row) {
+  std::string name;
+  for (const char* p = row.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name + "_" + std::to_string(row.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConversionTest, testing::ValuesIn(kConversions), CaseName);
+
+std::vector<ViewZoom> AllZooms() {
+  std::vector<ViewZoom> zooms(ZoomSteps().begin(), ZoomSteps().end());
+  zooms.push_back({1, 14});
+  zooms.push_back({1600, 14000});
+  zooms.push_back(kSmallestFit);
+  return zooms;
+}
+
+TEST(Conversion, MagnifiedEveryPixelsCentreShowsItAndReducedEveryScreenPixelsPixelLiesUnderIt) {
+  for (const ViewZoom zoom : AllZooms()) {
+    for (std::int64_t v = -50; v < 2000; ++v) {
+      if (zoom.Reduces()) {
+        EXPECT_EQ(PictureToWindow(WindowToPicture(v, zoom), zoom), v) << zoom.num << "/" << zoom.den << " at " << v;
+      } else {
+        EXPECT_EQ(WindowToPicture(PictureToWindow(v, zoom), zoom), v) << zoom.num << "/" << zoom.den << " at " << v;
+      }
+    }
+  }
+}
+
+TEST(Conversion, EachPixelsScreenPixelsStartAtItsEdgeAndNoneIsSkipped) {
+  for (const ViewZoom zoom : AllZooms()) {
+    for (std::int64_t w = -40; w < 1500; ++w) {
+      const std::int64_t p = WindowToPicture(w, zoom);
+      // Screen pixels run through the picture in order, skipping none when magnified.
+      EXPECT_LE(p, WindowToPicture(w + 1, zoom));
+      if (!zoom.Reduces()) {
+        EXPECT_LE(WindowToPicture(w + 1, zoom) - p, 1);
+      }
+      EXPECT_LE(PictureEdgeToWindow(p, zoom), w);
+      EXPECT_GT(PictureEdgeToWindow(p + 1, zoom), w);
+    }
+  }
+}
+
+TEST(Conversion, ZoomedLengthEndsWithTheLastPixel) {
+  for (const ViewZoom zoom : AllZooms()) {
+    for (std::int64_t length : {1, 2, 7, 240, 10000, 14000}) {
+      const std::int64_t zoomed = ZoomedLength(length, zoom);
+      if (zoom.Reduces()) {
+        // The last screen pixel covers some of the picture, the one after it none.
+        EXPECT_GE(zoomed, 1);
+        EXPECT_LT((zoomed - 1) * zoom.den / zoom.num, length) << zoom.num << "/" << zoom.den << " " << length;
+        EXPECT_GE(zoomed * zoom.den / zoom.num, std::min<std::int64_t>(length, zoom.den / zoom.num));
+        EXPECT_GE(WindowToPicture(zoomed, zoom), length);
+      } else {
+        EXPECT_EQ(WindowToPicture(zoomed - 1, zoom), length - 1) << zoom.num << "/" << zoom.den << " " << length;
+        EXPECT_EQ(WindowToPicture(zoomed, zoom), length) << zoom.num << "/" << zoom.den << " " << length;
+      }
+    }
+  }
+  EXPECT_EQ(ZoomedLength(240, {8, 1}), 1920);
+  EXPECT_EQ(ZoomedLength(240, {1, 1}), 240);
+}
+
+TEST(Conversion, ZoomingAroundAPointKeepsThePixelUnderIt) {
+  const std::vector<ViewZoom> zooms(ZoomSteps().begin(), ZoomSteps().end());
+  for (std::size_t i = 0; i + 1 < zooms.size(); ++i) {
+    for (const std::int64_t client : {0, 17, 333, 799}) {
+      const std::int64_t scroll = 1234;
+      const ViewZoom from = zooms[i];
+      const ViewZoom to = zooms[i + 1];
+      const std::int64_t scrolled = ScrollKeepingPoint(client, scroll, from, to);
+      const std::int64_t before = WindowToPicture(client + scroll, from);
+      const std::int64_t after = WindowToPicture(client + scrolled, to);
+      // Magnifying, the same pixel; reducing, one pixel of those that shared the screen pixel.
+      EXPECT_LE(std::abs(after - before), from.Reduces() ? from.den / from.num : 0)
+          << from.num << "/" << from.den << " -> " << to.num << "/" << to.den << " at " << client;
+      // And back.
+      EXPECT_EQ(ScrollKeepingPoint(client, scrolled, to, from), scroll);
+    }
+  }
+}
+
+TEST(Zoom, StepsRunFromAnEighthToSixteenAndZoomInOutWalkThem) {
+  const std::span<const ViewZoom> steps = ZoomSteps();
+  EXPECT_EQ(steps.front(), (ViewZoom{1, 8}));
+  EXPECT_EQ(steps.back(), (ViewZoom{16, 1}));
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    EXPECT_EQ(ZoomIn(steps[i]), steps[i + 1]);
+    EXPECT_EQ(ZoomOut(steps[i + 1]), steps[i]);
+  }
+  EXPECT_EQ(ZoomIn(steps.back()), steps.back());
+  EXPECT_EQ(ZoomOut(steps.front()), steps.front());
+  // From a fit between steps, to the neighbouring steps.
+  EXPECT_EQ(ZoomIn({1, 14}), (ViewZoom{1, 8}));
+  EXPECT_EQ(ZoomOut({1, 14}), (ViewZoom{1, 14}));
+  EXPECT_EQ(ZoomIn({5, 7}), (ViewZoom{1, 1}));
+  EXPECT_EQ(ZoomOut({5, 7}), (ViewZoom{2, 3}));
+}
+
+TEST(Zoom, FitInWindow) {
+  struct Row {
+    CSize picture;
+    int width, height;
+    ViewZoom fit;
+  } rows[] = {
+      {{10000, 14000}, 1600, 1000, {1, 14}},  // a 1200 dpi page: exact, below the smallest step
+      {{8000, 8000}, 1600, 1000, {1, 8}},       {{1600, 1000}, 1600, 1000, {1, 1}},
+      {{500, 300}, 1600, 1000, {3, 1}},  // magnified: the largest step that fits
+      {{30000, 30000}, 100, 100, kSmallestFit}, {{0, 0}, 100, 100, kActualSize},
+  };
+  for (const Row& r : rows) {
+    const ViewZoom fit = FitZoom(r.picture, r.width, r.height);
+    EXPECT_EQ(fit, r.fit) << r.picture.cx << " x " << r.picture.cy;
+    if (fit != kSmallestFit && r.picture.cx > 0) {
+      EXPECT_LE(ZoomedLength(r.picture.cx, fit), r.width);
+      EXPECT_LE(ZoomedLength(r.picture.cy, fit), r.height);
+    }
+  }
+}
+
+TEST(Zoom, TextHasThreeSignificantDigits) {
+  const std::pair<ViewZoom, const char*> rows[] = {
+      {{1, 1}, "100%"},  {{1, 8}, "12.5%"}, {{16, 1}, "1600%"}, {{1, 14}, "7.14%"},
+      {{2, 3}, "66.7%"}, {{3, 2}, "150%"},  {{1, 2}, "50%"},    {{1, 64}, "1.56%"},
+  };
+  for (const auto& [zoom, text] : rows) EXPECT_EQ(ZoomText(zoom), text);
+}
+
+// --- What a zoomed paint shows ---
+
+PalettePicture Checks(int width, int height) {
+  PalettePicture p;
+  p.width = width;
+  p.height = height;
+  p.bits = 8;
+  p.table = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.Set(x, y, static_cast<BYTE>((x + y) % 2));
+  p.Set(width - 1, height - 1, 2);
+  return p;
+}
+
+TEST(ZoomedPaint, MagnifiedEveryScreenPixelIsThePixelTheClickWouldName) {
+  const PalettePicture p = Checks(9, 7);
+  const GlobalBlock dib = MakePaletteDib(p);
+  for (const ViewZoom zoom : {ViewZoom{3, 2}, ViewZoom{8, 1}, ViewZoom{3, 1}}) {
+    const int w = static_cast<int>(ZoomedLength(9, zoom));
+    const int h = static_cast<int>(ZoomedLength(7, zoom));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
+    ASSERT_TRUE(DibToRgb32Zoomed(dib, zoom, 0, 0, w, h, out.data(), static_cast<std::size_t>(w)));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const CPoint at = ClientToPixel({x, y}, {}, zoom);
+        const COLORREF c = p.table[p.At(at.x, at.y)];
+        const std::uint32_t expected =
+            0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+        ASSERT_EQ(out[static_cast<std::size_t>(y * w + x)], expected) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(ZoomedPaint, ReducedChecksBecomeGreyAndAPartAreaMatchesTheWhole) {
+  // At 1/2 (every pixel sampled) and, for a 1-bit picture, at 1/4 (every pixel of four rows
+  // counted): half black, half white is the middle grey, rounded.
+  for (const unsigned bits : {8u, 1u}) {
+    PalettePicture p = Checks(64, 48);
+    p.bits = bits;
+    p.table.resize(2);
+    for (int x = 0; x < 64; ++x) p.Set(x, 47, static_cast<BYTE>((x + 47) % 2));
+    const GlobalBlock dib = MakePaletteDib(p);
+    const ViewZoom zoom = bits == 1 ? ViewZoom{1, 4} : ViewZoom{1, 2};
+    const int w = static_cast<int>(ZoomedLength(64, zoom));
+    const int h = static_cast<int>(ZoomedLength(48, zoom));
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(w * h));
+    ASSERT_TRUE(DibToRgb32Zoomed(dib, zoom, 0, 0, w, h, whole.data(), static_cast<std::size_t>(w)));
+    for (const std::uint32_t c : whole) ASSERT_EQ(c, 0xFF808080u) << bits;
+    std::vector<std::uint32_t> part(5 * 3);
+    ASSERT_TRUE(DibToRgb32Zoomed(dib, zoom, 7, 4, 5, 3, part.data(), 5));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(part[static_cast<std::size_t>(y * 5 + x)], whole[static_cast<std::size_t>((4 + y) * w + 7 + x)]);
+  }
+}
+
+TEST(ZoomedPaint, AThinLineOfAReducedScanStaysVisible) {
+  PalettePicture p;
+  p.width = 80;
+  p.height = 80;
+  p.bits = 1;
+  p.table = {RGB(255, 255, 255), RGB(0, 0, 0)};
+  for (int y = 0; y < 80; ++y) p.Set(37, y, 1);  // a one-pixel vertical line
+  const GlobalBlock dib = MakePaletteDib(p);
+  std::vector<std::uint32_t> out(10 * 10);
+  ASSERT_TRUE(DibToRgb32Zoomed(dib, {1, 8}, 0, 0, 10, 10, out.data(), 10));
+  // One eighth of column 4's pixels is black: 255 * 7 / 8, rounded; the other columns white.
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(out[static_cast<std::size_t>(x)], x == 4 ? 0xFFDFDFDFu : 0xFFFFFFFFu) << x;
+}
+
+TEST(ZoomedPaint, RefusesAnAreaBeyondTheZoomedPicture) {
+  const GlobalBlock dib = MakePaletteDib(Checks(10, 10));
+  std::vector<std::uint32_t> out(100 * 100);
+  EXPECT_TRUE(DibToRgb32Zoomed(dib, {8, 1}, 0, 0, 80, 80, out.data(), 100));
+  EXPECT_FALSE(DibToRgb32Zoomed(dib, {8, 1}, 1, 0, 80, 80, out.data(), 100));
+  EXPECT_FALSE(DibToRgb32Zoomed(dib, {1, 8}, 0, 0, 3, 1, out.data(), 100));
+  EXPECT_FALSE(DibToRgb32Zoomed(dib, {8, 1}, -1, 0, 10, 10, out.data(), 100));
+}
+
+// --- Placing a window beside a point ---
+
+TEST(Placement, BesideThePointNeverOverItFlippingAtTheScreensEdges) {
+  const ScreenRect screen{0, 0, 1600, 1000};
+  struct Row {
+    const char* name;
+    ScreenRect avoid;
+    int expectLeft;  // where the window goes
+    int expectTop;
+  } rows[] = {
+      {"right of it, centred", {400, 400, 32, 32}, 440, 366},
+      {"left of it near the right edge", {1500, 400, 32, 32}, 1292, 366},
+      {"centred and kept inside near the top", {400, 0, 32, 32}, 440, 0},
+      {"kept inside near the bottom", {400, 980, 20, 20}, 428, 900},
+      {"below when neither side has room", {50, 100, 1500, 32}, 700, 140},
+      {"above when nothing else has", {50, 900, 1500, 32}, 700, 792},
+  };
+  for (const Row& r : rows) {
+    const ScreenRect placed = PlaceBeside(r.avoid, 200, 100, screen, 8);
+    EXPECT_EQ(placed.left, r.expectLeft) << r.name;
+    EXPECT_EQ(placed.top, r.expectTop) << r.name;
+    EXPECT_TRUE(screen.Contains(placed)) << r.name;
+    EXPECT_FALSE(placed.Intersects(r.avoid)) << r.name;
+  }
+}
+
+TEST(Placement, KeepInsideMovesTheLeastDistance) {
+  const ScreenRect screen{0, 0, 800, 600};
+  EXPECT_EQ(KeepInside({700, -20, 200, 50}, screen), (ScreenRect{600, 0, 200, 50}));
+  EXPECT_EQ(KeepInside({10, 10, 200, 50}, screen), (ScreenRect{10, 10, 200, 50}));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "view/dib_zoomed.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "image/dib.h"
+#include "view/dib_pixels.h"
+
+namespace {
+
+// The picture pixels one window pixel covers when reducing: [first, first + count).
+struct Span {
+  std::int64_t first;
+  std::int64_t count;
+};
+
+// The last window pixel may cover less than the others: the picture ends at `length`.
+Span Covered(std::int64_t window, ViewZoom zoom, std::int64_t length) {
+  const std::int64_t first = window * zoom.den / zoom.num;
+  const std::int64_t end = std::min(length, (window + 1) * zoom.den / zoom.num);
+  return {first, std::max<std::int64_t>(1, end - first)};
+}
+
+// Up to kReduceSamples picture positions spread over the span, at the centres of equal parts.
+int Samples(Span span, int* out) {
+  const int n = static_cast<int>(std::min<std::int64_t>(span.count, kReduceSamples));
+  for (int i = 0; i < n; ++i) out[i] = static_cast<int>(span.first + (2 * i + 1) * span.count / (2 * n));
+  return n;
+}
+
+struct Rows {
+  const BYTE* data;
+  std::size_t rowBytes;
+  LONG height;
+  // Rows are stored bottom row first.
+  const BYTE* Row(int y) const { return data + static_cast<std::size_t>(height - 1 - y) * rowBytes; }
+};
+
+template <int Bits>
+std::uint32_t PixelAt(const BYTE* row, int x, const std::array<std::uint32_t, 256>& lookup) {
+  if constexpr (Bits == 8) {
+    return lookup[row[x]];
+  } else if constexpr (Bits == 4) {
+    return lookup[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
+  } else {
+    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
+    return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+  }
+}
+
+// A window column's share of a 1-bit row: bytes first..last, the pixels outside masked off (the
+// leftmost pixel is a byte's top bit).
+struct BitSpan {
+  int firstByte;
+  int lastByte;
+  BYTE firstMask;
+  BYTE lastMask;
+};
+
+BitSpan BitsOf(Span span) {
+  const auto first = static_cast<int>(span.first);
+  const auto end = static_cast<int>(span.first + span.count);
+  BitSpan b{first >> 3, (end - 1) >> 3, static_cast<BYTE>(0xFFu >> (first & 7)),
+            static_cast<BYTE>((0xFFu << (7 - ((end - 1) & 7))) & 0xFFu)};
+  if (b.firstByte == b.lastByte) {
+    b.firstMask = static_cast<BYTE>(b.firstMask & b.lastMask);
+    b.lastMask = 0;
+  }
+  return b;
+}
+
+struct OnesTable {
+  std::array<BYTE, 256> count{};
+  constexpr OnesTable() {
+    for (unsigned i = 0; i < 256; ++i) count[i] = static_cast<BYTE>(std::popcount(i));
+  }
+};
+constexpr OnesTable kOnes;
+
+int CountOnes(const BYTE* row, const BitSpan& b) {
+  // One byte at 1/8 and in most columns below it: a single lookup.
+  if (b.firstByte == b.lastByte) return kOnes.count[row[b.firstByte] & b.firstMask];
+  int ones = kOnes.count[row[b.firstByte] & b.firstMask] + kOnes.count[row[b.lastByte] & b.lastMask];
+  for (int i = b.firstByte + 1; i < b.lastByte; ++i) ones += kOnes.count[row[i]];
+  return ones;
+}
+
+std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// Rounded averages without a division per pixel: x / n as (x * ceil(2^32 / n)) >> 32, exact for
+// the sums here (below 2^17) and n up to kMaxShare.
+constexpr int kMaxShare = 4 * 64;  // 4 rows of the widest span at the smallest zoom, 1/64
+struct Reciprocals {
+  std::array<std::uint64_t, kMaxShare + 1> r{};
+  constexpr Reciprocals() {
+    for (std::uint64_t n = 1; n <= kMaxShare; ++n) r[n] = ((std::uint64_t{1} << 32) + n - 1) / n;
+  }
+};
+constexpr Reciprocals kReciprocals;
+
+std::uint32_t RoundedAverage(std::uint32_t sum, std::uint32_t n) {
+  if (n > kMaxShare) return (sum + n / 2) / n;
+  return static_cast<std::uint32_t>((std::uint64_t{sum + n / 2} * kReciprocals.r[n]) >> 32);
+}
+
+bool Magnified(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+               std::size_t stride) {
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    column[static_cast<std::size_t>(x)] = static_cast<int>(WindowToPicture(left + x, zoom));
+  const int first = column.front();
+  const int count = column.back() - first + 1;
+  std::vector<std::uint32_t> source(static_cast<std::size_t>(count));
+  int converted = -1;
+  for (int y = 0; y < height; ++y) {
+    const int row = static_cast<int>(WindowToPicture(top + y, zoom));
+    // Window rows that show one picture row share its conversion.
+    if (row != converted) {
+      if (!DibToRgb32(dib, first, row, count, 1, source.data(), source.size())) return false;
+      converted = row;
+    }
+    std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < width; ++x)
+      line[x] = source[static_cast<std::size_t>(column[static_cast<std::size_t>(x)] - first)];
+  }
+  return true;
+}
+
+// A 1-bit picture counts the set pixels of every row a window pixel covers (up to kRowsOf1Bit rows,
+// spread evenly), exactly across each row: a scan's thin lines are 1-bit, and its pixels are 8
+// to a byte, so this costs less than sampling would.
+constexpr int kRowsOf1Bit = 4;
+
+bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+                 std::size_t stride) {
+  const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), 1)), ImageHeight(dib)};
+  const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  std::vector<Span> columns(static_cast<std::size_t>(width));
+  std::vector<BitSpan> bits(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    columns[static_cast<std::size_t>(x)] = Covered(left + x, zoom, ImageWidth(dib));
+    bits[static_cast<std::size_t>(x)] = BitsOf(columns[static_cast<std::size_t>(x)]);
+  }
+  std::array<std::uint32_t, kMaxShare + 1> shades{};
+  std::uint32_t shadesFor = 0;
+  for (int y = 0; y < height; ++y) {
+    const Span covered = Covered(top + y, zoom, ImageHeight(dib));
+    const int rowCount = static_cast<int>(std::min<std::int64_t>(covered.count, kRowsOf1Bit));
+    const BYTE* sampleRows[kRowsOf1Bit];
+    for (int r = 0; r < rowCount; ++r) {
+      sampleRows[r] = rows.Row(static_cast<int>(covered.first + (2 * r + 1) * covered.count / (2 * rowCount)));
+    }
+    std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
+    // Column by column, every row of the column in turn: the counts stay in registers.
+    for (std::size_t x = 0; x < bits.size(); ++x) {
+      const BitSpan span = bits[x];
+      int on = 0;
+      for (int r = 0; r < rowCount; ++r) on += CountOnes(sampleRows[r], span);
+      const auto n = static_cast<std::uint32_t>(columns[x].count * rowCount);
+      // The colour of every count for this share, worked out once: the share changes only at the
+      // picture's last row and column.
+      if (n != shadesFor) {
+        shadesFor = n;
+        for (std::uint32_t ones = 0; ones <= std::min<std::uint32_t>(n, kMaxShare); ++ones) {
+          std::uint32_t colour = 0xFF000000u;
+          for (int shift : {16, 8, 0}) {
+            colour |= RoundedAverage(Channel(lookup[0], shift) * (n - ones) + Channel(lookup[1], shift) * ones, n)
+                      << shift;
+          }
+          shades[ones] = colour;
+        }
+      }
+      line[x] = shades[static_cast<std::size_t>(std::min(on, kMaxShare))];
+    }
+  }
+  return true;
+}
+
+template <int Bits>
+bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+                    std::size_t stride) {
+  const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), Bits)), ImageHeight(dib)};
+  const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  // Per window column: how many samples and at which picture columns.
+  std::vector<int> columns(static_cast<std::size_t>(width) * kReduceSamples);
+  std::vector<int> counts(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    counts[static_cast<std::size_t>(x)] =
+        Samples(Covered(left + x, zoom, ImageWidth(dib)), &columns[static_cast<std::size_t>(x) * kReduceSamples]);
+  }
+  for (int y = 0; y < height; ++y) {
+    int sampleRowIndex[kReduceSamples];
+    const int rowCount = Samples(Covered(top + y, zoom, ImageHeight(dib)), sampleRowIndex);
+    const BYTE* sampleRows[kReduceSamples];
+    for (int r = 0; r < rowCount; ++r) sampleRows[r] = rows.Row(sampleRowIndex[r]);
+    std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
+    for (std::size_t x = 0; x < counts.size(); ++x) {
+      const int* sample = &columns[x * kReduceSamples];
+      const int count = counts[x];
+      // Red and blue in the two halves of one sum, green in another: at most 9 samples of 255.
+      std::uint32_t redBlue = 0;
+      std::uint32_t green = 0;
+      for (int r = 0; r < rowCount; ++r) {
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t c = PixelAt<Bits>(sampleRows[r], sample[i], lookup);
+          redBlue += c & 0x00FF00FFu;
+          green += (c >> 8) & 0xFFu;
+        }
+      }
+      const auto n = static_cast<std::uint32_t>(count * rowCount);
+      // Rounded to the nearest level.
+      line[x] = 0xFF000000u | (RoundedAverage(redBlue >> 16, n) << 16) | (RoundedAverage(green, n) << 8) |
+                RoundedAverage(redBlue & 0xFFFFu, n);
+    }
+  }
+  return true;
+}
+
+bool Reduced(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
+             std::size_t stride) {
+  switch (BitCount(dib)) {
+    case 1:
+      return Reduced1Bit(dib, zoom, left, top, width, height, out, stride);
+    case 4:
+      return ReducedSampled<4>(dib, zoom, left, top, width, height, out, stride);
+    case 8:
+      return ReducedSampled<8>(dib, zoom, left, top, width, height, out, stride);
+    default:
+      return ReducedSampled<24>(dib, zoom, left, top, width, height, out, stride);
+  }
+}
+
+}  // namespace
+
+bool DibToRgb32Zoomed(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height,
+                      std::uint32_t* out, std::size_t stride) {
+  if (!DibDrawable(dib) || out == nullptr || zoom.num <= 0 || zoom.den <= 0) return false;
+  const std::int64_t zoomedWidth = ZoomedLength(ImageWidth(dib), zoom);
+  const std::int64_t zoomedHeight = ZoomedLength(ImageHeight(dib), zoom);
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + std::int64_t{width} > zoomedWidth ||
+      top + std::int64_t{height} > zoomedHeight || stride < static_cast<std::size_t>(width)) {
+    return false;
+  }
+  if (zoom == kActualSize) return DibToRgb32(dib, left, top, width, height, out, stride);
+  return zoom.Reduces() ? Reduced(dib, zoom, left, top, width, height, out, stride)
+                        : Magnified(dib, zoom, left, top, width, height, out, stride);
+}
