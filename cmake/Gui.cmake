@@ -4,8 +4,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(X11)
 
-# Qt-layer sources: the qt/ folders; main() is kept apart for the tests.
-set(SCRIVEL_GUI_DIRS platform/qt app/qt view/qt document/qt image/qt analysis/qt datagrid/qt)
+# Qt-layer sources: the qt/ folders (image/qt is a library of its own, cmake/ImageQt.cmake); main()
+# is kept apart for the tests.
+set(SCRIVEL_GUI_DIRS platform/qt app/qt view/qt document/qt analysis/qt datagrid/qt)
 set(SCRIVEL_GUI_SOURCES)
 foreach(dir IN LISTS SCRIVEL_GUI_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
@@ -15,7 +16,7 @@ list(REMOVE_ITEM SCRIVEL_GUI_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/qt/main.cpp
 
 add_library(scrivel_gui STATIC ${SCRIVEL_GUI_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/grid/grid_control.h)
 set_target_properties(scrivel_gui PROPERTIES AUTOMOC ON)
-target_link_libraries(scrivel_gui PUBLIC scrivel_core Qt6::Widgets)
+target_link_libraries(scrivel_gui PUBLIC scrivel_image_qt scrivel_core Qt6::Widgets)
 if(X11_FOUND AND X11_Xkb_FOUND)
   # The lock-key panes ask the X server; elsewhere they stay blank.
   target_compile_definitions(scrivel_gui PRIVATE SCRIVEL_HAVE_X11)

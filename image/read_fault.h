@@ -17,6 +17,9 @@ enum class ReadFault {
   kBadRle,       // run-length codes that reach outside the picture
   kNoMemory,
   kReadError,    // the file could not be opened or read (readers that open files themselves)
+  kUndecodable,  // a picture format's decoder refused the data (broken, cut off, no decoder)
+  kLocked,       // a document that needs a password
+  kNoSuchPage,   // a page number beyond the document's pages
 };
 
 std::string_view ReadFaultName(ReadFault fault);
