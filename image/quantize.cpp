@@ -45,7 +45,7 @@ struct PixelAt<32> {
 
 template <>
 struct PixelAt<16> {
-  static unsigned Word(const BYTE* row, std::size_t x) { return row[2 * x] | (row[2 * x + 1] << 8); }
+  static unsigned Word(const BYTE* row, std::size_t x) { return row[2 * x] | (unsigned{row[2 * x + 1]} << 8); }
   // 5-5-5 with red highest: the word's low 15 bits are the bin.
   static unsigned Bin(const BYTE* row, std::size_t x) { return Word(row, x) & 0x7FFF; }
   static BYTE Widen(unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); }
@@ -211,26 +211,27 @@ void Learn(const BYTE* rows, int width, int height, std::size_t stride, std::arr
     }
   }
 
-  // Every bin gets a value, also one no pixel used: the value of the nearest counted colour.
+  // Every bin gets a value, also one no pixel used (ValueOf may be asked about any colour): the
+  // background's within its tolerance, elsewhere that of the nearest counted bin, spread outwards
+  // one step at a time from the counted ones.
+  std::vector<unsigned> frontier;
   for (unsigned bin = 0; bin < InkQuantizer::kBins; ++bin) {
-    if (valueOfBin[bin] != kNoSlot) {
-      values[bin] = static_cast<BYTE>(valueOfBin[bin]);
-      continue;
-    }
-    const BinColor c = CentreOf(bin);
-    int best = 0;
-    int best2 = Distance2(c, background);
-    if (best2 > kBackground2) {
-      for (std::size_t i = 0; i < leaders.size(); ++i) {
-        const int d2 = Distance2(c, CentreOf(leaders[i]));
-        if (d2 < best2) {
-          best = static_cast<int>(i) + 1;
-          best2 = d2;
-        }
-      }
-    }
-    values[bin] = static_cast<BYTE>(best);
+    if (valueOfBin[bin] == kNoSlot && Distance2(CentreOf(bin), background) <= kBackground2) valueOfBin[bin] = 0;
+    if (valueOfBin[bin] != kNoSlot) frontier.push_back(bin);
   }
+  std::vector<unsigned> next;
+  while (!frontier.empty()) {
+    next.clear();
+    for (const unsigned bin : frontier) {
+      ForNeighbours(bin, [&](unsigned n) {
+        if (valueOfBin[n] != kNoSlot) return;
+        valueOfBin[n] = valueOfBin[bin];
+        next.push_back(n);
+      });
+    }
+    frontier.swap(next);
+  }
+  for (unsigned bin = 0; bin < InkQuantizer::kBins; ++bin) values[bin] = static_cast<BYTE>(valueOfBin[bin]);
 
   // The colours, measured exactly: each value's pixels in the neighbourhood of its leading bin
   // (so that a noisy colour's mean is not pulled towards one bin, nor towards the colours that only
