@@ -223,3 +223,11 @@ DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice)
   if (*format == DecodedFormat::kPdf) return DecodePdfPage(file, choice);
   return DecodeImage(file, *format);
 }
+
+void InstallQtPictureDecoder() {
+  // Poppler's complaints about a broken file would reach standard error; the loader's message
+  // says what the user needs to know.
+  Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+  static QtPictureDecoder decoder;
+  SetPictureDecoder(&decoder);
+}

@@ -6,23 +6,10 @@
 
 #include <span>
 
+#include "image/picture_decoders.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
 
-inline constexpr int kDefaultPdfDpi = 300;
-inline constexpr int kMinPdfDpi = 72;
-inline constexpr int kMaxPdfDpi = 1200;
-
-struct PdfPageChoice {
-  int page = 1;  // counted from 1
-  int dpi = kDefaultPdfDpi;
-};
-
-// What a PDF file holds: its page count, or the fault (kUndecodable, kLocked) that stops it.
-struct PdfInfo {
-  int pages = 0;
-  ReadFault fault = ReadFault::kNone;
-};
 PdfInfo InspectPdf(std::span<const BYTE> file);
 
 // The pixel size a page renders to at `dpi`; {0, 0} when the file or page cannot be read.
@@ -36,3 +23,15 @@ PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi);
 // at the chosen resolution (a dpi outside 72..1200 is refused as kBadHeader). GIF gives its first
 // frame, TIFF its first page; transparent pixels are shown on white, as on paper.
 DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice = {});
+
+// The decoder above for the core's loader (image/picture_decoders.h).
+class QtPictureDecoder final : public IPictureDecoder {
+ public:
+  PdfInfo InspectPdf(std::span<const BYTE> file) override { return ::InspectPdf(file); }
+  DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) override {
+    return ::DecodePicture(file, choice);
+  }
+};
+
+// Installs one QtPictureDecoder for the rest of the program's run.
+void InstallQtPictureDecoder();
