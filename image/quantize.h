@@ -9,9 +9,10 @@
 //  - the other colours, most frequent first, each become a new ink value unless they lie within
 //    kInkTolerance of an ink already kept; at most 255 inks, after which a colour joins the
 //    nearest ink. A red and a blue curve and a light grey grid so stay apart.
-// Each value keeps its colour: the mean of the counted pixels of its own colour. Pictures beyond
-// 512 x 512 are counted on a lattice of one pixel in five, which every line of more than a few
-// pixels meets.
+// Each value keeps its colour: the mean of its own colour's pixels. Pictures beyond 512 x 512 are
+// counted on every second row (every line two pixels thick is counted) and their colours measured
+// on every eighth; a colour beyond the tolerance that no counted row holds is still ink, with the
+// value of the nearest counted ink.
 
 #include <array>
 #include <cstddef>
