@@ -93,6 +93,26 @@ constexpr DialogControl kProgressControls[] = {
     {IDC_STATIC, ControlKind::LText, "% complete", 23, 30, 38, 8, 0},
 };
 
+// The table of points: the grid, and the buttons that work on it.
+constexpr DialogControl kEditDataControls[] = {
+    {IDOK, ControlKind::DefPushButton, "OK", 49, 249, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 115, 249, 50, 14},
+    {IDC_DATA, ControlKind::Custom, "", 18, 15, 126, 207, WS_BORDER | WS_TABSTOP, 0, "grid.vbx;Grid"},
+    {IDC_EDIT_VALUE, ControlKind::PushButton, "&Edit Value", 153, 28, 50, 14},
+    {IDC_DELETE_ROW, ControlKind::PushButton, "&Delete Row", 153, 51, 50, 14},
+    {IDC_CLEAR_ALL, ControlKind::PushButton, "C&lear All", 155, 97, 50, 14},
+    {IDC_COPY, ControlKind::PushButton, "&Copy", 154, 74, 50, 14},
+};
+
+constexpr DialogControl kChangeDataControls[] = {
+    {IDC_NEW_VALUE, ControlKind::Edit, "", 46, 46, 87, 13, kEditStyle},
+    {IDOK, ControlKind::DefPushButton, "OK", 129, 6, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 129, 23, 50, 14},
+    {IDC_STATIC, ControlKind::LText, "Old Value:", 2, 20, 35, 8, 0},
+    {IDC_OLD_VALUE, ControlKind::LText, " ", 41, 20, 85, 8, 0},
+    {IDC_STATIC, ControlKind::LText, "New Value:", 2, 46, 39, 8, 0},
+};
+
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "About SCRIVEL", 34, 22, 217, 127, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
      kAboutControls},
@@ -104,6 +124,8 @@ constexpr DialogTemplate kDialogs[] = {
      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN, 8, "MS Sans Serif",
      kPromptControls},
     {IDD_PROGRESS, "", 0, 0, 129, 92, WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 8, "MS Sans Serif", kProgressControls},
+    {IDD_EDIT_DATA, "Edit Data", 0, 0, 215, 269, kModalStyle, 8, "MS Sans Serif", kEditDataControls},
+    {IDD_CHANGE_DATA, "Change Data", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kChangeDataControls},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ inline constexpr UINT IDR_MAINFRAME = 2;
 inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
 inline constexpr UINT IDS_PROMPT_XLIMIT = 4;
 inline constexpr UINT IDS_PROMPT_YLIMIT = 5;
+inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;
 inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
 inline constexpr UINT IDS_ANALYZE_BITMAP = 8;
 inline constexpr UINT IDS_INDICATOR_X = 9;
@@ -59,3 +60,12 @@ inline constexpr int IDC_YLOG = 117;
 inline constexpr int IDC_PROMPT_TEXT = 101;
 inline constexpr int IDC_ABORT = 123;
 inline constexpr int IDC_PERCENT = 124;
+
+// Edit Data: the grid and the buttons beside it; Change Data: the old value and the new one.
+inline constexpr int IDC_DATA = 114;
+inline constexpr int IDC_EDIT_VALUE = 118;
+inline constexpr int IDC_DELETE_ROW = 119;
+inline constexpr int IDC_OLD_VALUE = 120;
+inline constexpr int IDC_NEW_VALUE = 121;
+inline constexpr int IDC_CLEAR_ALL = 122;
+inline constexpr int IDC_COPY = 123;

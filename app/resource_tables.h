@@ -17,6 +17,9 @@ inline constexpr UINT IDD_AXES = 105;
 // The view's calibration prompt and the colour map's progress window.
 inline constexpr UINT IDD_PROMPT = 101;
 inline constexpr UINT IDD_PROGRESS = 113;
+// The table of points and the value editor of its Edit Value button.
+inline constexpr UINT IDD_EDIT_DATA = 106;
+inline constexpr UINT IDD_CHANGE_DATA = 108;
 
 // Menu resource 2: the menu bar's popups.
 std::span<const MenuItemResource> MainMenu();

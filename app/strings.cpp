@@ -10,6 +10,7 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
     {IDS_PROMPT_XLIMIT, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
     {IDS_PROMPT_YLIMIT, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
+    {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
     {IDS_PCX_UNSUPPORTED,
      "Could not read PCX file.  Scrivel supports only monochrome and 256 color PCX files.  Try converting to BMP "
      "format with Paintbrush or other conversion program"},

@@ -1,6 +1,6 @@
-// The display's conversion of a picture block into screen pixels: the whole display copy that the
-// view makes once per new picture, at 8 and 1 bits per pixel, and one window-sized area (what a
-// scan too large for a copy costs on every paint). A 6000 x 4500 scan is 27 M pixels.
+// The display's conversion of a picture block into screen pixels: one window-sized area, which is
+// what every paint costs (the view converts only the area it paints), and for scale the whole of a
+// 6000 x 4500 scan (27 M pixels) at 8 and 1 bits per pixel.
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/resource.h"
+#include "datagrid/data_table.h"
+#include "datagrid/edit_data.h"
 
 CLumbraDoc::CLumbraDoc() = default;
 
@@ -61,10 +63,26 @@ void CLumbraDoc::OnEditUndo() {
 
 void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded != 0); }
 
+void CLumbraDoc::OnEditData() {
+  const CDoubleArray xBefore = m_xValues;
+  const CDoubleArray yBefore = m_yValues;
+  if (!EditDataTable(&m_xValues, &m_yValues)) return;
+  RebuildPixelPositions();
+  // Edited values are the user's work: a change asks to be saved, and Undo no longer takes back
+  // rows that may have been edited, moved or typed in.
+  if (TableTextDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
+    SetModifiedFlag(TRUE);
+    m_nLastAdded = 0;
+  }
+  if (m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
+  UpdateAllViews(nullptr, HINT_REPAINT);
+}
+
 bool CLumbraDoc::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraDoc> kCommands[] = {
       OnCommand<CLumbraDoc>(ID_AXIS_SETTINGS, &CLumbraDoc::OnAxisSettings, &CLumbraDoc::OnUpdateAxisSettings),
       OnCommand<CLumbraDoc>(ID_EDIT_UNDO, &CLumbraDoc::OnEditUndo, &CLumbraDoc::OnUpdateEditUndo),
+      OnCommand<CLumbraDoc>(ID_EDIT_DATA, &CLumbraDoc::OnEditData),
       OnCommand<CLumbraDoc>(ID_LOAD_BITMAP, &CLumbraDoc::OnLoadBitmap),
   };
   if (DispatchCommand<CLumbraDoc>(this, kCommands, nID, pCmdUI)) return true;

@@ -27,6 +27,8 @@ class CLumbraDoc : public CDocument {
   void StartNewDocument();
   void OnEditUndo();
   void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  // Edit > Data: the table in the Edit Data dialog; confirmed, the markers follow the new values.
+  void OnEditData();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
   int GetPointCount() const { return m_xValues.GetSize(); }
 

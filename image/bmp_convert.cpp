@@ -83,6 +83,7 @@ DibResult ConvertBmp(std::span<const BYTE> dib, const BmpLayout& l) {
   const std::size_t rowsOffset = headerBytes + outEntries * l.entrySize;
   const std::size_t imageBytes = outRowBytes * height;
 
+  // Zero-filled: run-length data may leave pixels unwritten, and they read as index 0.
   GlobalBlock block = GlobalBlock::Alloc(rowsOffset + imageBytes);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* out = block.data();

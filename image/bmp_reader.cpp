@@ -27,7 +27,8 @@ DibResult DecodePackedDib(std::span<const BYTE> dib, std::optional<std::size_t> 
   if (parsed.fault != ReadFault::kNone) return DibResult::Fail(parsed.fault);
   if (!IsNormalLayout(parsed.layout)) return ConvertBmp(dib, parsed.layout);
   const std::size_t size = NormalSize(parsed.layout);
-  GlobalBlock block = GlobalBlock::Alloc(size);
+  // Copied over whole: no zero fill first.
+  GlobalBlock block = GlobalBlock::AllocForWrite(size);
   if (!block) return DibResult::Fail(size == 0 ? ReadFault::kTooShort : ReadFault::kNoMemory);
   std::memcpy(block.data(), dib.data(), size);
   return DibResult{std::move(block), ReadFault::kNone};
@@ -79,8 +80,8 @@ DibResult ReadBmpFile(std::FILE* file, std::span<const BYTE> consumed) {
       return DecodePackedDib(dib, bitsOffset);
     }
     // A file of known length: read straight into the block, so an uncompressed picture is never
-    // copied.
-    GlobalBlock block = GlobalBlock::Alloc(needed);
+    // copied. Every byte is then written by the copy and the read, so the block is not zero-filled.
+    GlobalBlock block = GlobalBlock::AllocForWrite(needed);
     if (!block) return DibResult::Fail(ReadFault::kNoMemory);
     std::memcpy(block.data(), dib.data(), dib.size());
     const std::size_t more = needed - dib.size();

@@ -45,6 +45,12 @@ std::size_t FileBytes::Read(BYTE* into, std::size_t bytes) {
 
 void FileBytes::Append(std::vector<BYTE>& out, std::uint64_t bytes) {
   constexpr std::uint64_t kChunk = 1 << 20;
+  if (length_ && *length_ > position_) {
+    // Sized once for what the file can still give, rather than regrown chunk by chunk.
+    const std::uint64_t left = *length_ - position_;
+    const std::uint64_t want = std::min(bytes, left);
+    if (want <= SIZE_MAX - out.size()) out.reserve(out.size() + static_cast<std::size_t>(want));
+  }
   while (bytes != 0) {
     const auto want = static_cast<std::size_t>(std::min(bytes, kChunk));
     const std::size_t start = out.size();

@@ -90,9 +90,11 @@ DibResult DecodePcx(std::span<const BYTE> file) {
   const auto stride = static_cast<std::size_t>(DibRowBytes(header.width, bits));
   const std::size_t kept = std::min(line, stride);
   const std::size_t tableBytes = std::size_t{4} << bits;
-  GlobalBlock block = GlobalBlock::Alloc(kInfoHeaderSize + tableBytes + lines * stride);
+  // Every byte of the block is written below (header, table, rows with their padding): no zero fill.
+  GlobalBlock block = GlobalBlock::AllocForWrite(kInfoHeaderSize + tableBytes + lines * stride);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* out = block.data();
+  std::memset(out, 0, kInfoHeaderSize);
   StoreU32(out, kInfoHeaderSize);
   StoreU32(out + 4, static_cast<DWORD>(header.width));
   StoreU32(out + 8, static_cast<DWORD>(header.height));
@@ -137,7 +139,9 @@ DibResult DecodePcx(std::span<const BYTE> file) {
       dst += n;
       pending = run.count - n;
     }
-    std::memcpy(rows + (lines - 1 - i) * stride, decoded.data(), kept);
+    BYTE* const row = rows + (lines - 1 - i) * stride;
+    std::memcpy(row, decoded.data(), kept);
+    if (kept != stride) std::memset(row + kept, 0, stride - kept);
   }
   return DibResult{std::move(block), ReadFault::kNone};
 }
@@ -165,9 +169,9 @@ DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
       // A monochrome file has no palette to fetch.
     } else if (in.Length() && *in.Length() >= in.Position() + tail) {
       in.SkipTo(*in.Length() - tail);
-      const std::size_t start = last.size();
-      last.resize(start + tail);
-      last.resize(start + in.Read(last.data() + start, tail));
+      BYTE palette[kPcxPaletteSize];
+      const std::size_t got = in.Read(palette, tail);
+      last.insert(last.end(), palette, palette + got);
     } else {
       // A pipe, read to its end keeping only what may be the last bytes.
       BYTE chunk[65536];

@@ -34,6 +34,8 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CProgressDlg::SetPercent(int nPercent) {
+  if (nPercent == m_nShownPercent) return;
+  m_nShownPercent = nPercent;
   m_strPercent = std::to_string(nPercent);
   UpdateData(FALSE);
 }

@@ -33,6 +33,9 @@ class CProgressDlg : public CDialog, public IProgress {
 
   BOOL m_bAbort = FALSE;
   std::string m_strPercent = "00";
+  // The percentage on show; -1 until the first one. The build reports every row, the text changes
+  // only when the number does.
+  int m_nShownPercent = -1;
 
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 

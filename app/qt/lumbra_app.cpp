@@ -4,6 +4,7 @@
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
 #include "app/resource.h"
+#include "datagrid/qt/edit_data_dlg.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/axes_dlg.h"
 #include "platform/framework/control_events.h"
@@ -29,6 +30,7 @@ BOOL CLumbraApp::InitInstance() {
 
   SetAxisSettingsEditor(&RunAxesDialog);
   InstallProgressWindow();
+  InstallEditDataDialog();
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
       IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

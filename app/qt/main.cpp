@@ -1,12 +1,27 @@
 // Scrivel: turns a picture of a plotted graph into numbers.
 
 #include <QApplication>
+#include <string_view>
 
 #include "app/qt/lumbra_app.h"
 #include "platform/qt/qt_user_prompt.h"
 
+namespace {
+
+// The help viewer alone on `path`, for the help file's menu entry.
+int ShowHelpFile(const char* path) {
+  QtUserPrompt prompt;
+  CWinApp viewer;
+  viewer.m_strHelpFilePath = path;
+  viewer.WinHelp(0, HELP_INDEX);
+  return viewer.GetHelpViewer() != nullptr ? QApplication::exec() : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  if (argc == 3 && std::string_view(argv[1]) == "--help-file") return ShowHelpFile(argv[2]);
   RegisterGridEvents();
   QtUserPrompt prompt;
   CLumbraApp app;

@@ -32,6 +32,7 @@ inline constexpr BYTE FALT = 0x10;
 
 inline constexpr WORD VK_BACK = 0x08;
 inline constexpr WORD VK_RETURN = 0x0D;
+inline constexpr WORD VK_SHIFT = 0x10;
 inline constexpr WORD VK_ESCAPE = 0x1B;
 inline constexpr WORD VK_PRIOR = 0x21;
 inline constexpr WORD VK_NEXT = 0x22;

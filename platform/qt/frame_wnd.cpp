@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,6 +52,10 @@ CFrameWnd::CFrameWnd() {
   setObjectName(QStringLiteral("mainframe"));
   m_idleConnection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                              [this] { UpdateCommandUI(); });
+  // Commands that depend on the clipboard follow it as soon as another program changes it.
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    connect(clipboard, &QClipboard::dataChanged, this, &CFrameWnd::UpdateCommandUI, Qt::QueuedConnection);
+  }
 }
 
 CFrameWnd::~CFrameWnd() {

@@ -2,8 +2,9 @@
 // The main window: its menu and accelerators built from the resource tables, one action per
 // command shared by menu item, toolbar button and keys, the caption, the message pane, and help
 // mode. Every command goes through OnCommand, which routes it view -> document -> frame ->
-// application; the update pass runs before a menu opens, after every command and when the
-// program falls idle, so an action's enabled and checked state is the single truth.
+// application; the update pass runs before a menu opens, after every command, when the
+// clipboard changes and when the program falls idle, so an action's enabled and checked state is
+// the single truth.
 
 #include <QElapsedTimer>
 #include <QMainWindow>

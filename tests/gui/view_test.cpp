@@ -140,29 +140,34 @@ class ViewTest : public QObject {
              ViewOf(program).viewport()->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
   }
 
-  void theDisplayCopyIsMadeOncePerPicture() {
+  void theDisplayConvertsOnlyThePaintedAreaAndFollowsTheBlock() {
     StartedProgram program;
     const QString first = program.tempPath(QStringLiteral("first.bmp"));
     const QString second = program.tempPath(QStringLiteral("second.bmp"));
-    PalettePicture picture = BlankPicture(60, 50);
+    PalettePicture picture = BlankPicture(1500, 1200);
+    picture.FillRect(1400, 1100, 1499, 1199, kBlue);
     QVERIFY(WritePicture(picture, first));
-    picture.FillRect(0, 0, 59, 49, kBlue);
+    picture.FillRect(0, 0, 1499, 1199, kBlue);
     QVERIFY(WritePicture(picture, second));
 
     QVERIFY(LoadThroughMenu(program, first));
     CLumbraView& view = ViewOf(program);
-    Screen(view);
-    const qint64 copy = view.Picture().DisplayCopy().cacheKey();
-    QVERIFY(!view.Picture().DisplayCopy().isNull());
-    Screen(view);
-    program.document().UpdateAllViews(nullptr, HINT_REPAINT);
-    view.ScrollToPosition(QPoint(5, 5));
-    Screen(view);
-    QCOMPARE(view.Picture().DisplayCopy().cacheKey(), copy);
+    const QSize viewport = view.viewport()->size();
+    QImage screen = Screen(view);
+    QCOMPARE(screen.pixel(10, 10) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+    // A picture larger than the window: the buffer holds the window's area, never the whole picture.
+    QVERIFY(view.Picture().BufferSize().width() <= viewport.width());
+    QVERIFY(view.Picture().BufferSize().height() <= viewport.height());
 
+    // Scrolled to the far corner, the blue square is read from the block in place.
+    view.ScrollToPosition(QPoint(1500 - viewport.width(), 1200 - viewport.height()));
+    screen = Screen(view);
+    QCOMPARE(screen.pixel(viewport.width() - 5, viewport.height() - 5) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    QVERIFY(view.Picture().BufferSize().width() <= viewport.width());
+
+    // A new picture shows at once: nothing of the old one is kept.
     QVERIFY(LoadThroughMenu(program, second));
-    const QImage screen = Screen(view);
-    QVERIFY(view.Picture().DisplayCopy().cacheKey() != copy);
+    screen = Screen(view);
     QCOMPARE(screen.pixel(10, 10) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
   }
 

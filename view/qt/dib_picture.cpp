@@ -1,6 +1,8 @@
 #include "view/qt/dib_picture.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 
 #include "image/dib.h"
 #include "view/dib_pixels.h"
@@ -9,58 +11,27 @@ namespace {
 
 QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// The pixels of `area` as an image of its size; null when memory runs out or the block refuses.
-QImage ConvertArea(const GlobalBlock& hDib, const QRect& area) {
-  QImage image(area.size(), QImage::Format_RGB32);
-  if (image.isNull()) return image;
-  auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
-  const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t);
-  if (!DibToRgb32(hDib, area.x(), area.y(), area.width(), area.height(), pixels, stride)) return QImage();
-  return image;
-}
-
 }  // namespace
 
-void CDibPicture::Reset() {
-  m_image = QImage();
-  m_pBlock = nullptr;
-  m_nBlockSize = 0;
-  m_bounds = QRect();
-  m_bConverted = false;
-  m_bDrawable = false;
-}
+void CDibPicture::Reset() { m_buffer = QImage(); }
 
-bool CDibPicture::Holds(const GlobalBlock& hDib) const {
-  return m_bConverted && m_pBlock == hDib.data() && m_nBlockSize == hDib.size();
-}
-
-void CDibPicture::Convert(const GlobalBlock& hDib) {
-  Reset();
-  m_bConverted = true;
-  m_pBlock = hDib.data();
-  m_nBlockSize = hDib.size();
-  m_bDrawable = DibDrawable(hDib);
-  if (!m_bDrawable) return;
-  m_bounds = QRect(0, 0, static_cast<int>(ImageWidth(hDib)), static_cast<int>(ImageHeight(hDib)));
-  if (m_bounds.isEmpty()) return;
-  if (static_cast<qsizetype>(m_bounds.width()) * m_bounds.height() <= kMaxDisplayCopyPixels) {
-    m_image = ConvertArea(hDib, m_bounds);
-  }
+bool CDibPicture::Reserve(const QSize& size) {
+  if (m_buffer.width() >= size.width() && m_buffer.height() >= size.height()) return true;
+  // Grows to cover every area seen so far, so that alternating strips do not reallocate each time.
+  const QSize grown(std::max(m_buffer.width(), size.width()), std::max(m_buffer.height(), size.height()));
+  m_buffer = QImage(grown, QImage::Format_RGB32);
+  return !m_buffer.isNull();
 }
 
 int CDibPicture::Draw(QPainter& dc, const GlobalBlock& hDib, const QRect& area) {
-  if (!hDib) return 0;
-  if (!Holds(hDib)) Convert(hDib);
-  if (!m_bDrawable) return 0;
-  const QRect part = area & m_bounds;
-  if (part.isEmpty()) return 0;
-  if (!m_image.isNull()) {
-    dc.drawImage(part.topLeft(), m_image, part);
-  } else {
-    const QImage piece = ConvertArea(hDib, part);
-    if (piece.isNull()) return 0;
-    dc.drawImage(part.topLeft(), piece);
-  }
+  if (!hDib || !DibDrawable(hDib)) return 0;
+  const QRect bounds(0, 0, static_cast<int>(ImageWidth(hDib)), static_cast<int>(ImageHeight(hDib)));
+  const QRect part = area & bounds;
+  if (part.isEmpty() || !Reserve(part.size())) return 0;
+  auto* pixels = reinterpret_cast<std::uint32_t*>(m_buffer.bits());
+  const auto stride = static_cast<std::size_t>(m_buffer.bytesPerLine()) / sizeof(std::uint32_t);
+  if (!DibToRgb32(hDib, part.x(), part.y(), part.width(), part.height(), pixels, stride)) return 0;
+  dc.drawImage(part.topLeft(), m_buffer, QRect(QPoint(0, 0), part.size()));
   return part.height();
 }
 

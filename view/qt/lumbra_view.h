@@ -5,7 +5,7 @@
 //
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
 // steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
-// build: view_modes.cpp.
+// build: view_modes.cpp. Copy Bitmap and Paste Bitmap: view_clipboard.cpp.
 
 #include <QPoint>
 #include <QRect>
@@ -60,6 +60,12 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnUpdateModeAutoLine(CCmdUI* pCmdUI);
   BOOL AskToAnalyze();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+
+  // --- Clipboard (view_clipboard.cpp) ---
+  void OnCopyBitmap();
+  void OnPasteBitmap();
+  void OnUpdateCopyBitmap(CCmdUI* pCmdUI);
+  void OnUpdatePasteBitmap(CCmdUI* pCmdUI);
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;

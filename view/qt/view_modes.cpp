@@ -90,6 +90,8 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraView> kCommands[] = {
       OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
+      OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
+      OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
   };
   return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
 }

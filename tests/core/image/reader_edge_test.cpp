@@ -163,6 +163,29 @@ TEST(PcxEdgeTest, RunLongerThanItsLineCarriesIntoTheNextLine) {
   EXPECT_EQ(DibIndices(r.dib)->values, (std::vector<BYTE>{7, 7, 7, 7, 7, 9}));
 }
 
+TEST(PcxEdgeTest, HeaderFieldsAndRowPaddingAreWrittenNotLeftOver) {
+  // The block is not zero-filled before decoding: leave dirt in memory of the block's size first,
+  // so that a byte the decoder forgets to write shows as 0xEE. 5 pixels: 6 bytes a line, 8 a row.
+  const std::vector<BYTE> file = Pcx(5, 3, 8, 6, {0xC6, 4, 0xC6, 5, 0xC6, 6});
+  for (int round = 0; round < 4; ++round) {
+    {
+      GlobalBlock dirt = GlobalBlock::AllocForWrite(kInfoHeaderSize + 1024 + 3 * 8);
+      ASSERT_TRUE(dirt);
+      std::fill(dirt.data(), dirt.data() + dirt.size(), BYTE{0xEE});
+    }
+    const DibResult r = DecodePcx(file);
+    ASSERT_EQ(r.fault, ReadFault::kNone);
+    const BYTE* d = r.dib.data();
+    for (std::size_t i = 16; i < kInfoHeaderSize; ++i) EXPECT_EQ(d[i], 0) << "header byte " << i;
+    const BYTE* rows = d + kInfoHeaderSize + 1024;
+    for (std::size_t row = 0; row < 3; ++row) {
+      EXPECT_EQ(rows[row * 8 + 5], 6 - row) << "the line's sixth byte is kept";
+      EXPECT_EQ(rows[row * 8 + 6], 0) << "padding of row " << row;
+      EXPECT_EQ(rows[row * 8 + 7], 0) << "padding of row " << row;
+    }
+  }
+}
+
 TEST(PcxEdgeTest, DataTooShortForTheDeclaredLinesIsRefusedBeforeDecoding) {
   // 32767 x 32767 from four bytes: the block would be a gigabyte.
   EXPECT_EQ(DecodePcx(Pcx(32767, 32767, 8, 32767, {0xFF, 0, 0xFF, 0})).fault, ReadFault::kTruncated);

@@ -1,0 +1,71 @@
+# The installer "install" and the distribution folder it installs from.
+#
+# The installer's logic (installer/*.cpp) is a library of its own, Qt-free like the core; its form
+# (installer/qt) builds on the platform layer alone, so the program carries nothing of the
+# digitizer. The default build assembles dist/ in the build directory: the seven files the
+# installer copies, under their distribution names, with the installer beside them.
+
+file(GLOB installer_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/installer/*.cpp)
+add_library(scrivel_installer STATIC ${installer_sources})
+target_include_directories(scrivel_installer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+scrivel_warnings(scrivel_installer)
+
+if(NOT SCRIVEL_GUI OR SCRIVEL_FUZZ)
+  return()
+endif()
+
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+# The platform layer on its own, for programs other than the digitizer. Its resource tables
+# (strings, dialogs, menus) come from the program that links it.
+file(GLOB installer_platform_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/framework/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/*.h)
+add_library(scrivel_installer_platform STATIC ${installer_platform_sources})
+set_target_properties(scrivel_installer_platform PROPERTIES AUTOMOC ON)
+target_include_directories(scrivel_installer_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(scrivel_installer_platform PUBLIC Qt6::Widgets)
+scrivel_warnings(scrivel_installer_platform)
+
+# The form and the application; main() and the resource mapping are kept apart for the tests.
+file(GLOB installer_qt_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/*.h)
+list(REMOVE_ITEM installer_qt_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/program_tables.cpp)
+add_library(scrivel_installer_gui STATIC ${installer_qt_sources})
+set_target_properties(scrivel_installer_gui PROPERTIES AUTOMOC ON)
+target_link_libraries(scrivel_installer_gui PUBLIC scrivel_installer scrivel_installer_platform Qt6::Widgets)
+scrivel_warnings(scrivel_installer_gui)
+
+set(SCRIVEL_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
+
+# "install" is a name CMake keeps for itself; the program gets it as its file name.
+add_executable(scrivel_install
+  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/program_tables.cpp)
+target_link_libraries(scrivel_install PRIVATE scrivel_installer_gui)
+set_target_properties(scrivel_install PROPERTIES OUTPUT_NAME install RUNTIME_OUTPUT_DIRECTORY ${SCRIVEL_DIST_DIR})
+scrivel_warnings(scrivel_install)
+
+# The distribution: the digitizer, its help file and grid module, and the four documents.
+set(dist_documents scrivel.wri readme.txt license.wri register.txt)
+set(dist_outputs ${SCRIVEL_DIST_DIR}/scrivel.exe ${SCRIVEL_DIST_DIR}/scrivel.hlp ${SCRIVEL_DIST_DIR}/grid.vbx)
+set(dist_copies
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:scrivel> ${SCRIVEL_DIST_DIR}/scrivel.exe
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:scrivel_grid> ${SCRIVEL_DIST_DIR}/grid.vbx
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/scrivel.hlp ${SCRIVEL_DIST_DIR}/scrivel.hlp)
+# The help file as the digitizer's build places it (cmake/Gui.cmake).
+set(dist_sources ${PROJECT_BINARY_DIR}/scrivel.hlp)
+foreach(document IN LISTS dist_documents)
+  list(APPEND dist_outputs ${SCRIVEL_DIST_DIR}/${document})
+  list(APPEND dist_sources ${CMAKE_CURRENT_SOURCE_DIR}/installer/dist/${document})
+  list(APPEND dist_copies
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/installer/dist/${document} ${SCRIVEL_DIST_DIR}/${document})
+endforeach()
+add_custom_command(OUTPUT ${dist_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SCRIVEL_DIST_DIR}
+  ${dist_copies}
+  DEPENDS scrivel scrivel_grid scrivel_help $<TARGET_FILE:scrivel> $<TARGET_FILE:scrivel_grid> ${dist_sources}
+  COMMENT "Assembling the distribution in dist/")
+add_custom_target(scrivel_dist ALL DEPENDS ${dist_outputs} scrivel_install)

@@ -1,0 +1,96 @@
+#include "datagrid/data_table.h"
+
+#include <algorithm>
+
+#include "app/resource.h"
+#include "platform/framework/number_text.h"
+#include "platform/framework/user_prompt.h"
+
+std::string CellTextOf(double value) { return FormatNumber(value, 6); }
+
+long DataColumnWidth(long gridWidthPixels, int pixelsPerInchX) {
+  if (pixelsPerInchX <= 0) return 0;
+  const long twips = (gridWidthPixels - kColumnAllowancePixels) * 1440L / pixelsPerInchX;
+  return twips / 2;
+}
+
+void FillDataGrid(IGridControl& grid, const CDoubleArray& xValues, const CDoubleArray& yValues, int pixelsPerInchX) {
+  const int n = xValues.GetSize();
+  grid.SetNumProperty("Rows", n + kNewPointRows);
+  grid.SetNumProperty("Cols", 2);
+  const long width = DataColumnWidth(grid.GetNumProperty("Width"), pixelsPerInchX);
+  grid.SetNumProperty("ColWidth", width, 0);
+  grid.SetNumProperty("ColWidth", width, 1);
+  for (int i = 0; i < n; ++i) {
+    SetCellText(grid, i, 0, CellTextOf(xValues.GetValue(i)));
+    SetCellText(grid, i, 1, CellTextOf(yValues.GetValue(i)));
+  }
+  SetCurrentCell(grid, 0, 0);
+  for (const char* name : {"SelStartRow", "SelEndRow", "SelStartCol", "SelEndCol"}) grid.SetNumProperty(name, 0);
+}
+
+void DeleteSelectedRows(IGridControl& grid) {
+  // The control keeps the first row first; a block given the other way round is the same rows.
+  const long first = std::min(grid.GetNumProperty("SelStartRow"), grid.GetNumProperty("SelEndRow"));
+  const long last = std::max(grid.GetNumProperty("SelStartRow"), grid.GetNumProperty("SelEndRow"));
+  const long rows = grid.GetNumProperty("Rows");
+  const long count = last - first + 1;
+  for (long r = last + 1; r < rows; ++r) {
+    for (long c = 0; c < 2; ++c) SetCellText(grid, r - count, c, GetCellText(grid, r, c));
+  }
+  for (long r = std::max(first, rows - count); r < rows; ++r) {
+    for (long c = 0; c < 2; ++c) SetCellText(grid, r, c, "");
+  }
+  SetCurrentCell(grid, first, 0);
+}
+
+BOOL ClearAllCells(IGridControl& grid) {
+  if (AfxMessageBox(IDS_CONFIRM_CLEAR_ALL, MB_YESNO) != IDYES) return FALSE;
+  const long rows = grid.GetNumProperty("Rows");
+  for (long r = 0; r < rows; ++r) {
+    for (long c = 0; c < 2; ++c) SetCellText(grid, r, c, "");
+  }
+  SetCurrentCell(grid, 0, 0);
+  return TRUE;
+}
+
+std::string SelectionText(IGridControl& grid) {
+  const long r0 = grid.GetNumProperty("SelStartRow");
+  const long r1 = grid.GetNumProperty("SelEndRow");
+  const long c0 = grid.GetNumProperty("SelStartCol");
+  const long c1 = grid.GetNumProperty("SelEndCol");
+  const long row = grid.GetNumProperty("Row");
+  const long col = grid.GetNumProperty("Col");
+  const long lastCol = c0 > c1 ? c0 : c1;
+  std::string text;
+  for (long r = r0; r <= r1; ++r) {
+    for (long c = c0; c < c1; ++c) text += GetCellText(grid, r, c) + "   ";
+    text += GetCellText(grid, r, lastCol) + "\r\n";
+  }
+  SetCurrentCell(grid, row, col);
+  return text;
+}
+
+void ReadDataGrid(IGridControl& grid, CDoubleArray& xValues, CDoubleArray& yValues) {
+  xValues.DeleteAll();
+  yValues.DeleteAll();
+  const long rows = grid.GetNumProperty("Rows");
+  for (long r = 0; r < rows; ++r) {
+    const std::string x = GetCellText(grid, r, 0);
+    if (x.empty()) continue;
+    xValues.AddValue(ParseDecimal(x));
+    yValues.AddValue(ParseDecimal(GetCellText(grid, r, 1)));
+  }
+}
+
+bool TableTextDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
+                      const CDoubleArray& yAfter) {
+  if (xBefore.GetSize() != xAfter.GetSize() || yBefore.GetSize() != yAfter.GetSize()) return true;
+  for (int i = 0; i < xBefore.GetSize(); ++i) {
+    if (CellTextOf(xBefore.GetValue(i)) != CellTextOf(xAfter.GetValue(i))) return true;
+  }
+  for (int i = 0; i < yBefore.GetSize(); ++i) {
+    if (CellTextOf(yBefore.GetValue(i)) != CellTextOf(yAfter.GetValue(i))) return true;
+  }
+  return false;
+}

@@ -1,0 +1,13 @@
+// install: copies the Scrivel distribution into a directory and adds its menu entries.
+
+#include <QApplication>
+
+#include "installer/qt/install_app.h"
+#include "platform/qt/qt_user_prompt.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QtUserPrompt prompt;
+  CInstallApp app;
+  return AfxWinMain(app);
+}

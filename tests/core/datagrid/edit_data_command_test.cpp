@@ -1,0 +1,191 @@
+// The Edit > Data command of the document, with the dialog replaced by a scripted editor: what
+// OK and Cancel do to the table, the markers' positions, the modified mark and the undo count.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/resource.h"
+#include "datagrid/edit_data.h"
+#include "document/lumbra_doc.h"
+
+namespace {
+
+class RecordingView : public CView {
+ public:
+  void OnUpdate(CView*, LPARAM lHint, void*) override { hints.push_back(lHint); }
+  std::vector<LPARAM> hints;
+};
+
+// The editor for one test: `edit` changes the lists as the user's OK would; `confirm` FALSE is
+// a Cancel after that editing (which a real dialog never lets reach the lists).
+class ScriptedEditor {
+ public:
+  ScriptedEditor(BOOL confirm, std::function<void(CDoubleArray&, CDoubleArray&)> edit) {
+    previous_ = SetDataTableEditor([this, confirm, edit](CDoubleArray* pX, CDoubleArray* pY) {
+      ++runs;
+      if (confirm && edit) edit(*pX, *pY);
+      return confirm;
+    });
+  }
+  ~ScriptedEditor() { SetDataTableEditor(previous_); }
+  int runs = 0;
+
+ private:
+  DataTableEditor previous_;
+};
+
+// Calibrated 1:1 with the origin at the picture's bottom-left corner of 100 pixels: plot (x, y)
+// is pixel (x, 100 - y).
+void Calibrate(CLumbraDoc& doc) {
+  doc.m_ptOrigin = CPoint(0, 100);
+  doc.m_ptXLimit = CPoint(100, 100);
+  doc.m_ptYLimit = CPoint(0, 0);
+  doc.m_dOriginX = 0;
+  doc.m_dOriginY = 0;
+  doc.m_dXLimit = 100;
+  doc.m_dYLimit = 100;
+  doc.ComputeAxisAngles();
+}
+
+void AddPoints(CLumbraDoc& doc, std::initializer_list<std::pair<double, double>> points) {
+  for (const auto& [x, y] : points) {
+    doc.m_xValues.AddValue(x);
+    doc.m_yValues.AddValue(y);
+    doc.m_pixelPositions.Add(CPoint(-1, -1));
+  }
+  doc.m_nLastAdded = static_cast<std::int16_t>(points.size());
+}
+
+std::vector<CPoint> Positions(const CLumbraDoc& doc) {
+  std::vector<CPoint> positions;
+  for (int i = 0; i < doc.m_pixelPositions.GetSize(); ++i) positions.push_back(doc.m_pixelPositions.GetAt(i));
+  return positions;
+}
+
+std::vector<double> Values(const CDoubleArray& array) {
+  std::vector<double> values;
+  for (int i = 0; i < array.GetSize(); ++i) values.push_back(array.GetValue(i));
+  return values;
+}
+
+void RunEditData(CLumbraDoc& doc) { doc.OnCmdMsg(ID_EDIT_DATA, nullptr); }
+
+TEST(EditDataCommand, IsAlwaysAvailable) {
+  CLumbraDoc doc;
+  CCmdUI ui(ID_EDIT_DATA);
+  EXPECT_TRUE(doc.OnCmdMsg(ID_EDIT_DATA, &ui));
+  EXPECT_TRUE(ui.m_bEnabled);
+}
+
+TEST(EditDataCommand, CancelLeavesTheDocumentAsItWas) {
+  CLumbraDoc doc;
+  RecordingView view;
+  doc.AddView(&view);
+  AddPoints(doc, {{10, 20}, {30, 40}});
+  ScriptedEditor editor(FALSE, [](CDoubleArray& x, CDoubleArray&) { x.DeleteAll(); });
+  RunEditData(doc);
+  EXPECT_EQ(editor.runs, 1);
+  EXPECT_EQ(Values(doc.m_xValues), (std::vector<double>{10, 30}));
+  EXPECT_EQ(Positions(doc), (std::vector<CPoint>{CPoint(-1, -1), CPoint(-1, -1)}));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.m_nLastAdded, 2);
+  EXPECT_TRUE(view.hints.empty());
+  doc.RemoveView(&view);
+}
+
+TEST(EditDataCommand, OkMovesTheMarkersToTheNewValuesAndRepaints) {
+  CLumbraDoc doc;
+  RecordingView view;
+  doc.AddView(&view);
+  Calibrate(doc);
+  AddPoints(doc, {{10, 20}, {30, 40}, {50, 60}});
+  ScriptedEditor editor(TRUE, [](CDoubleArray& x, CDoubleArray& y) {
+    x.DeleteAll();
+    y.DeleteAll();
+    for (auto [vx, vy] : {std::pair{10.0, 25.0}, std::pair{70.0, 80.0}}) {
+      x.AddValue(vx);
+      y.AddValue(vy);
+    }
+  });
+  RunEditData(doc);
+  EXPECT_EQ(Positions(doc), (std::vector<CPoint>{CPoint(10, 75), CPoint(70, 20)}));
+  EXPECT_EQ(view.hints, (std::vector<LPARAM>{HINT_REPAINT}));
+  doc.RemoveView(&view);
+}
+
+struct OutcomeCase {
+  const char* name;
+  std::function<void(CDoubleArray&, CDoubleArray&)> edit;
+  BOOL modifiedBefore;
+  BOOL modifiedAfter;
+  int lastAddedAfter;
+};
+
+class EditDataOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(EditDataOutcomeTest, MarksAChangedTableAndEndsItsUndo) {
+  const OutcomeCase& c = GetParam();
+  CLumbraDoc doc;
+  Calibrate(doc);
+  AddPoints(doc, {{1.23456789, 2}, {3, 4}});
+  doc.SetModifiedFlag(c.modifiedBefore);
+  ScriptedEditor editor(TRUE, c.edit);
+  RunEditData(doc);
+  EXPECT_EQ(doc.IsModified(), c.modifiedAfter);
+  EXPECT_EQ(doc.m_nLastAdded, c.lastAddedAfter);
+  EXPECT_EQ(doc.m_pixelPositions.GetSize(), doc.GetPointCount());
+}
+
+void RoundTrip(CDoubleArray& x, CDoubleArray&) { x.SetValue(0, 1.23457); }
+void ChangeOneValue(CDoubleArray&, CDoubleArray& y) { y.SetValue(1, 5); }
+void AddAPoint(CDoubleArray& x, CDoubleArray& y) {
+  x.AddValue(9);
+  y.AddValue(9);
+}
+void DropAPoint(CDoubleArray& x, CDoubleArray& y) {
+  x.RemoveAt(0);
+  y.RemoveAt(0);
+}
+void Empty(CDoubleArray& x, CDoubleArray& y) {
+  x.DeleteAll();
+  y.DeleteAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditDataOutcomeTest,
+                         ::testing::Values(
+                             // Only rounded to the texts the grid showed: nothing the user changed.
+                             OutcomeCase{"RoundedOnlyUnmodified", RoundTrip, FALSE, FALSE, 2},
+                             OutcomeCase{"RoundedOnlyModified", RoundTrip, TRUE, TRUE, 2},
+                             OutcomeCase{"ValueChanged", ChangeOneValue, FALSE, TRUE, 0},
+                             OutcomeCase{"PointTypedIn", AddAPoint, FALSE, TRUE, 0},
+                             OutcomeCase{"RowDeleted", DropAPoint, FALSE, TRUE, 0},
+                             // No point left: nothing to save.
+                             OutcomeCase{"EmptiedUnmodified", Empty, FALSE, FALSE, 0},
+                             OutcomeCase{"EmptiedModified", Empty, TRUE, FALSE, 0}),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
+
+TEST(EditDataCommand, UndoAfterAnEditRemovesNothing) {
+  CLumbraDoc doc;
+  AddPoints(doc, {{1, 2}, {3, 4}});
+  ScriptedEditor editor(TRUE, ChangeOneValue);
+  RunEditData(doc);
+  CCmdUI ui(ID_EDIT_UNDO);
+  doc.OnCmdMsg(ID_EDIT_UNDO, &ui);
+  EXPECT_FALSE(ui.m_bEnabled);
+  doc.OnEditUndo();
+  EXPECT_EQ(doc.GetPointCount(), 2);
+}
+
+TEST(EditDataCommand, WithoutAnEditorNothingChanges) {
+  CLumbraDoc doc;
+  AddPoints(doc, {{1, 2}});
+  doc.SetModifiedFlag(TRUE);
+  RunEditData(doc);
+  EXPECT_EQ(Values(doc.m_xValues), std::vector<double>{1});
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.m_nLastAdded, 1);
+}
+
+}  // namespace
