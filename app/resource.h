@@ -19,6 +19,11 @@ inline constexpr UINT IDS_INDICATOR_Y = 10;
 inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
 inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
 inline constexpr UINT IDS_GRID_MISSING = 22;
+// Pictures of other formats that cannot be read, and why.
+inline constexpr UINT IDS_PICTURE_DAMAGED = 24;
+inline constexpr UINT IDS_PDF_LOCKED = 25;
+inline constexpr UINT IDS_PDF_NO_SUCH_PAGE = 26;
+inline constexpr UINT IDS_PDF_PAGE_COUNT = 27;  // the PDF page dialog's "of N"
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;
@@ -69,3 +74,8 @@ inline constexpr int IDC_OLD_VALUE = 120;
 inline constexpr int IDC_NEW_VALUE = 121;
 inline constexpr int IDC_CLEAR_ALL = 122;
 inline constexpr int IDC_COPY = 123;
+
+// The PDF page dialog.
+inline constexpr int IDC_PDF_PAGE = 125;
+inline constexpr int IDC_PDF_PAGES = 126;  // "of N"
+inline constexpr int IDC_PDF_DPI = 127;

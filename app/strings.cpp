@@ -1,7 +1,8 @@
 // The program's string table.
 
-#include "app/resource.h"
 #include "platform/framework/strings.h"
+
+#include "app/resource.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_COULDNT_LOAD_DIB, "Couldn't load DIB"},
     {IDS_DIB_TOO_LARGE, "DIB is too large"},
     {IDS_GRID_MISSING, "Cannot load GRID.VBX.\nPlease place the file on the path.\n"},
+    {IDS_PICTURE_DAMAGED, "Could not read the %1 picture.  The file is damaged or incomplete."},
+    {IDS_PDF_LOCKED, "Could not open the PDF file.  It is protected by a password."},
+    {IDS_PDF_NO_SUCH_PAGE, "The PDF file has no page %1."},
+    {IDS_PDF_PAGE_COUNT, "of %1"},
     {AFX_IDS_APP_TITLE, "Scrivel"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
