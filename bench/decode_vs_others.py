@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Whole-process `scrivel-cli info` of a large PNG and JPEG beside Pillow's and ImageMagick's
 decoding of the same files, in the same run. The decoders underneath are the same libraries
 (libpng, libjpeg-turbo), so what the numbers show is what Scrivel adds around them: reading the

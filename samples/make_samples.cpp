@@ -1,5 +1,6 @@
 // Draws the sample plots that ship with Scrivel: a linear plot, a log-axis plot and a slightly
-// rotated scan, written as 8-bit BMP, 1-bit BMP and PCX files, each with a text file giving the
+// rotated scan, written as 8-bit BMP, 1-bit BMP and PCX files, and a colour plot with a grey grid
+// in today's formats (colour_plot.cpp), each with a text file giving the
 // axis values and where the calibration points are.
 //
 //   scrivel-make-samples OUTPUT_DIR
@@ -13,6 +14,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "colour_plot.h"
 
 namespace {
 
@@ -319,6 +322,9 @@ int main(int argc, char** argv) {
                   o.first, o.second, xl.first, xl.second, yl.first, yl.second);
     ok &= WriteNotes(dir + "rotated.txt", notes);
   }
+
+  // A colour plot with a grey grid as BMP, PNG, JPEG and PDF.
+  ok &= WriteColourPlotSamples(dir);
 
   if (!ok) {
     std::fprintf(stderr, "scrivel-make-samples: could not write the samples to %s\n", argv[1]);
