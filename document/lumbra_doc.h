@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/double_array.h"
+#include "image/picture_decoders.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
 #include "platform/framework/palette.h"
@@ -120,6 +121,8 @@ class CLumbraDoc : public CDocument {
   CDoubleArray m_yValues;
   CPointArray m_pixelPositions;
   std::int16_t m_nLastAdded = 0;
+  // The page and resolution the next PDF's question starts from: the last ones chosen.
+  PdfPageChoice m_pdfPage;
 
  private:
   // Removes the last point of all three arrays.

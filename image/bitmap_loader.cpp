@@ -12,6 +12,7 @@
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
 #include "image/bmp_reader.h"
+#include "image/decoded_picture.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
 #include "platform/framework/afx_ids.h"
@@ -27,6 +28,24 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Why a decoded picture could not be had, where the general "Couldn't load DIB" that follows
+// does not say it; a missing decoder, memory and the size limit have no message of their own.
+void ReportDecodeFault(ReadFault fault, PictureFormat format, const PdfPageChoice& choice) {
+  switch (fault) {
+    case ReadFault::kUndecodable:
+      AfxMessageBox(AfxFormatString1(IDS_PICTURE_DAMAGED, PictureFormatName(format)), MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kLocked:
+      AfxMessageBox(IDS_PDF_LOCKED, MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kNoSuchPage:
+      AfxMessageBox(AfxFormatString1(IDS_PDF_NO_SUCH_PAGE, std::to_string(choice.page)), MB_OK | MB_ICONINFORMATION);
+      break;
+    default:
+      break;
+  }
+}
+
 CFileException FileErrorFromErrno() {
   const int error = errno;
   return CFileException::FromErrno(error != 0 ? error : EIO);
@@ -34,11 +53,58 @@ CFileException FileErrorFromErrno() {
 
 }  // namespace
 
-std::string_view PictureFormatName(PictureFormat format) { return format == PictureFormat::kPcx ? "PCX" : "BMP"; }
+std::optional<DecodedFormat> DecodedFormatOf(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kBmp:
+    case PictureFormat::kPcx:
+      return std::nullopt;
+    case PictureFormat::kPng:
+      return DecodedFormat::kPng;
+    case PictureFormat::kJpeg:
+      return DecodedFormat::kJpeg;
+    case PictureFormat::kGif:
+      return DecodedFormat::kGif;
+    case PictureFormat::kTiff:
+      return DecodedFormat::kTiff;
+    case PictureFormat::kWebp:
+      return DecodedFormat::kWebp;
+    case PictureFormat::kPdf:
+      return DecodedFormat::kPdf;
+  }
+  return std::nullopt;
+}
+
+std::string_view PictureFormatName(PictureFormat format) {
+  if (const std::optional<DecodedFormat> decoded = DecodedFormatOf(format)) return DecodedFormatName(*decoded);
+  return format == PictureFormat::kPcx ? "PCX" : "BMP";
+}
+
+namespace {
+
+PictureFormat FromDecoded(DecodedFormat format) {
+  switch (format) {
+    case DecodedFormat::kPng:
+      return PictureFormat::kPng;
+    case DecodedFormat::kJpeg:
+      return PictureFormat::kJpeg;
+    case DecodedFormat::kGif:
+      return PictureFormat::kGif;
+    case DecodedFormat::kTiff:
+      return PictureFormat::kTiff;
+    case DecodedFormat::kWebp:
+      return PictureFormat::kWebp;
+    case DecodedFormat::kPdf:
+      return PictureFormat::kPdf;
+  }
+  return PictureFormat::kBmp;
+}
+
+}  // namespace
 
 PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path) {
   if (firstBytes.size() >= 2 && firstBytes[0] == 'B' && firstBytes[1] == 'M') return PictureFormat::kBmp;
   if (!firstBytes.empty() && firstBytes[0] == kPcxManufacturer) return PictureFormat::kPcx;
+  if (const std::optional<DecodedFormat> decoded = SniffDecodedFormat(firstBytes)) return FromDecoded(*decoded);
   // Only the test's own copy is upper-cased: the file is opened by the path as given.
   return AnsiUpper(path).find(".PCX") != std::string::npos ? PictureFormat::kPcx : PictureFormat::kBmp;
 }
@@ -66,6 +132,18 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
       if (format == PictureFormat::kBmp) {
         picture = ReadBmpFile(file.get(), sniffed.view());
         file.reset();
+      } else if (const std::optional<DecodedFormat> decoded = DecodedFormatOf(format)) {
+        const PdfPageQuestion ask = [&wait](int pages, PdfPageChoice& choice) {
+          wait.reset();  // the user's turn
+          const BOOL answered = UserPrompt().AskPdfPage(pages, choice.page, choice.dpi);
+          wait.emplace();
+          return answered != FALSE;
+        };
+        DecodedRead read = ReadDecodedPicture(file.get(), sniffed.view(), *decoded, m_pdfPage, ask);
+        file.reset();
+        if (read.cancelled) return FALSE;
+        picture = std::move(read.picture);
+        ReportDecodeFault(picture.fault, format, m_pdfPage);
       } else {
         picture = ReadPcxFile(file.get(), sniffed.view());
         file.reset();

@@ -199,7 +199,10 @@ bool WriteBmp8(const QImage& image, const std::string& path) {
 bool WritePdf(const std::string& path) {
   QPdfWriter writer(QString::fromStdString(path));
   writer.setResolution(kDpi);
-  writer.setPageSize(QPageSize(QSizeF(kWidth * 72.0 / kDpi, kHeight * 72.0 / kDpi), QPageSize::Point));
+  // Whole points, as PDF page sizes are kept: the page is a little larger than the plot, which
+  // keeps its pixel positions.
+  writer.setPageSize(
+      QPageSize(QSizeF(std::ceil(kWidth * 72.0 / kDpi), std::ceil(kHeight * 72.0 / kDpi)), QPageSize::Point));
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   writer.setCreator("scrivel-make-samples");
   QPainter painter;
@@ -228,7 +231,8 @@ bool WriteColourPlotSamples(const std::string& dir) {
   std::ofstream notes(dir + "colour.txt", std::ios::binary);
   notes << "colour.bmp (8-bit BMP), colour24.bmp (24-bit BMP), colour.png (an antialiased screenshot),\n"
            "colour.jpg (the screenshot as a JPEG of quality 75) and colour.pdf (the plot as vector\n"
-           "graphics: load it at 300 dpi), all 640 x 480. Both axes are linear, with a grey grid.\n"
+           "graphics: load it at 300 dpi), all 640 x 480 (the PDF page 642 x 483). Both axes are linear,\n"
+           "with a grey grid.\n"
            "  Origin:  pixel (80, 420), value X = 0, Y = 0\n"
            "  X limit: pixel (600, 420), value 10\n"
            "  Y limit: pixel (80, 40), value 100\n"

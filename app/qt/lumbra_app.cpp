@@ -7,6 +7,7 @@
 #include "datagrid/qt/edit_data_dlg.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/axes_dlg.h"
+#include "image/qt/picture_decoder.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/user_prompt.h"
@@ -28,6 +29,7 @@ BOOL CLumbraApp::InitInstance() {
     return FALSE;
   }
 
+  InstallQtPictureDecoder();
   SetAxisSettingsEditor(&RunAxesDialog);
   InstallProgressWindow();
   InstallEditDataDialog();

@@ -176,10 +176,11 @@ OpenedPdf OpenPdf(const QByteArray& raw) {
   return pdf;
 }
 
-// Poppler's own rule for the size of a rendered page: the points at dpi / 72, rounded up.
+// Poppler's own rule for the size of a rendered page: the points at dpi / 72, to the nearest
+// pixel (a page of 154 x 116 points is 642 x 483 pixels at 300 dpi).
 PageSize PixelsOf(const Poppler::Page& page, int dpi) {
   const QSizeF points = page.pageSizeF();
-  const auto side = [dpi](double pt) { return static_cast<long long>(std::ceil(std::max(pt, 0.0) * dpi / 72.0)); };
+  const auto side = [dpi](double pt) { return std::llround(std::max(pt, 0.0) * dpi / 72.0); };
   return {side(points.width()), side(points.height())};
 }
 

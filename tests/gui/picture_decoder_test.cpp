@@ -246,6 +246,13 @@ void PictureDecoderTest::pdfPageAtTheChosenResolution() {
     QCOMPARE(at(5 * scale, 5 * scale), 0xFFFFFFFFu);    // paper
     QCOMPARE(at(100 * scale, 50 * scale), 0xFFFFFFFFu);
   }
+  // Sizes that are no whole number of pixels are rounded as Poppler renders them.
+  const Bytes odd = VectorPdf(154, 116);
+  const DibResult rendered = DecodePicture(odd, {1, 300});
+  QCOMPARE(rendered.fault, ReadFault::kNone);
+  QCOMPARE(static_cast<long long>(ImageWidth(rendered.dib)), PdfPagePixels(odd, 1, 300).width);
+  QCOMPARE(static_cast<long long>(ImageHeight(rendered.dib)), PdfPagePixels(odd, 1, 300).height);
+  QCOMPARE(ImageHeight(rendered.dib), 483);
   // The second page has its square in the corner.
   const DibResult second = DecodePicture(pdf, {2, 72});
   QCOMPARE(second.fault, ReadFault::kNone);
