@@ -6,15 +6,15 @@
 
 #include "cli_common.h"
 
-inline constexpr std::string_view kInfoUsage = "PICTURE [--colormap]";
+inline constexpr std::string_view kInfoUsage = "PICTURE [--colormap] [--page N] [--dpi D]";
 int RunInfo(CliArgs args);
 
-inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp";
+inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp [--page N] [--dpi D]";
 int RunConvert(CliArgs args);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
-    " (ACTION: --point, --centroid or --trace PX,PY)";
+    " [--page N] [--dpi D] (ACTION: --point, --centroid or --trace PX,PY)";
 int RunDigitize(CliArgs args);
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);

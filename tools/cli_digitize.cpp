@@ -41,6 +41,7 @@ struct DigitizeRequest {
   bool yLog = false;
   std::vector<Click> clicks;
   std::string output;  // empty: standard output
+  PdfPageChoice pdf;
 };
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -113,7 +114,7 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
       (arg == "--xlog" ? request.xLog : request.yLog) = true;
       continue;
     }
-    const bool known = arg == "-o" ||
+    const bool known = arg == "-o" || arg == "--page" || arg == "--dpi" ||
                        std::any_of(std::begin(kAxisOptions), std::end(kAxisOptions),
                                    [&](const AxisOption& o) { return o.name == arg; }) ||
                        std::any_of(std::begin(kClickOptions), std::end(kClickOptions),
@@ -122,6 +123,10 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
     if (i + 1 == args.size()) return "missing value after " + arg;
     const std::string& value = args[++i];
 
+    if (arg == "--page" || arg == "--dpi") {
+      if (std::string bad = ParsePdfOption(arg, value, request.pdf); !bad.empty()) return bad;
+      continue;
+    }
     if (arg == "-o") {
       if (!request.output.empty()) return "-o given twice";
       if (value.empty()) return "empty file name after -o";
@@ -228,7 +233,7 @@ int RunDigitize(CliArgs args) {
   if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
 
   CLumbraDoc doc;
-  if (!LoadPicture(doc, request.picture)) return kExitFailed;
+  if (!LoadPicture(doc, request.picture, request.pdf)) return kExitFailed;
   if (ImageWidth(doc.m_hDib) == 0 || ImageHeight(doc.m_hDib) == 0) {
     // No pixel to calibrate on, no ink to find.
     std::fprintf(stderr, "scrivel-cli: %s is an empty picture (%ld x %ld pixels); there is nothing to digitize\n",
