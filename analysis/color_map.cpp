@@ -12,6 +12,7 @@
 #include "analysis/progress.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "image/quantize.h"
 #include "platform/framework/user_prompt.h"
 
 namespace {
@@ -27,7 +28,7 @@ int PercentOfRows(int rows, int height) { return (rows * 200 + height) / (2 * he
 unsigned ColorMapDepth(const GlobalBlock& dib, CSize size) {
   if (!dib || size.cx <= 0 || size.cy <= 0) return 0;
   const WORD depth = BitCount(dib);
-  if (depth != 1 && depth != 4 && depth != 8) return 0;
+  if (depth != 1 && depth != 4 && depth != 8 && !InkQuantizer::SupportsDepth(depth)) return 0;
   if (IsInfoHeader(dib) && DibDword(dib, kCompressionOffset) != 0) return 0;
   if (!DibFitsBlock(dib) || PixelData(dib) == nullptr) return 0;
   if (ImageWidth(dib) != size.cx || ImageHeight(dib) != size.cy) return 0;
@@ -117,11 +118,31 @@ void CLumbraDoc::BuildColorMap() {
   if (depth == 0) return;
   m_pColorMap = AllocateRows(m_sizeDib.cx, m_sizeDib.cy);
   if (m_pColorMap == nullptr) return;
+  const BYTE* bits = PixelData(m_hDib);
+  // A true-colour picture's colours are learnt first, under the busy cursor; its rows are then
+  // converted as the others are, behind the progress display.
+  std::optional<InkQuantizer> quantizer;
+  if (InkQuantizer::SupportsDepth(depth)) {
+    quantizer.emplace(bits, m_sizeDib.cx, m_sizeDib.cy, static_cast<std::size_t>(DibRowBytes(m_sizeDib.cx, depth)),
+                      depth);
+  }
   waitCursor.reset();  // the progress display takes over
 
+  if (quantizer) {
+    {
+      const BuildingMark building(m_bBuildingColorMap);
+      const InkQuantizer& q = *quantizer;
+      FillRows(progress.get(), bits, depth,
+               [&q](const BYTE* pRow, BYTE* pMapRow, int width) { q.ConvertRow(pRow, pMapRow, width); });
+    }
+    if (m_pColorMap != nullptr) {
+      m_byBackground = quantizer->Background();
+      m_mapColors = quantizer->Colors();
+    }
+    return;
+  }
   {
     const BuildingMark building(m_bBuildingColorMap);
-    const BYTE* bits = PixelData(m_hDib);
     switch (depth) {
       case 8:
         FillRows8(progress.get(), bits);
@@ -141,7 +162,7 @@ void CLumbraDoc::FillRows8(IProgress* pProgress, const BYTE* pBits) { FillRows(p
 void CLumbraDoc::FillRows4(IProgress* pProgress, const BYTE* pBits) { FillRows(pProgress, pBits, 4, ConvertRow4); }
 void CLumbraDoc::FillRows1(IProgress* pProgress, const BYTE* pBits) { FillRows(pProgress, pBits, 1, ConvertRow1); }
 
-void CLumbraDoc::FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, ConvertColorMapRow convert) {
+void CLumbraDoc::FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const ConvertColorMapRow& convert) {
   BYTE** const table = m_pColorMap;
   const BYTE* const picture = m_hDib.data();
   const int width = m_sizeDib.cx;

@@ -34,6 +34,7 @@ void CLumbraDoc::DeleteContents() {
 }
 
 void CLumbraDoc::FreeColorMap() {
+  m_mapColors.clear();
   if (m_pColorMap == nullptr) return;
   for (int row = 0; row < m_sizeDib.cy; ++row) delete[] m_pColorMap[row];
   delete[] m_pColorMap;

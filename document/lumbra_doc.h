@@ -3,11 +3,14 @@
 // pixel positions, the colour map of the smart modes, and the count that Undo works from.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/double_array.h"
 #include "image/picture_decoders.h"
+#include "image/quantize.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
 #include "platform/framework/palette.h"
@@ -92,14 +95,18 @@ class CLumbraDoc : public CDocument {
   void FindBackground();
 
  private:
-  using ConvertColorMapRow = void (*)(const BYTE* pRow, BYTE* pMapRow, int width);
-  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, ConvertColorMapRow convert);
+  using ConvertColorMapRow = std::function<void(const BYTE* pRow, BYTE* pMapRow, int width)>;
+  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const ConvertColorMapRow& convert);
   bool m_bBuildingColorMap = false;
 
  public:
   // The fields, in their order of declaration.
   BYTE** m_pColorMap = nullptr;  // m_sizeDib.cy rows of m_sizeDib.cx bytes, top row first
   BYTE m_byBackground = 0;
+  // Beside a true-colour picture's colour map: the colour each value stands for, the background's
+  // first (image/quantize.h); empty for a map of palette indices, whose colours are the picture's
+  // table.
+  std::vector<RgbColor> m_mapColors;
   GlobalBlock m_hDib;
   std::unique_ptr<CPalette> m_pPalette;
   CSize m_sizeDib{1, 1};

@@ -27,9 +27,11 @@ struct RgbColor {
   friend constexpr bool operator==(const RgbColor&, const RgbColor&) = default;
 };
 
-// Euclidean distances in levels of 0..255 per channel. White to (230, 230, 230) is 43: a grid of
-// that grey is still ink; a JPEG at quality 75 moves a flat area by well under 20.
-inline constexpr int kBackgroundTolerance = 40;
+// Euclidean distances in levels of 0..255 per channel. The background's tolerance takes in a JPEG
+// of quality 75 (flat areas move by under 20, the ringing and smeared colour beside a line by up
+// to 60) and the fringe of antialiasing up to a quarter of the ink; white to (210, 210, 210) is
+// 78, so a grid of that grey or darker stays ink.
+inline constexpr int kBackgroundTolerance = 64;
 inline constexpr int kInkTolerance = 40;
 inline constexpr std::size_t kMaxMapValues = 256;
 inline constexpr BYTE kQuantizedBackground = 0;

@@ -38,7 +38,8 @@ struct Shape {
 };
 
 // The plot: X 0..10 and Y 0..100 on a frame from (80, 420) to (600, 40), a grey grid at every
-// labelled tick, y = 5 + x^2 in blue from x = 1 to 9.3 and five red dots.
+// labelled tick, y = 9 + x^2 in blue from x = 1 to 9 (its ends halfway between grid lines, well clear
+// of other ink, so that Auto Line stops there) and five red dots.
 std::vector<Shape> PlotShapes() {
   std::vector<Shape> s;
   const double left = 80, right = 600, top = 40, bottom = 420;
@@ -72,10 +73,10 @@ std::vector<Shape> PlotShapes() {
   s.push_back({Shape::kLine, left, bottom, right, bottom, 2, kBlack});
   s.push_back({Shape::kLine, left, bottom, left, top, 2, kBlack});
   const int steps = 200;
-  const auto f = [](double x) { return 5.0 + x * x; };
+  const auto f = [](double x) { return 9.0 + x * x; };
   for (int i = 0; i < steps; ++i) {
-    const double a = 1.0 + 8.3 * i / steps;
-    const double b = 1.0 + 8.3 * (i + 1) / steps;
+    const double a = 1.0 + 8.0 * i / steps;
+    const double b = 1.0 + 8.0 * (i + 1) / steps;
     s.push_back({Shape::kLine, px(a), py(f(a)), px(b), py(f(b)), 2, kBlue});
   }
   for (const double x : {1.0, 3.0, 5.0, 7.0, 9.0}) {
@@ -236,7 +237,7 @@ bool WriteColourPlotSamples(const std::string& dir) {
            "  Origin:  pixel (80, 420), value X = 0, Y = 0\n"
            "  X limit: pixel (600, 420), value 10\n"
            "  Y limit: pixel (80, 40), value 100\n"
-           "The blue curve is y = 5 + x^2 for x from 1 to 9.3 (try Auto Line on it); the red dots\n"
+           "The blue curve is y = 9 + x^2 for x from 1 to 9 (try Auto Line on it); the red dots\n"
            "are the points (1, 75), (3, 65), (5, 55), (7, 45), (9, 35) (try Centroid on them).\n";
   ok &= static_cast<bool>(notes);
   return ok;

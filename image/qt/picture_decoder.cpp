@@ -194,8 +194,12 @@ DibResult DecodePdfPage(std::span<const BYTE> file, const PdfPageChoice& choice)
   if (!page) return DibResult::Fail(ReadFault::kUndecodable);
   const PageSize size = PixelsOf(*page, choice.dpi);
   if (!SideAllowed(size.width) || !SideAllowed(size.height)) return DibResult::Fail(ReadFault::kTooLarge);
+  // Antialiased, as a screenshot of the plot would be: the colour map's tolerance takes the light
+  // fringe away, and the ink left is centred on the line where the vector drawing has it; thin
+  // lines are kept solid rather than faded below that tolerance.
   pdf.document->setRenderHint(Poppler::Document::Antialiasing, true);
   pdf.document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+  pdf.document->setRenderHint(Poppler::Document::ThinLineSolid, true);
   const QImage image = page->renderToImage(choice.dpi, choice.dpi);
   if (image.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
   return FromImage(image);

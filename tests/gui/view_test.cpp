@@ -345,16 +345,20 @@ class ViewTest : public QObject {
     QCOMPARE(pane(ID_INDICATOR_Y), QStringLiteral("Y: 0.00000000"));
   }
 
-  void aPictureWithoutAColourMapLeavesTheModeOff() {
+  // A true-colour picture gets its colour map through the quantizer: the mode goes on, and the
+  // progress window is gone afterwards.
+  void aTrueColourPictureGetsItsColourMap() {
     StartedProgram program;
     PalettePicture picture = BlankPicture(200, 150);
     picture.bits = 24;
     picture.table.clear();
     picture.FillRect(0, 0, 199, 149, 255);
+    picture.FillRect(50, 50, 60, 60, 0);
     QVERIFY(LoadAndCalibrate(program, picture, QStringLiteral("true-colour.bmp")));
     SwitchMode(program, ID_MODE_AUTOLINE, IDYES);
-    QVERIFY(!program.document().HasColorMap());
-    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(program.document().HasColorMap());
+    QVERIFY(program.IsChecked(ID_MODE_AUTOLINE));
+    QCOMPARE(program.document().m_mapColors.size(), std::size_t{2});  // white paper, one black ink
     for (QWidget* top : QApplication::topLevelWidgets())
       QVERIFY2(top->objectName() != QStringLiteral("progress") || !top->isVisible(), "the progress window stayed");
   }

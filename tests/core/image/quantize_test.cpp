@@ -263,7 +263,9 @@ TEST(InkQuantizer, GradientPhotoStaysWithin256ValuesNearTheirColors) {
     for (int x = 0; x < side; ++x) {
       const BYTE v = q.At(x, y);
       ASSERT_LT(v, colors.size());
-      ASSERT_LT(Distance(colors[v], canvas.At(x, y)), kInkTolerance + 2 * 14.0) << x << "," << y;
+      // Bins are 8 levels a channel: a colour and its bin's centre are up to 7 apart, two bins 14.
+      const double bound = v == kQuantizedBackground ? kBackgroundTolerance + 14.0 : kInkTolerance + 2 * 14.0;
+      ASSERT_LT(Distance(colors[v], canvas.At(x, y)), bound) << x << "," << y;
     }
   }
 }
@@ -292,8 +294,11 @@ TEST(InkQuantizer, NoMoreThan256Values) {
   for (int i = 0; i < canvas.Width(); ++i) {
     const BYTE v = q.At(i, 0);
     ASSERT_LT(v, colors.size());
-    // A colour that found a value of its own keeps it exactly; the others are near theirs.
-    if (i < 200) {
+    // A colour near the paper is paper; one that found a value of its own keeps it exactly; the
+    // others are near theirs.
+    if (Distance(canvas.At(i, 0), kWhite) <= kBackgroundTolerance - 8) {
+      EXPECT_EQ(v, kQuantizedBackground) << "colour " << i;
+    } else if (i < 200 && v != kQuantizedBackground) {
       EXPECT_EQ(colors[v], canvas.At(i, 0)) << "colour " << i;
     }
     EXPECT_LT(Distance(colors[v], canvas.At(i, 0)), 42 * 1.8) << "colour " << i;
