@@ -1,12 +1,8 @@
-// Automatic line tracing: from one click, walk along the ink in steps of 15 pixels, forwards and
-// then backwards, snapping every step onto the line, and add all points as one undoable batch.
+#include "analysis/line_trace.h"
 
 #include <cmath>
-#include <cstdint>
 
-#include "analysis/trace_list.h"
-#include "document/lumbra_doc.h"
-#include "platform/framework/user_prompt.h"
+#include "analysis/centroid.h"
 
 namespace {
 
@@ -32,13 +28,13 @@ CPoint Step(CPoint pt, double theta, int sign) {
 
 }  // namespace
 
-double CLumbraDoc::GetXAxisAngle() const {
-  return Direction(Int16(m_ptOrigin.y - m_ptXLimit.y), Int16(m_ptXLimit.x - m_ptOrigin.x));
+double XAxisAngle(CPoint origin, CPoint xLimit) {
+  return Direction(Int16(origin.y - xLimit.y), Int16(xLimit.x - origin.x));
 }
 
-double CLumbraDoc::GetTraceDirection(const CTraceList& list, int nDir) const {
+double TraceDirection(const CTraceList& list, int nDir, double xAxisAngle) {
   const int count = list.GetCount();
-  if (count < 2) return GetXAxisAngle();
+  if (count < 2) return xAxisAngle;
   if (nDir > 0) {
     const CPoint p = list.GetAt(count - 2);
     const CPoint q = list.GetTail();
@@ -50,50 +46,33 @@ double CLumbraDoc::GetTraceDirection(const CTraceList& list, int nDir) const {
   return Direction(q.y - p.y, p.x - q.x);
 }
 
-BOOL CLumbraDoc::IsInTrace(const CTraceList& list, CPoint pt) const { return list.Contains(pt) ? TRUE : FALSE; }
-
-BOOL CLumbraDoc::TraceLine(CPoint point) {
-  const CWaitCursor waitCursor;
-  const CPoint start = point;
-  CPoint pt = point;
-  int n = SnapToCentroid(&pt);
-  if (n == 0) return FALSE;
-
+CTraceList TraceLine(const CColorMap& map, CPoint start, double xAxisAngle) {
   CTraceList list;
+  CPoint pt = start;
+  int n = SnapToCentroid(map, &pt);
+  if (n == 0) return list;
+
   // Forward. The first step goes along the X axis, the list then holding only the snapped click.
   for (;;) {
     list.AddTail(pt);
-    const double theta = GetTraceDirection(list, +1);
+    const double theta = TraceDirection(list, +1, xAxisAngle);
     pt = Step(pt, theta, +1);
-    n = SnapToCentroid(&pt);
-    if (IsInTrace(list, pt) || n == 0) break;
+    n = SnapToCentroid(map, &pt);
+    if (list.Contains(pt) || n == 0) break;
   }
 
   // Backward, from the position as clicked, against the first forward step: the direction the
   // forward walk ended in may have turned onto a frame or a tick, and stepping against that loses
   // the part of the line before the click. This first position is not compared with the list, so
   // it can repeat the first traced point.
-  pt = Step(start, GetXAxisAngle(), -1);
-  n = SnapToCentroid(&pt);
+  pt = Step(start, xAxisAngle, -1);
+  n = SnapToCentroid(map, &pt);
   while (n != 0) {
     list.AddHead(pt);
-    const double theta = GetTraceDirection(list, -1);
+    const double theta = TraceDirection(list, -1, xAxisAngle);
     pt = Step(pt, theta, -1);
-    n = SnapToCentroid(&pt);
-    if (IsInTrace(list, pt)) n = 0;
+    n = SnapToCentroid(map, &pt);
+    if (list.Contains(pt)) n = 0;
   }
-
-  AddTracedPoints(list);
-  return TRUE;
-}
-
-void CLumbraDoc::AddTracedPoints(const CTraceList& list) {
-  m_nLastAdded = 0;
-  for (const CPoint& pt : list) {
-    AppendPoint(pt);
-    // New and Exit must ask before discarding a trace, as they do for a single point.
-    SetModifiedFlag(TRUE);
-    // Undo's count is 16 bits: of a batch longer than that, Undo removes the last 32767 points.
-    if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
-  }
+  return list;
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "document/lumbra_doc.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

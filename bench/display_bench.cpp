@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "image/byte_order.h"
 #include "image/dib.h"
 #include "platform/framework/global_block.h"
+#include "tests/support/test_pictures.h"
 #include "view/dib_pixels.h"
 
 namespace {
@@ -21,23 +21,16 @@ constexpr int kHeight = 4500;
 // Random pixels over a full grey table: no run of equal values to make the lookups cheap.
 GlobalBlock Scan(unsigned bits) {
   const std::size_t colours = std::size_t{1} << bits;
-  const std::size_t table = colours * 4;
-  const auto stride = static_cast<std::size_t>(DibRowBytes(kWidth, bits));
-  GlobalBlock dib = GlobalBlock::Alloc(kInfoHeaderSize + table + stride * kHeight);
-  BYTE* d = dib.data();
-  StoreU32(d, kInfoHeaderSize);
-  StoreU32(d + 4, kWidth);
-  StoreU32(d + 8, kHeight);
-  StoreU16(d + 12, 1);
-  StoreU16(d + 14, static_cast<WORD>(bits));
+  std::vector<COLORREF> table;
   for (std::size_t i = 0; i < colours; ++i) {
     const auto grey = static_cast<BYTE>(i * 255 / (colours - 1));
-    d[kInfoHeaderSize + 4 * i] = d[kInfoHeaderSize + 4 * i + 1] = d[kInfoHeaderSize + 4 * i + 2] = grey;
+    table.push_back(RGB(grey, grey, grey));
   }
+  Canvas canvas(kWidth, kHeight);
   std::mt19937 random(11);
-  BYTE* rows = d + kInfoHeaderSize + table;
-  for (std::size_t i = 0; i < stride * kHeight; ++i) rows[i] = static_cast<BYTE>(random());
-  return dib;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) canvas.Set(x, y, static_cast<BYTE>(random()));
+  return PackDib(canvas, DibFormat{bits, false, table, false});
 }
 
 void Convert(benchmark::State& state, unsigned bits, int width, int height) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/resource.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 
 std::string CellTextOf(double value) { return FormatNumber(value, 6); }
 

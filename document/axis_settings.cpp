@@ -1,27 +1,8 @@
 #include "document/axis_settings.h"
 
-#include <utility>
-
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
-
-namespace {
-
-AxisSettingsEditor& InstalledEditor() {
-  static AxisSettingsEditor editor;
-  return editor;
-}
-
-}  // namespace
-
-AxisSettingsEditor SetAxisSettingsEditor(AxisSettingsEditor editor) {
-  return std::exchange(InstalledEditor(), std::move(editor));
-}
-
-BOOL EditAxisSettings(AxisSettings& settings) {
-  const AxisSettingsEditor& editor = InstalledEditor();
-  return editor ? editor(settings) : FALSE;
-}
+#include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 
 void CLumbraDoc::OnAxisSettings() {
   AxisSettings settings;

@@ -15,9 +15,7 @@ double Diff(std::int16_t a, std::int16_t b) { return static_cast<double>(Int16(a
 // log10 for a log axis. A value that is not positive (only typed values can be) is placed where the
 // smallest positive double would be: decades beyond the axis's low end, where the 16-bit clamp
 // holds its marker, while the other coordinate stays finite and correct.
-double AxisLog(double v) {
-  return std::log10(v > 0.0 ? v : std::numeric_limits<double>::denorm_min());
-}
+double AxisLog(double v) { return std::log10(v > 0.0 ? v : std::numeric_limits<double>::denorm_min()); }
 
 // base + sign * T(quotient + 0.5), T truncating toward zero, clamped to 16 bits (no wrap-around).
 // A quotient that is not a number puts the marker at the lower limit of its axis.

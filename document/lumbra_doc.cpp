@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "app/resource.h"
 #include "datagrid/data_table.h"
-#include "datagrid/edit_data.h"
+#include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 
 CLumbraDoc::CLumbraDoc() = default;
 
-CLumbraDoc::~CLumbraDoc() {
-  // The framework closes the document before destroying it; a map left over is freed here too.
-  FreeColorMap();
-}
+CLumbraDoc::~CLumbraDoc() = default;
 
 BOOL CLumbraDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
@@ -26,19 +23,11 @@ void CLumbraDoc::DeleteContents() {
   m_bXLog = FALSE;
   m_bYLog = FALSE;
   m_pixelPositions.RemoveAll();
-  if (m_pColorMap != nullptr) FreeColorMap();
+  FreeColorMap();
   // Nothing left to undo; and the table to come (a new picture's, or none after Open) is not the
   // one written to the last saved file.
   m_nLastAdded = 0;
   ForgetWrittenFile();
-}
-
-void CLumbraDoc::FreeColorMap() {
-  m_mapColors.clear();
-  if (m_pColorMap == nullptr) return;
-  for (int row = 0; row < m_sizeDib.cy; ++row) delete[] m_pColorMap[row];
-  delete[] m_pColorMap;
-  m_pColorMap = nullptr;
 }
 
 void CLumbraDoc::StartNewDocument() {

@@ -3,14 +3,12 @@
 // pixel positions, the colour map of the smart modes, and the count that Undo works from.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "analysis/color_map.h"
 #include "document/double_array.h"
 #include "image/picture_decoders.h"
-#include "image/quantize.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
 #include "platform/framework/palette.h"
@@ -27,7 +25,6 @@ class CLumbraDoc : public CDocument {
   // --- Document life (lumbra_doc.cpp) ---
   BOOL OnNewDocument() override;
   void DeleteContents() override;
-  void FreeColorMap();
   void StartNewDocument();
   void OnEditUndo();
   void OnUpdateEditUndo(CCmdUI* pCmdUI);
@@ -53,13 +50,13 @@ class CLumbraDoc : public CDocument {
   BOOL OnSaveDocument(const std::string& path) override;
   void SetPathName(const std::string& path, BOOL bAddToMRU = TRUE) override;
 
-  // --- Picture block (image/) ---
+  // --- Picture block (lumbra_doc_picture.cpp) ---
   void PrepareDib();
   BOOL ReplaceDib(GlobalBlock& hNew);  // takes hNew only when it returns TRUE
   void OnLoadBitmap();
   BOOL LoadBitmapFile(const std::string& path);
 
-  // --- Adding points and centroid snapping (analysis/) ---
+  // --- Adding points and centroid snapping (lumbra_doc_points.cpp) ---
   // Appends one point (snapped first when bCentroid); Undo removes it. Returns the stored position.
   CPoint AddPoint(CPoint point, BOOL bCentroid);
   // Moves *pPoint to the mean position of the ink within 15 pixels either way; returns the number
@@ -70,7 +67,7 @@ class CLumbraDoc : public CDocument {
   // memory runs out; the undo count and the modified mark are the caller's.
   void AppendPoint(CPoint pixel);
 
-  // --- Line tracing (analysis/) ---
+  // --- Line tracing (lumbra_doc_trace.cpp) ---
   // Digitizes the line under the click as one undoable batch; FALSE when no ink was near it.
   BOOL TraceLine(CPoint point);
   double GetXAxisAngle() const;
@@ -79,15 +76,16 @@ class CLumbraDoc : public CDocument {
   BOOL IsInTrace(const CTraceList& list, CPoint pt) const;
   void AddTracedPoints(const CTraceList& list);
 
-  // --- Colour map (analysis/) ---
+  // --- Colour map (lumbra_doc_color_map.cpp) ---
+  void FreeColorMap();
   // The map is reported only once complete: during its build it is not there for anyone.
   BOOL HasColorMap() const { return m_pColorMap != nullptr && !m_bBuildingColorMap; }
-  // A build is pumping events (analysis/progress.h says what the window must refuse meanwhile).
+  // A build is pumping events (platform/framework/progress.h says what the window must refuse meanwhile).
   BOOL IsBuildingColorMap() const { return m_bBuildingColorMap; }
   BOOL EnsureColorMap();
   void BuildColorMap();
-  // The per-depth passes, for BuildColorMap: m_pColorMap holds m_sizeDib.cy rows of m_sizeDib.cx
-  // bytes, and pBits is the picture's bottom row, the other rows following at the padded stride.
+  // The per-depth passes, for BuildColorMap: m_pColorMap has the picture's size, and pBits is the
+  // picture's bottom row, the other rows following at the padded stride.
   void FillRows8(IProgress* pProgress, const BYTE* pBits);
   void FillRows4(IProgress* pProgress, const BYTE* pBits);
   void FillRows1(IProgress* pProgress, const BYTE* pBits);
@@ -95,18 +93,14 @@ class CLumbraDoc : public CDocument {
   void FindBackground();
 
  private:
-  using ConvertColorMapRow = std::function<void(const BYTE* pRow, BYTE* pMapRow, int width)>;
-  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const ConvertColorMapRow& convert);
+  // pQuantizer: the values of a true-colour picture (analysis/color_map.h, FillColorMap).
+  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const InkQuantizer* pQuantizer = nullptr);
   bool m_bBuildingColorMap = false;
 
  public:
   // The fields, in their order of declaration.
-  BYTE** m_pColorMap = nullptr;  // m_sizeDib.cy rows of m_sizeDib.cx bytes, top row first
-  BYTE m_byBackground = 0;
-  // Beside a true-colour picture's colour map: the colour each value stands for, the background's
-  // first (image/quantize.h); empty for a map of palette indices, whose colours are the picture's
-  // table.
-  std::vector<RgbColor> m_mapColors;
+  std::unique_ptr<CColorMap> m_pColorMap;  // the picture's size, top row first
+  BYTE m_byBackground = 0;                 // the map's background, as FindBackground found it
   GlobalBlock m_hDib;
   std::unique_ptr<CPalette> m_pPalette;
   CSize m_sizeDib{1, 1};

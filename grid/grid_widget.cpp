@@ -6,7 +6,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-
 #include <algorithm>
 
 #include "platform/framework/scroll_codes.h"
@@ -33,14 +32,22 @@ constexpr long kDefaultColWidthTwips = 1200;
 
 int ScrollCodeFor(int action) {
   switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-    default: return -1;
+    case QAbstractSlider::SliderSingleStepSub:
+      return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+      return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+      return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+      return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+      return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+      return SB_THUMBTRACK;
+    default:
+      return -1;
   }
 }
 
@@ -72,24 +79,42 @@ CGridWidget::CGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
 CGridWidget::~CGridWidget() = default;
 
 bool CGridWidget::GetNumProperty(std::string_view name, int index, long& value) const {
-  if (name == "Rows") value = m_rows;
-  else if (name == "Cols") value = m_cols;
-  else if (name == "Row") value = m_row;
-  else if (name == "Col") value = m_col;
-  else if (name == "SelStartRow") value = m_selStartRow;
-  else if (name == "SelEndRow") value = m_selEndRow;
-  else if (name == "SelStartCol") value = m_selStartCol;
-  else if (name == "SelEndCol") value = m_selEndCol;
-  else if (name == "TopRow") value = m_topRow;
-  else if (name == "LeftCol") value = m_leftCol;
-  else if (name == "FixedRows") value = m_fixedRows;
-  else if (name == "FixedCols") value = m_fixedCols;
-  else if (name == "Width") value = width();
-  else if (name == "Height") value = height();
-  else if (name == "ScrollBars") value = m_scrollBars;
-  else if (name == "RowHeight" && index >= 0 && index < m_rows) value = m_rowHeights[static_cast<std::size_t>(index)];
-  else if (name == "ColWidth" && index >= 0 && index < m_cols) value = m_colWidths[static_cast<std::size_t>(index)];
-  else return false;
+  if (name == "Rows")
+    value = m_rows;
+  else if (name == "Cols")
+    value = m_cols;
+  else if (name == "Row")
+    value = m_row;
+  else if (name == "Col")
+    value = m_col;
+  else if (name == "SelStartRow")
+    value = m_selStartRow;
+  else if (name == "SelEndRow")
+    value = m_selEndRow;
+  else if (name == "SelStartCol")
+    value = m_selStartCol;
+  else if (name == "SelEndCol")
+    value = m_selEndCol;
+  else if (name == "TopRow")
+    value = m_topRow;
+  else if (name == "LeftCol")
+    value = m_leftCol;
+  else if (name == "FixedRows")
+    value = m_fixedRows;
+  else if (name == "FixedCols")
+    value = m_fixedCols;
+  else if (name == "Width")
+    value = width();
+  else if (name == "Height")
+    value = height();
+  else if (name == "ScrollBars")
+    value = m_scrollBars;
+  else if (name == "RowHeight" && index >= 0 && index < m_rows)
+    value = m_rowHeights[static_cast<std::size_t>(index)];
+  else if (name == "ColWidth" && index >= 0 && index < m_cols)
+    value = m_colWidths[static_cast<std::size_t>(index)];
+  else
+    return false;
   return true;
 }
 
@@ -276,8 +301,9 @@ void CGridWidget::paintEvent(QPaintEvent* /*event*/) {
       const QRect cell(col.start, row.start, col.size, row.size);
       const bool fixed = r < m_fixedRows || c < m_fixedCols;
       const bool selected = blockSelected && !fixed && r >= rowLow && r <= rowHigh && c >= colLow && c <= colHigh;
-      const QColor background = fixed ? pal.color(QPalette::Button) : selected ? pal.color(QPalette::Highlight)
-                                                                              : pal.color(QPalette::Base);
+      const QColor background = fixed      ? pal.color(QPalette::Button)
+                                : selected ? pal.color(QPalette::Highlight)
+                                           : pal.color(QPalette::Base);
       painter.fillRect(cell, background);
       painter.setPen(pal.color(QPalette::Mid));
       painter.drawLine(cell.bottomLeft(), cell.bottomRight());
@@ -285,7 +311,8 @@ void CGridWidget::paintEvent(QPaintEvent* /*event*/) {
       painter.setPen(fixed      ? pal.color(QPalette::ButtonText)
                      : selected ? pal.color(QPalette::HighlightedText)
                                 : pal.color(QPalette::Text));
-      painter.drawText(cell.adjusted(kCellMargin, 0, -kCellMargin, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+      painter.drawText(cell.adjusted(kCellMargin, 0, -kCellMargin, -1),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                        QString::fromStdString(m_text[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
       if (r == m_row && c == m_col) {
         QStyleOptionFocusRect option;
@@ -319,12 +346,8 @@ void CGridWidget::UpdateScrollBars() {
   const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool verticalAllowed = (m_scrollBars & 2) != 0;
   const bool horizontalAllowed = (m_scrollBars & 1) != 0;
-  auto needVertical = [&](int height) {
-    return verticalAllowed && (totalHeight > height || m_topRow > m_fixedRows);
-  };
-  auto needHorizontal = [&](int width) {
-    return horizontalAllowed && (totalWidth > width || m_leftCol > m_fixedCols);
-  };
+  auto needVertical = [&](int height) { return verticalAllowed && (totalHeight > height || m_topRow > m_fixedRows); };
+  auto needHorizontal = [&](int width) { return horizontalAllowed && (totalWidth > width || m_leftCol > m_fixedCols); };
   bool vertical = needVertical(inside.height());
   const bool horizontal = needHorizontal(inside.width() - (vertical ? barWidth : 0));
   if (horizontal && !vertical) vertical = needVertical(inside.height() - barWidth);
@@ -368,15 +391,30 @@ void CGridWidget::DefaultScroll(Qt::Orientation orientation, int code, int posit
   const int last = (vertical ? m_rows : m_cols) - 1;
   int target = current;
   switch (code) {
-    case SB_LINEUP: target = current - 1; break;
-    case SB_LINEDOWN: target = current + 1; break;
-    case SB_PAGEUP: target = current - std::max(1, vertical ? RowsAbove() : page); break;
-    case SB_PAGEDOWN: target = current + page; break;
+    case SB_LINEUP:
+      target = current - 1;
+      break;
+    case SB_LINEDOWN:
+      target = current + 1;
+      break;
+    case SB_PAGEUP:
+      target = current - std::max(1, vertical ? RowsAbove() : page);
+      break;
+    case SB_PAGEDOWN:
+      target = current + page;
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = position; break;
-    case SB_TOP: target = first; break;
-    case SB_BOTTOM: target = last; break;
-    default: return;
+    case SB_THUMBTRACK:
+      target = position;
+      break;
+    case SB_TOP:
+      target = first;
+      break;
+    case SB_BOTTOM:
+      target = last;
+      break;
+    default:
+      return;
   }
   if (vertical) {
     SetTopRow(target);
@@ -422,7 +460,8 @@ void CGridWidget::MoveCurrent(int row, int col, bool extend) {
 void CGridWidget::keyPressEvent(QKeyEvent* event) {
   const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
   Emit("KEYDOWN", {static_cast<long>(event->key()), shift ? 1L : 0L});
-  if (!event->text().isEmpty() && event->text().at(0).isPrint()) Emit("KEYPRESS", {static_cast<long>(event->text().at(0).unicode())});
+  if (!event->text().isEmpty() && event->text().at(0).isPrint())
+    Emit("KEYPRESS", {static_cast<long>(event->text().at(0).unicode())});
 
   // With Shift the keys move the selection's far corner (the current cell is the other one),
   // else the current cell itself.
@@ -431,10 +470,18 @@ void CGridWidget::keyPressEvent(QKeyEvent* event) {
   int row = !shift ? m_row : rowLow == m_row ? rowHigh : rowLow;
   int col = !shift ? m_col : colLow == m_col ? colHigh : colLow;
   switch (event->key()) {
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Up:
+      --row;
+      break;
+    case Qt::Key_Down:
+      ++row;
+      break;
+    case Qt::Key_Left:
+      --col;
+      break;
+    case Qt::Key_Right:
+      ++col;
+      break;
     case Qt::Key_PageUp: {
       const int page = std::max(1, RowsAbove());
       SetTopRow(m_topRow - page);

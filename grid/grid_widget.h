@@ -5,12 +5,11 @@
 // list.
 
 #include <QAbstractScrollArea>
-
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "grid/grid_control.h"
+#include "platform/qt/grid_control.h"
 
 class CGridWidget : public QAbstractScrollArea, public IVbxControl {
   Q_OBJECT

@@ -1,14 +1,18 @@
 #pragma once
-// File > Load Bitmap: which reader a file needs, and the filter of the Open dialog. The loading
-// itself is CLumbraDoc::LoadBitmapFile.
+// File > Load Bitmap's reading: which reader a file needs, and the picture read by it. What the
+// document does with the result (its messages, the save question, the swap) is CLumbraDoc's.
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "image/decoded_picture.h"
 #include "image/picture_signature.h"
+#include "image/read_fault.h"
 #include "platform/framework/types.h"
 
 // BMP and PCX have readers of their own; the others are read by an outside decoder.
@@ -35,5 +39,23 @@ struct SniffedBytes {
 // read.
 PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, SniffedBytes& sniffed);
 
-inline constexpr std::string_view kLoadBitmapFilter =
-    "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||";
+struct PictureFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using PictureFilePtr = std::unique_ptr<std::FILE, PictureFileCloser>;
+
+// The picture file at `path` opened for reading; null when it cannot be, errno telling why.
+PictureFilePtr OpenPictureFile(const std::string& path);
+
+struct PictureRead {
+  DibResult picture;  // the block, or the reader's fault
+  PictureFormat format = PictureFormat::kBmp;
+  bool cancelled = false;  // the PDF page question was cancelled: no picture, nothing to report
+};
+
+// Reads the picture in `file` (open at its start, the file at `path`) with the reader its first
+// bytes choose; `file` is closed once it has served. A PDF's page and resolution come from `ask`,
+// which starts from `pdf` (and `pdf` keeps the answer). Throws CFileException when it cannot be
+// read.
+PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPageChoice& pdf,
+                            const PdfPageQuestion& ask);

@@ -15,10 +15,14 @@ namespace {
 
 WORD OutputBits(const BmpLayout& l) {
   switch (l.coding) {
-    case BmpCoding::kRle8: return 8;
-    case BmpCoding::kRle4: return 4;
-    case BmpCoding::kBitfields: return 24;
-    case BmpCoding::kRgb: break;
+    case BmpCoding::kRle8:
+      return 8;
+    case BmpCoding::kRle4:
+      return 4;
+    case BmpCoding::kBitfields:
+      return 24;
+    case BmpCoding::kRgb:
+      break;
   }
   if (l.bits == 2) return 4;
   if (l.bits == 16 || l.bits == 32) return 24;

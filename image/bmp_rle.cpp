@@ -52,7 +52,9 @@ ReadFault DecodeBmpRle(std::span<const BYTE> dib, const BmpLayout& l, BYTE* rows
     if (count != 0) {
       if (y >= height || count > width - x) return ReadFault::kBadRle;
       for (std::size_t i = 0; i < count; ++i) {
-        const BYTE value = !nibbles ? code : (i & 1) == 0 ? static_cast<BYTE>(code >> 4) : static_cast<BYTE>(code & 0x0F);
+        const BYTE value = !nibbles       ? code
+                           : (i & 1) == 0 ? static_cast<BYTE>(code >> 4)
+                                          : static_cast<BYTE>(code & 0x0F);
         out.Put(x + i, y, value);
       }
       x += count;
@@ -81,7 +83,9 @@ ReadFault DecodeBmpRle(std::span<const BYTE> dib, const BmpLayout& l, BYTE* rows
         if (static_cast<std::size_t>(end - p) < bytes) return ReadFault::kTruncated;
         if (y >= height || pixels > width - x) return ReadFault::kBadRle;
         for (std::size_t i = 0; i < pixels; ++i) {
-          const BYTE value = !nibbles ? p[i] : (i & 1) == 0 ? static_cast<BYTE>(p[i >> 1] >> 4) : static_cast<BYTE>(p[i >> 1] & 0x0F);
+          const BYTE value = !nibbles       ? p[i]
+                             : (i & 1) == 0 ? static_cast<BYTE>(p[i >> 1] >> 4)
+                                            : static_cast<BYTE>(p[i >> 1] & 0x0F);
           out.Put(x + i, y, value);
         }
         x += pixels;

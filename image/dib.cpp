@@ -35,10 +35,14 @@ WORD ColorCount(const GlobalBlock& dib) {
     if (used != 0) return static_cast<WORD>(used & 0xFFFF);
   }
   switch (BitCount(dib)) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 

@@ -16,7 +16,7 @@ inline constexpr DWORD kCoreHeaderSize = 12;
 WORD DibWord(const GlobalBlock& dib, std::size_t offset);
 DWORD DibDword(const GlobalBlock& dib, std::size_t offset);
 
-DWORD HeaderSize(const GlobalBlock& dib);  // the first field, in full
+DWORD HeaderSize(const GlobalBlock& dib);   // the first field, in full
 bool IsInfoHeader(const GlobalBlock& dib);  // the size field is exactly 40
 LONG ImageWidth(const GlobalBlock& dib);
 LONG ImageHeight(const GlobalBlock& dib);

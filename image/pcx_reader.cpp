@@ -109,18 +109,22 @@ DibResult DecodePcx(std::span<const BYTE> file) {
   // The file's first line is the picture's top row, the block's last. Each line is decoded whole;
   // what is longer than a row is dropped. A run longer than what is left of its line carries on
   // into the next line; past the last line it is dropped.
+  // A line that fits its row is decoded in place; a longer one through a line buffer, cut to the row.
+  const bool inPlace = line <= stride;
   std::vector<BYTE> decoded;
   try {
-    decoded.resize(line);
+    if (!inPlace) decoded.resize(line);
   } catch (const std::bad_alloc&) {
     return DibResult::Fail(ReadFault::kNoMemory);
   }
   BYTE* const rows = out + kInfoHeaderSize + tableBytes;
-  BYTE* const lineEnd = decoded.data() + line;
   PcxRun run;
   std::size_t pending = 0;
   for (std::size_t i = 0; i < lines; ++i) {
-    BYTE* dst = decoded.data();
+    BYTE* const row = rows + (lines - 1 - i) * stride;
+    BYTE* const lineStart = inPlace ? row : decoded.data();
+    BYTE* const lineEnd = lineStart + line;
+    BYTE* dst = lineStart;
     if (pending != 0) {
       const std::size_t n = std::min(pending, line);
       std::memset(dst, run.value, n);
@@ -139,12 +143,37 @@ DibResult DecodePcx(std::span<const BYTE> file) {
       dst += n;
       pending = run.count - n;
     }
-    BYTE* const row = rows + (lines - 1 - i) * stride;
-    std::memcpy(row, decoded.data(), kept);
+    if (!inPlace) std::memcpy(row, decoded.data(), kept);
     if (kept != stride) std::memset(row + kept, 0, stride - kept);
   }
   return DibResult{std::move(block), ReadFault::kNone};
 }
+
+namespace {
+
+// A regular file: the bytes to decode go into a block of their own, read once and not zero-filled
+// first. `head` holds the header, read already.
+DibResult ReadPcxOfKnownLength(FileBytes& in, const std::vector<BYTE>& head, std::uint64_t dataMax, std::size_t tail) {
+  const std::uint64_t length = *in.Length();
+  const std::uint64_t wanted = kPcxHeaderSize + dataMax + tail;
+  const bool whole = length <= wanted;
+  const std::uint64_t take = whole ? length : wanted;
+  if (take > SIZE_MAX) return DibResult::Fail(ReadFault::kNoMemory);
+  GlobalBlock buffer = GlobalBlock::AllocForWrite(static_cast<std::size_t>(take));
+  if (!buffer) return DibResult::Fail(ReadFault::kNoMemory);
+  std::memcpy(buffer.data(), head.data(), kPcxHeaderSize);
+  std::size_t filled = kPcxHeaderSize;
+  const auto body = static_cast<std::size_t>(whole ? take - kPcxHeaderSize : dataMax);
+  filled += in.Read(buffer.data() + filled, body);
+  if (!whole && filled == kPcxHeaderSize + body && tail != 0) {
+    // Of a longer file only the palette at its very end is read.
+    in.SkipTo(length - tail);
+    filled += in.Read(buffer.data() + filled, tail);
+  }
+  return DecodePcx(std::span<const BYTE>(buffer.data(), filled));
+}
+
+}  // namespace
 
 DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
   FileBytes in(file, consumed);
@@ -160,6 +189,7 @@ DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
     const std::uint64_t dataMax =
         2 * static_cast<std::uint64_t>(header.bytesPerLine) * static_cast<std::uint64_t>(header.height);
     const std::size_t tail = header.bits == 8 ? kPcxPaletteSize : 0;
+    if (in.Length()) return ReadPcxOfKnownLength(in, bytes, dataMax, tail);
     in.Append(bytes, dataMax + tail);
     if (bytes.size() < kPcxHeaderSize + dataMax + tail) return DecodePcx(bytes);  // the whole file
 

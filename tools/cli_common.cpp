@@ -49,21 +49,6 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
-int CliPrompt::MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-      return IDNO;
-    case MB_YESNOCANCEL:
-    case MB_OKCANCEL:
-      return IDCANCEL;
-    default:
-      return IDOK;
-  }
-}
-
-std::optional<std::string> CliPrompt::AskFileName(const FileDialogRequest& /*request*/) { return std::nullopt; }
-
 std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice) {
   int number = 0;
   if (name == "--page") {

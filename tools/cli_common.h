@@ -1,6 +1,8 @@
 #pragma once
-// What the commands of scrivel-cli share: argument parsing, usage errors, the prompt that writes
-// the program's messages to standard error, and loading a picture as the window does.
+// What the commands of scrivel-cli share: argument parsing, usage errors, and loading a picture as
+// the window does. The program installs no user prompt: the framework's default writes every
+// message to standard error and answers each question No (or Cancel), so nothing is ever saved or
+// discarded unasked.
 
 #include <map>
 #include <optional>
@@ -38,14 +40,6 @@ std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> opt
 
 // Prints "usage: scrivel-cli COMMAND USAGE (WHAT)" on standard error; returns kExitUsage.
 int UsageError(std::string_view command, std::string_view usage, std::string_view what);
-
-// Messages go to standard error, one per line; questions are answered No (or Cancel), so nothing
-// is ever saved or discarded unasked.
-class CliPrompt final : public IUserPrompt {
- public:
-  int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
-  std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
-};
 
 // The options every command takes for a PDF: which page (from 1) and the resolution (72..1200
 // dpi), as the window's PDF question asks them.

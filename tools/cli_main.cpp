@@ -42,11 +42,8 @@ int main(int argc, char** argv) {
   }
   for (const CliCommand& c : kCommands) {
     if (args[0] != c.name) continue;
-    CliPrompt prompt;
-    IUserPrompt* previous = SetUserPrompt(&prompt);
     const int status = c.run(CliArgs(args).subspan(1));
     std::fflush(stdout);
-    SetUserPrompt(previous);
     return status;
   }
   std::fprintf(stderr, "scrivel-cli: unknown command %s\n", args[0].c_str());

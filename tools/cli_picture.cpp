@@ -62,7 +62,8 @@ int RunInfo(CliArgs args) {
     }
     std::printf("background: %u\n", static_cast<unsigned>(doc.m_byBackground));
     // A true-colour picture's map: how many ink values its colours came down to.
-    if (!doc.m_mapColors.empty()) std::printf("ink values: %zu\n", doc.m_mapColors.size() - 1);
+    if (const auto& colors = doc.m_pColorMap->Colors(); !colors.empty())
+      std::printf("ink values: %zu\n", colors.size() - 1);
   }
   return kExitOk;
 }

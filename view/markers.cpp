@@ -29,9 +29,9 @@ std::vector<PixelRun> EllipseOutlineRuns(int left, int top, int right, int botto
   for (int row = 0; row < h; ++row) {
     int runStart = -1;
     for (int col = 0; col <= w; ++col) {
-      const bool on = col < w && inside(col, row) &&
-                      (!inside(col - 1, row) || !inside(col + 1, row) || !inside(col, row - 1) ||
-                       !inside(col, row + 1));
+      const bool on =
+          col < w && inside(col, row) &&
+          (!inside(col - 1, row) || !inside(col + 1, row) || !inside(col, row - 1) || !inside(col, row + 1));
       if (on && runStart < 0) runStart = col;
       if (!on && runStart >= 0) {
         runs.push_back({left + runStart, top + row, col - runStart, false});

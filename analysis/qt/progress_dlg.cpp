@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/qt/frame_wnd.h"
 #include "platform/qt/win_app.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CProgressDlg::CProgressDlg(QWidget* pParent) : CDialog(IDD_PROGRESS, pParent) {
   setObjectName(QStringLiteral("progress"));
@@ -73,8 +73,4 @@ bool CProgressDlg::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return CDialog::eventFilter(watched, event);
-}
-
-void InstallProgressWindow() {
-  SetProgressFactory([]() -> std::unique_ptr<IProgress> { return std::make_unique<CProgressDlg>(AfxGetMainWnd()); });
 }

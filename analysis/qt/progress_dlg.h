@@ -9,7 +9,7 @@
 #include <QObject>
 #include <string>
 
-#include "analysis/progress.h"
+#include "platform/framework/progress.h"
 #include "platform/qt/dialog.h"
 
 class QEvent;
@@ -53,6 +53,3 @@ class CProgressDlg : public CDialog, public IProgress {
   bool m_bQuitHeld = false;
   bool m_bCommandsUpdated = false;
 };
-
-// Makes the program's colour-map builds show this window, over the main window.
-void InstallProgressWindow();

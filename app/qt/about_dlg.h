@@ -1,8 +1,8 @@
 #pragma once
 // Help > About SCRIVEL: dialog 100 with the program icon, the version and OK.
 
-#include "app/resource_tables.h"
 #include "platform/qt/dialog.h"
+#include "resources/resource_tables.h"
 
 class CAboutDlg : public CDialog {
   Q_OBJECT

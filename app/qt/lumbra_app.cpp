@@ -1,18 +1,15 @@
 #include "app/qt/lumbra_app.h"
 
-#include "analysis/qt/progress_dlg.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "datagrid/qt/edit_data_dlg.h"
 #include "document/lumbra_doc.h"
-#include "document/qt/axes_dlg.h"
 #include "image/qt/picture_decoder.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/doc_template.h"
 #include "platform/qt/vbx_control.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 void RegisterGridEvents() {
@@ -30,9 +27,6 @@ BOOL CLumbraApp::InitInstance() {
   }
 
   InstallQtPictureDecoder();
-  SetAxisSettingsEditor(&RunAxesDialog);
-  InstallProgressWindow();
-  InstallEditDataDialog();
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
       IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/qt/lumbra_app.h"
-#include "platform/qt/qt_user_prompt.h"
+#include "app/qt/lumbra_prompt.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc == 3 && std::string_view(argv[1]) == "--help-file") return ShowHelpFile(argv[2]);
   RegisterGridEvents();
-  QtUserPrompt prompt;
+  CLumbraPrompt prompt;
   CLumbraApp app;
   return AfxWinMain(app);
 }

@@ -6,12 +6,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/strings.h"
-#include "view/qt/lumbra_view.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -46,17 +45,7 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-void CMainFrame::OnPaletteChanged(QWidget* pFocusWnd) {
-  CFrameWnd::OnPaletteChanged(pFocusWnd);
-  if (auto* view = dynamic_cast<CLumbraView*>(GetActiveView())) view->RealizeDibPalette();
-}
-
-BOOL CMainFrame::OnQueryNewPalette() {
-  auto* view = dynamic_cast<CLumbraView*>(GetActiveView());
-  if (view == nullptr) return FALSE;
-  view->RealizeDibPalette();
-  return TRUE;
-}
+BOOL CMainFrame::OnQueryNewPalette() { return GetActiveView() != nullptr ? TRUE : FALSE; }
 
 void CMainFrame::ShowPosition(double x, double y) {
   // The texts fit the panes' 20-character buffers: at most 19 characters.

@@ -6,8 +6,9 @@
 
 #include "platform/qt/control_bars.h"
 #include "platform/qt/frame_wnd.h"
+#include "view/qt/position_display.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IPositionDisplay {
   Q_OBJECT
 
  public:
@@ -15,12 +16,12 @@ class CMainFrame : public CFrameWnd {
   ~CMainFrame() override;
 
   void OnUpdateIndicator(CCmdUI* pCmdUI);
-  void OnPaletteChanged(QWidget* pFocusWnd) override;
+  // Every display here shows true colour: with a view there is nothing left to realize.
   BOOL OnQueryNewPalette() override;
   // The cursor's plot coordinates in panes 2 and 3: "x: %.3g", "y: %.3g".
-  void ShowPosition(double x, double y);
+  void ShowPosition(double x, double y) override;
   // Panes 2 and 3 back to their start texts, strings 9 and 10, for a renewed document.
-  void ResetPosition();
+  void ResetPosition() override;
 
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 

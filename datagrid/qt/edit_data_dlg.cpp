@@ -4,14 +4,13 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "datagrid/data_table.h"
-#include "datagrid/edit_data.h"
 #include "datagrid/qt/grid_window.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CEditDataDlg::CEditDataDlg(CDoubleArray* pXValues, CDoubleArray* pYValues, QWidget* pParent)
     : CDialog(IDD_EDIT_DATA, pParent), m_pXValues(pXValues), m_pYValues(pYValues) {}
@@ -85,5 +84,3 @@ BOOL RunEditDataDialog(CDoubleArray* pXValues, CDoubleArray* pYValues) {
   CEditDataDlg dialog(pXValues, pYValues);
   return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
-
-void InstallEditDataDialog() { SetDataTableEditor(&RunEditDataDialog); }

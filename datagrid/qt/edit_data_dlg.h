@@ -54,5 +54,3 @@ class CChangeDataDlg : public CDialog {
 
 // The Edit > Data editor of the program: the dialog, owned by the main window, on the two lists.
 BOOL RunEditDataDialog(CDoubleArray* pXValues, CDoubleArray* pYValues);
-// Makes RunEditDataDialog the document's editor of the table.
-void InstallEditDataDialog();

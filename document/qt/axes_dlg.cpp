@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CAxesDlg::CAxesDlg(QWidget* pParent) : CDialog(IDD_AXES, pParent) {}
 

@@ -1,7 +1,7 @@
 #include "document/qt/calibration_dlgs.h"
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 COriginDlg::COriginDlg(QWidget* pParent) : CDialog(IDD_ORIGIN, pParent) {}
 

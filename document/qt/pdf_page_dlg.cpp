@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "image/picture_decoders.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 CPdfPageDlg::CPdfPageDlg(int nPages, QWidget* pParent) : CDialog(IDD_PDF_PAGE, pParent), m_nPages(nPages) {}
 

@@ -115,6 +115,7 @@ void CFormView::SendCommand(UINT nID) {
   if (auto* frame = qobject_cast<CFrameWnd*>(window()); frame != nullptr && frame->GetActiveView() == this) {
     frame->OnCommand(nID);
   } else {
-    OnCmdMsg(nID, nullptr);
+    CCmdUI run(nID, CommandMode::kRun);
+    OnCmdMsg(nID, &run);
   }
 }

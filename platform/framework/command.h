@@ -7,35 +7,46 @@
 
 #include "platform/framework/types.h"
 
-// The state an update handler fills for one command: enabled and checked.
+// What a command target is asked to do with a command.
+enum class CommandMode {
+  kRun,     // run its handler
+  kUpdate,  // fill the CCmdUI through its update handler
+  kQuery,   // say only whether it has a handler; nothing runs
+};
+
+// One request to a command target: the command, what to do with it, and the state an update
+// handler fills (enabled and checked).
 class CCmdUI {
  public:
-  explicit CCmdUI(UINT id) : m_nID(id) {}
+  explicit CCmdUI(UINT id, CommandMode mode = CommandMode::kUpdate) : m_nID(id), m_mode(mode) {}
   virtual ~CCmdUI() = default;
   CCmdUI(const CCmdUI&) = delete;
   CCmdUI& operator=(const CCmdUI&) = delete;
 
-  virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != FALSE; m_bEnableChanged = true; }
+  virtual void Enable(BOOL bOn = TRUE) {
+    m_bEnabled = bOn != FALSE;
+    m_bEnableChanged = true;
+  }
   // 0 unchecked, 1 checked.
   virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
   virtual void SetText(const char* /*text*/) {}
 
   UINT m_nID;
+  CommandMode m_mode;
   bool m_bEnabled = false;
   bool m_bEnableChanged = false;  // an update handler said something
   int m_nCheck = 0;
-  // Set by the router to ask a target only whether it has a handler for m_nID; nothing runs.
-  bool m_bQueryHandler = false;
 };
 
 class CCmdTarget {
  public:
   virtual ~CCmdTarget() = default;
 
-  // When pCmdUI is null: runs the handler of nID and returns true, or returns false when this
-  // target has none. When pCmdUI is set: runs the update handler (a handler without one is simply
-  // enabled) and returns true, or returns false when this target does not know nID. With
-  // pCmdUI->m_bQueryHandler set: true when this target has a handler for nID, and nothing runs.
+  // pCmdUI is never null; by its mode:
+  //   kRun     runs the handler of nID and returns true, or returns false when this target has none;
+  //   kUpdate  runs the update handler (a handler without one is simply enabled) and returns true,
+  //            or returns false when this target does not know nID;
+  //   kQuery   true when this target has a handler for nID; nothing runs.
   virtual bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
     (void)nID;
     (void)pCmdUI;
@@ -72,13 +83,14 @@ constexpr CommandEntry<T> OnCommandRange(UINT firstId, UINT lastId, BOOL (T::*ha
 // Looks nID up in `table` on behalf of `self`; see CCmdTarget::OnCmdMsg for the result.
 template <class T>
 bool DispatchCommand(T* self, std::span<const CommandEntry<T>> table, UINT nID, CCmdUI* pCmdUI) {
+  if (pCmdUI == nullptr) return false;  // no request: nothing to do
   for (const CommandEntry<T>& entry : table) {
     if (nID < entry.firstId || nID > entry.lastId) continue;
-    if (pCmdUI != nullptr && pCmdUI->m_bQueryHandler) {
+    if (pCmdUI->m_mode == CommandMode::kQuery) {
       if (entry.handler != nullptr || entry.rangeHandler != nullptr) return true;
       continue;
     }
-    if (pCmdUI != nullptr) {
+    if (pCmdUI->m_mode == CommandMode::kUpdate) {
       if (entry.update != nullptr) {
         (self->*entry.update)(pCmdUI);
         return true;

@@ -1,7 +1,7 @@
 #include "platform/framework/command_routing.h"
 
 void UpdateCommand(std::span<CCmdTarget* const> chain, CCmdUI& ui) {
-  ui.m_bQueryHandler = false;
+  ui.m_mode = CommandMode::kUpdate;
   for (CCmdTarget* target : chain) {
     if (target != nullptr && target->OnCmdMsg(ui.m_nID, &ui)) break;
   }
@@ -9,8 +9,7 @@ void UpdateCommand(std::span<CCmdTarget* const> chain, CCmdUI& ui) {
 }
 
 bool HasCommandHandler(std::span<CCmdTarget* const> chain, UINT id) {
-  CCmdUI probe(id);
-  probe.m_bQueryHandler = true;
+  CCmdUI probe(id, CommandMode::kQuery);
   for (CCmdTarget* target : chain) {
     if (target != nullptr && target->OnCmdMsg(id, &probe)) return true;
   }
@@ -21,8 +20,9 @@ bool ExecuteCommand(std::span<CCmdTarget* const> chain, UINT id) {
   CCmdUI state(id);
   UpdateCommand(chain, state);
   if (!state.m_bEnabled) return false;
+  CCmdUI run(id, CommandMode::kRun);
   for (CCmdTarget* target : chain) {
-    if (target != nullptr && target->OnCmdMsg(id, nullptr)) return true;
+    if (target != nullptr && target->OnCmdMsg(id, &run)) return true;
   }
   return false;
 }

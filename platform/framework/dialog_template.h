@@ -30,15 +30,15 @@ inline constexpr DWORD ES_READONLY = 0x0800;
 enum class ControlKind {
   DefPushButton,  // the default button: Enter presses it
   PushButton,
-  LText,          // static text, left aligned
+  LText,  // static text, left aligned
   CText,
   RText,
   Edit,
-  CheckBox,       // an automatic check box
-  RadioButton,    // an automatic radio button; WS_GROUP starts a new group
+  CheckBox,     // an automatic check box
+  RadioButton,  // an automatic radio button; WS_GROUP starts a new group
   GroupBox,
-  Icon,           // `resource` names the icon
-  Custom,         // a control from a loadable module: className "module;class"
+  Icon,    // `resource` names the icon
+  Custom,  // a control from a loadable module: className "module;class"
 };
 
 struct DialogControl {

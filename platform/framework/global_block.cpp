@@ -94,6 +94,8 @@ GlobalBlock GlobalBlock::Allocate(std::size_t bytes, bool zero) {
   return block;
 }
 
+bool GlobalBlock::MapsLargeBlocks() { return SCRIVEL_BLOCK_MAPPING != 0; }
+
 GlobalBlock GlobalBlock::Alloc(std::size_t bytes) { return Allocate(bytes, true); }
 
 GlobalBlock GlobalBlock::AllocForWrite(std::size_t bytes) { return Allocate(bytes, false); }

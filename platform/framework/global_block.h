@@ -34,6 +34,8 @@ class GlobalBlock {
 
   // From this size on a block is its own aligned mapping with the huge-page advice.
   static constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
+  // Whether this build maps large blocks so (not under AddressSanitizer, nor where there is no mmap).
+  static bool MapsLargeBlocks();
 
   explicit operator bool() const { return bytes_ != nullptr; }
   BYTE* data() { return bytes_.get(); }

@@ -3,32 +3,47 @@
 namespace {
 
 constexpr COLORREF kVga16[16] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+    RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128), RGB(128, 0, 128),
+    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
 };
 
 // Lower case the bright colours, upper case the dark ones; '.' is the light grey of the button
 // face, 'd' the dark grey.
 BYTE IndexOfLetter(char letter) {
   switch (letter) {
-    case 'k': return 0;
-    case 'R': return 1;
-    case 'G': return 2;
-    case 'Y': return 3;
-    case 'B': return 4;
-    case 'M': return 5;
-    case 'C': return 6;
-    case 'd': return 8;
-    case 'r': return 9;
-    case 'g': return 10;
-    case 'y': return 11;
-    case 'b': return 12;
-    case 'm': return 13;
-    case 'c': return 14;
-    case 'w': return 15;
-    default: return kButtonFaceIndex;
+    case 'k':
+      return 0;
+    case 'R':
+      return 1;
+    case 'G':
+      return 2;
+    case 'Y':
+      return 3;
+    case 'B':
+      return 4;
+    case 'M':
+      return 5;
+    case 'C':
+      return 6;
+    case 'd':
+      return 8;
+    case 'r':
+      return 9;
+    case 'g':
+      return 10;
+    case 'y':
+      return 11;
+    case 'b':
+      return 12;
+    case 'm':
+      return 13;
+    case 'c':
+      return 14;
+    case 'w':
+      return 15;
+    default:
+      return kButtonFaceIndex;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shapes of the program's resources: menus, accelerator tables, toolbar and status-bar
-// layouts, bitmaps and icons. The tables themselves are data in app/; the window layer builds its
+// layouts, bitmaps and icons. The tables themselves are data in resources/; the window layer builds its
 // widgets from them.
 
 #include <span>
@@ -64,7 +64,7 @@ struct IndexedBitmap {
 };
 inline constexpr BYTE kButtonFaceIndex = 7;
 
-// The program's resources by number, defined with its resources in app/; empty when there is
+// The program's resources by number, defined with its resources in resources/; empty when there is
 // none of that number.
 std::span<const MenuItemResource> LoadMenuResource(UINT id);
 std::span<const AccelResource> LoadAcceleratorResource(UINT id);

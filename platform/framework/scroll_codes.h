@@ -1,7 +1,7 @@
 #pragma once
 // Scroll requests, as scroll bars and keyboard handlers send them to a scrolling window.
 
-inline constexpr int SB_LINEUP = 0;  // also line left
+inline constexpr int SB_LINEUP = 0;    // also line left
 inline constexpr int SB_LINEDOWN = 1;  // also line right
 inline constexpr int SB_PAGEUP = 2;
 inline constexpr int SB_PAGEDOWN = 3;

@@ -1,6 +1,6 @@
 #pragma once
 // The string table: every user-visible text addressed by number, defined once. The framework's own
-// texts live beside the framework; the program's in app/.
+// texts live beside the framework; the program's in resources/.
 
 #include <span>
 #include <string>

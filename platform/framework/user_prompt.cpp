@@ -37,6 +37,18 @@ IUserPrompt* SetUserPrompt(IUserPrompt* prompt) {
   return previous;
 }
 
+std::unique_ptr<IProgress> CreateProgress() {
+  std::unique_ptr<IProgress> progress = UserPrompt().CreateProgress();
+  if (!progress) progress = std::make_unique<CSilentProgress>();
+  return progress;
+}
+
+BOOL EditAxisSettings(AxisSettings& settings) { return UserPrompt().EditAxisSettings(settings); }
+
+BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) {
+  return UserPrompt().EditDataTable(pXValues, pYValues);
+}
+
 int AfxMessageBox(std::string_view text, UINT type) {
   return UserPrompt().MessageBox(std::string(text), std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type);
 }

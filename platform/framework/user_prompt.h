@@ -1,14 +1,17 @@
 #pragma once
-// How code without a window reaches the user: message boxes, file-name questions and the busy
-// cursor. The window layer installs its own implementation; tests install a scripted one; the
-// command-line program writes messages to standard error.
+// How code without a window reaches the user: message boxes, file-name questions, the busy
+// cursor, the progress display of long work, the axis-settings editor and the table editor. One
+// implementation is installed at start-up: the window layer's; in tests a scripted one. Without
+// one (the command-line program) messages go to standard error.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/framework/progress.h"
 #include "platform/framework/types.h"
 
 // Message box buttons and icons (combinable flags) and answers.
@@ -48,6 +51,22 @@ struct FileDialogRequest {
 // each pattern list without the blanks around it.
 std::vector<FileFilter> ParseFileFilters(std::string_view text);
 
+// The Plot Axes Settings command's view of the calibration: the three pixel positions, the four
+// typed values and the two log flags, as the dialog shows them.
+struct AxisSettings {
+  CPoint ptOrigin;
+  CPoint ptXLimit;
+  CPoint ptYLimit;
+  double dOriginX = 0.0;
+  double dOriginY = 0.0;
+  double dXLimit = 0.0;
+  double dYLimit = 0.0;
+  BOOL bXLog = FALSE;
+  BOOL bYLog = FALSE;
+};
+
+class CDoubleArray;
+
 class IUserPrompt {
  public:
   virtual ~IUserPrompt() = default;
@@ -62,6 +81,15 @@ class IUserPrompt {
   virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
+  // The display of one long build (progress.h); nullptr stands for a silent one.
+  virtual std::unique_ptr<IProgress> CreateProgress() { return nullptr; }
+  // Shows `settings` for review. TRUE when the user confirmed; `settings` then holds the user's
+  // values. FALSE when cancelled, whatever `settings` holds; without an editor the settings are
+  // kept, as if the user had cancelled.
+  virtual BOOL EditAxisSettings(AxisSettings& /*settings*/) { return FALSE; }
+  // Edit > Data: shows the table for editing. TRUE when the user confirmed: both lists then hold
+  // the edited table. FALSE when cancelled (and without an editor): the lists are untouched.
+  virtual BOOL EditDataTable(CDoubleArray* /*pXValues*/, CDoubleArray* /*pYValues*/) { return FALSE; }
   // Which page of a PDF of nPages pages to load (1..nPages) and at what resolution (72..1200
   // dpi), starting from the values given. TRUE with the user's answer; FALSE when cancelled,
   // with both unchanged. Without a dialog the values given stand, as if confirmed.
@@ -73,6 +101,12 @@ class IUserPrompt {
 IUserPrompt& UserPrompt();
 // Installs `prompt` (not owned); nullptr restores the standard-error prompt. Returns the previous.
 IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
+
+// A progress display from the prompt in force; never null.
+std::unique_ptr<IProgress> CreateProgress();
+// The prompt's axis-settings editor and table editor.
+BOOL EditAxisSettings(AxisSettings& settings);
+BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues);
 
 // A message box with the program's title as caption.
 int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
-
 #include <span>
 #include <string>
 #include <string_view>

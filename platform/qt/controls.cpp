@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QPalette>
 #include <QVariant>
-
 #include <optional>
 
 namespace {

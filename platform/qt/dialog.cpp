@@ -55,8 +55,9 @@ BOOL CDialog::Build(QWidget* pParent) {
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
   const QFontMetrics metrics(font);
-  m_baseUnits = BaseUnitsFromFont(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-                                  metrics.height());
+  m_baseUnits = BaseUnitsFromFont(
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+      metrics.height());
   ApplyDialogColors(*this);
 
   // The size comes from the template's width and height, the position from its x and y.
@@ -148,8 +149,9 @@ BOOL CDialog::Build(QWidget* pParent) {
     widget->setGeometry(ToQRect(MapDialogRect(c.x, c.y, c.cx, c.cy, m_baseUnits)));
     if (c.kind == ControlKind::Icon) widget->resize(widget->sizeHint().expandedTo(widget->size()));
     if (c.id != IDC_STATIC) SetControlId(widget, c.id);
-    const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::CText && c.kind != ControlKind::RText &&
-                           c.kind != ControlKind::Icon && c.kind != ControlKind::GroupBox;
+    const bool focusable = c.kind != ControlKind::LText && c.kind != ControlKind::CText &&
+                           c.kind != ControlKind::RText && c.kind != ControlKind::Icon &&
+                           c.kind != ControlKind::GroupBox;
     if (focusable) widget->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
   }
   m_bBuilt = true;
@@ -216,7 +218,8 @@ void CDialog::OnButtonClicked(int id) {
   } else if (id == IDCANCEL) {
     OnCancel();
   } else {
-    OnCmdMsg(static_cast<UINT>(id), nullptr);
+    CCmdUI run(static_cast<UINT>(id), CommandMode::kRun);
+    OnCmdMsg(run.m_nID, &run);
   }
 }
 

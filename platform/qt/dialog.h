@@ -7,7 +7,6 @@
 // clicks of their other buttons from their command table (OnCmdMsg with the button's id).
 
 #include <QDialog>
-
 #include <span>
 #include <string>
 #include <string_view>

@@ -4,8 +4,8 @@
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/win_app.h"
 
-CFrameDocTemplate::CFrameDocTemplate(UINT nIDResource, std::unique_ptr<CDocument> document,
-                                     FrameFactory frameFactory, ViewFactory viewFactory)
+CFrameDocTemplate::CFrameDocTemplate(UINT nIDResource, std::unique_ptr<CDocument> document, FrameFactory frameFactory,
+                                     ViewFactory viewFactory)
     : CSingleDocTemplate(std::move(document)),
       m_nIDResource(nIDResource),
       m_frameFactory(std::move(frameFactory)),

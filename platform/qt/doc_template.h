@@ -4,7 +4,6 @@
 // template does. A frame that cannot be created is reported ("Failed to create empty document.").
 
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <utility>

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
-
 #include <array>
 #include <map>
 #include <span>
@@ -93,6 +92,7 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
 
  private:
   void BuildMenu(QMenu* menu, std::span<const MenuItemResource> items);
+  void StartKeyStatePolling();
   void UpdateRecentFileMenu();
   void ShowHelpFor(DWORD context);
   DWORD HelpContextAt(QWidget* widget, const QPoint& globalPos) const;

@@ -2,7 +2,6 @@
 // Accelerator-table keys as Qt key sequences, and the state of the lock keys.
 
 #include <QKeySequence>
-
 #include <optional>
 
 #include "platform/framework/resource_types.h"

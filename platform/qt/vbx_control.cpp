@@ -6,7 +6,6 @@
 #include <QLibrary>
 #include <QVariant>
 #include <QWidget>
-
 #include <map>
 #include <memory>
 

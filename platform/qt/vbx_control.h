@@ -4,11 +4,10 @@
 // program's handle on a control's named properties.
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 
-#include "grid/grid_control.h"
+#include "platform/qt/grid_control.h"
 
 class QWidget;
 

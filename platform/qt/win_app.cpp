@@ -103,7 +103,9 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
     m_pHelpViewer = std::move(viewer);
   }
   switch (nCmd) {
-    case HELP_INDEX: m_pHelpViewer->ShowTopic(QString::fromUtf8(kHelpIndexAnchor.data(), kHelpIndexAnchor.size())); break;
+    case HELP_INDEX:
+      m_pHelpViewer->ShowTopic(QString::fromUtf8(kHelpIndexAnchor.data(), kHelpIndexAnchor.size()));
+      break;
     case HELP_HELPONHELP:
       m_pHelpViewer->ShowTopic(QString::fromUtf8(kHelpUsingAnchor.data(), kHelpUsingAnchor.size()));
       break;

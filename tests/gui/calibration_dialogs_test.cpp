@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/axes_dlg.h"
 #include "document/qt/calibration_dlgs.h"
 #include "platform/qt/controls.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -246,7 +246,7 @@ bool LoadPicture(StartedProgram& program) {
 class CalibrationDialogsTest : public QObject {
   Q_OBJECT
 
-  QtUserPrompt m_prompt;
+  CLumbraPrompt m_prompt;
 
  private slots:
   void initTestCase() {
@@ -528,7 +528,8 @@ class CalibrationDialogsTest : public QObject {
     const DialogTemplate* axes = FindDialogTemplate(IDD_AXES);
     QVERIFY(axes != nullptr);
     QStringList templateTexts;
-    for (const DialogControl& c : axes->controls) templateTexts << QString::fromUtf8(c.text.data(), static_cast<int>(c.text.size()));
+    for (const DialogControl& c : axes->controls)
+      templateTexts << QString::fromUtf8(c.text.data(), static_cast<int>(c.text.size()));
     QVERIFY(templateTexts.contains(QStringLiteral("X Axis \n\rLimit Value:")));
     QVERIFY(templateTexts.contains(QStringLiteral("Y Axis \n\rLimit Value:")));
     QVERIFY(labels.contains(QStringLiteral("X Axis \nLimit Value:")));

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "image/byte_order.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
 #include "platform/framework/afx_ids.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/qt/lumbra_view.h"

@@ -2,23 +2,23 @@
 // the first failing field keeping the dialog open, the ways out, colours, a custom control,
 // and modeless use.
 
+#include "platform/qt/dialog.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdint>
 
 #include "app/qt/lumbra_app.h"
 #include "platform/framework/control_events.h"
 #include "platform/qt/controls.h"
-#include "platform/qt/dialog.h"
 #include "platform/qt/vbx_control.h"
 #include "support/gui_support.h"
 
@@ -41,16 +41,22 @@ constexpr DialogControl kValuesControls[] = {
     {kApplyButton, ControlKind::PushButton, "&Apply", 129, 40, 50, 14},
 };
 
-constexpr DialogTemplate kValuesTemplate = {900, "Test Values", 10, 10, 185, 110,
-                                            DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
-                                            kValuesControls};
+constexpr DialogTemplate kValuesTemplate = {
+    900, "Test Values", 10, 10, 185, 110, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif", kValuesControls};
 
 constexpr DialogControl kMissingModuleControls[] = {
     {IDOK, ControlKind::DefPushButton, "OK", 129, 6, 50, 14},
     {kGrid, ControlKind::Custom, "", 7, 58, 110, 44, WS_TABSTOP, 0, "missing.vbx;Grid"},
 };
-constexpr DialogTemplate kMissingModuleTemplate = {901, "Missing Module", 0, 0, 185, 110,
-                                                   DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
+constexpr DialogTemplate kMissingModuleTemplate = {901,
+                                                   "Missing Module",
+                                                   0,
+                                                   0,
+                                                   185,
+                                                   110,
+                                                   DS_MODALFRAME | WS_CAPTION | WS_SYSMENU,
+                                                   8,
+                                                   "MS Sans Serif",
                                                    kMissingModuleControls};
 
 class ValuesDlg : public CDialog {
@@ -111,9 +117,9 @@ class DialogTest : public QObject {
     QRect ok, edit, client;
     DialogBaseUnits units;
     script.Then([&](QDialog& d) {
-      units = BaseUnitsFromFont(
-          QFontMetrics(d.font()).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-          QFontMetrics(d.font()).height());
+      units = BaseUnitsFromFont(QFontMetrics(d.font()).horizontalAdvance(
+                                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                                QFontMetrics(d.font()).height());
       ok = FindDialogControl(&d, IDOK)->geometry();
       edit = FindDialogControl(&d, kValueEdit)->geometry();
       client = d.rect();
@@ -279,7 +285,9 @@ class DialogTest : public QObject {
       QWidget* grid = FindDialogControl(&d, kGrid);
       CVBControl control;
       isGrid = control.Attach(grid) && control.GetNumProperty("Rows") >= 1;
-      QWidget* viewport = grid->findChildren<QWidget*>().isEmpty() ? grid : grid->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+      QWidget* viewport = grid->findChildren<QWidget*>().isEmpty()
+                              ? grid
+                              : grid->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
       QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
       PressButton(d, IDCANCEL);
     });
@@ -301,7 +309,8 @@ class DialogTest : public QObject {
     QFile(picture).open(QIODevice::WriteOnly);
     FileDialogRequest request;
     request.open = true;  // no title of its own
-    request.filters = {{"Bitmap files (*.BMP, *.DIB) ", " *.bmp;*.dib "}, {" PCX files (*.PCX) ", " *.pcx "},
+    request.filters = {{"Bitmap files (*.BMP, *.DIB) ", " *.bmp;*.dib "},
+                       {" PCX files (*.PCX) ", " *.pcx "},
                        {" All files (*.*) ", " *.*"}};
     request.fileMustExist = true;
     ModalScript script;
@@ -315,8 +324,9 @@ class DialogTest : public QObject {
     });
     const std::optional<std::string> chosen = UserPrompt().AskFileName(request);
     QCOMPARE(title, QStringLiteral("Open"));
-    QCOMPARE(filters, (QStringList{QStringLiteral("Bitmap files (*.BMP, *.DIB) (*.bmp *.dib)"),
-                                   QStringLiteral("PCX files (*.PCX) (*.pcx)"), QStringLiteral("All files (*.*) (*)")}));
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("Bitmap files (*.BMP, *.DIB) (*.bmp *.dib)"),
+                          QStringLiteral("PCX files (*.PCX) (*.pcx)"), QStringLiteral("All files (*.*) (*)")}));
     QCOMPARE(QString::fromStdString(chosen.value_or("")), picture);
   }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/number_text.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/qt/lumbra_view.h"

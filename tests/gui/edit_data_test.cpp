@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "datagrid/data_table.h"
 #include "datagrid/qt/edit_data_dlg.h"
 #include "document/lumbra_doc.h"
 #include "platform/qt/controls.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 

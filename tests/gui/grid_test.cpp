@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,8 +218,9 @@ class GridTest : public QObject {
     GridFixture f;
     const int h = f.RowPixels();
     QTest::mousePress(f.Viewport(), Qt::LeftButton, {}, QPoint(10, h + h / 2));
-    QMouseEvent move(QEvent::MouseMove, QPointF(150, 3 * h + h / 2), f.Viewport()->mapToGlobal(QPointF(150, 3 * h + h / 2)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 3 * h + h / 2),
+                     f.Viewport()->mapToGlobal(QPointF(150, 3 * h + h / 2)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(f.Viewport(), &move);
     QTest::mouseRelease(f.Viewport(), Qt::LeftButton, {}, QPoint(150, 3 * h + h / 2));
     QCOMPARE(f.grid.GetNumProperty("SelStartRow"), 1L);

@@ -1,6 +1,8 @@
 // The main window as the user meets it: caption, panes, grey commands, menus, keys, toolbar,
 // the View toggles, the About box, help, and the status-bar prompts.
 
+#include "app/qt/main_frame.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -14,15 +16,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/strings.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/keys.h"
-#include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -307,7 +308,8 @@ class MainFrameTest : public QObject {
     QTest::addColumn<QString>("heading");
     QTest::newRow("Index") << ID_HELP_INDEX << QStringLiteral("index") << QStringLiteral("Scrivel Help: Contents");
     QTest::newRow("Using Help") << ID_HELP_USING << QStringLiteral("using-help") << QStringLiteral("Using Help");
-    QTest::newRow("F1 in the main window") << ID_HELP << QStringLiteral("main-window") << QStringLiteral("The main window");
+    QTest::newRow("F1 in the main window")
+        << ID_HELP << QStringLiteral("main-window") << QStringLiteral("The main window");
   }
 
   void helpCommandsOpenTheirTopics() {

@@ -15,12 +15,12 @@
 #include <QUrl>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
-#include "app/resource_tables.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 

@@ -12,11 +12,11 @@
 #include <utility>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
 #include "platform/qt/help_viewer.h"
+#include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
 #include "view/cursor_shapes.h"
@@ -358,12 +358,12 @@ class ViewTest : public QObject {
     SwitchMode(program, ID_MODE_AUTOLINE, IDYES);
     QVERIFY(program.document().HasColorMap());
     QVERIFY(program.IsChecked(ID_MODE_AUTOLINE));
-    QCOMPARE(program.document().m_mapColors.size(), std::size_t{2});  // white paper, one black ink
+    QCOMPARE(program.document().m_pColorMap->Colors().size(), std::size_t{2});  // white paper, one black ink
     for (QWidget* top : QApplication::topLevelWidgets())
       QVERIFY2(top->objectName() != QStringLiteral("progress") || !top->isVisible(), "the progress window stayed");
   }
 
-  void loadBitmapOffersThreeFiltersAndRemembersThePath() {
+  void loadBitmapOffersAFilterPerFormatAndRemembersThePath() {
     StartedProgram program;
     const QString path = program.tempPath(QStringLiteral("plot.bmp"));
     QVERIFY(WritePicture(BlankPicture(50, 40), path));
@@ -386,11 +386,16 @@ class ViewTest : public QObject {
     }
     QVERIFY(!program.document().m_hDib);
     QCOMPARE(VisiblePrompts(), 0);
-    QCOMPARE(filters.size(), 3);
-    QVERIFY(filters[0].startsWith(QStringLiteral("Bitmap files (*.BMP, *.DIB) (")));
-    QVERIFY(filters[0].contains(QStringLiteral("*.bmp *.dib")));
-    QVERIFY(filters[1].startsWith(QStringLiteral("PCX files (*.PCX) (*.pcx")));
-    QVERIFY(filters[2].startsWith(QStringLiteral("All files (*.*) (")));
+    QCOMPARE(filters.size(), 10);
+    QVERIFY(filters[0].startsWith(QStringLiteral("All pictures (")));
+    QVERIFY(
+        filters[0].contains(QStringLiteral("*.bmp *.dib *.pcx *.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.pdf")));
+    QVERIFY(filters[1].startsWith(QStringLiteral("Bitmap files (*.BMP, *.DIB) (")));
+    QVERIFY(filters[1].contains(QStringLiteral("*.bmp *.dib")));
+    QVERIFY(filters[2].startsWith(QStringLiteral("PCX files (*.PCX) (*.pcx")));
+    QVERIFY(filters[3].startsWith(QStringLiteral("PNG files (*.PNG) (*.png")));
+    QVERIFY(filters[8].startsWith(QStringLiteral("PDF files (*.PDF) (*.pdf")));
+    QVERIFY(filters[9].startsWith(QStringLiteral("All files (*.*) (")));
 
     AfxAddToRecentFileList("/elsewhere/older.bmp");
     {

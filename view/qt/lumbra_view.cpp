@@ -4,11 +4,12 @@
 #include <QPainter>
 #include <vector>
 
-#include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/qt/frame_wnd.h"
+#include "resources/resource.h"
 #include "view/markers.h"
+#include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 #include "view/qt/view_cursors.h"
 
@@ -46,7 +47,7 @@ CLumbraView::~CLumbraView() = default;
 
 CLumbraDoc* CLumbraView::GetDocument() const { return static_cast<CLumbraDoc*>(CView::GetDocument()); }
 
-CMainFrame* CLumbraView::GetParentFrame() const { return dynamic_cast<CMainFrame*>(window()); }
+CFrameWnd* CLumbraView::GetParentFrame() const { return dynamic_cast<CFrameWnd*>(window()); }
 
 void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   viewport()->update();
@@ -57,7 +58,7 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   m_bCentroidMode = FALSE;
   m_bAutoLineMode = FALSE;
   // The last position read out belongs to the calibration just cleared.
-  if (CMainFrame* frame = GetParentFrame()) frame->ResetPosition();
+  if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);

@@ -14,8 +14,8 @@
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
 
+class CFrameWnd;
 class CLumbraDoc;
-class CMainFrame;
 class CPromptDlg;
 
 class CLumbraView : public CScrollView, public CDigitizingView {
@@ -26,7 +26,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   ~CLumbraView() override;
 
   CLumbraDoc* GetDocument() const;
-  CMainFrame* GetParentFrame() const;
+  CFrameWnd* GetParentFrame() const;
 
   // --- Display (lumbra_view.cpp) ---
   void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;

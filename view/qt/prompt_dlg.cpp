@@ -1,7 +1,7 @@
 #include "view/qt/prompt_dlg.h"
 
-#include "app/resource.h"
-#include "app/resource_tables.h"
+#include "resources/resource.h"
+#include "resources/resource_tables.h"
 #include "view/qt/lumbra_view.h"
 
 CPromptDlg::CPromptDlg(CLumbraView* pView, std::string_view text) : CDialog(IDD_PROMPT, pView), m_pView(pView) {

@@ -3,13 +3,14 @@
 
 #include <new>
 
-#include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/calibration_dlgs.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "platform/qt/frame_wnd.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
+#include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 
 void CLumbraView::StartCalibration() {
@@ -120,10 +121,10 @@ void CLumbraView::OnMouseMove(QPoint point) {
   const CPoint pt = DPtoLP(point);
   if (!m_bYLimitSet) return;
   const CLumbraDoc* doc = GetDocument();
-  CMainFrame* frame = GetParentFrame();
-  if (doc == nullptr || frame == nullptr) return;
+  auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame());
+  if (doc == nullptr || display == nullptr) return;
   double x = 0.0;
   double y = 0.0;
   doc->PixelToPlot(pt, &x, &y);
-  frame->ShowPosition(x, y);
+  display->ShowPosition(x, y);
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "image/clipboard_dib.h"
@@ -15,6 +14,7 @@
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/clipboard.h"
+#include "resources/resource.h"
 #include "view/dib_pixels.h"
 #include "view/qt/lumbra_view.h"
 

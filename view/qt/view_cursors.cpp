@@ -3,7 +3,7 @@
 #include <QBitmap>
 #include <array>
 
-#include "app/resource.h"
+#include "resources/resource.h"
 #include "view/cursor_shapes.h"
 
 namespace {

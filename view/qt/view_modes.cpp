@@ -2,10 +2,10 @@
 // building the colour map first, after asking. While that build runs, the commands that would
 // replace or discard the picture it reads are refused.
 
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 
 BOOL CLumbraView::AskToAnalyze() {
@@ -83,7 +83,7 @@ bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
 bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   // The view is asked first: a refusal here greys the command for menu, button and key alike,
   // and a grey command never runs.
-  if (pCmdUI != nullptr && !pCmdUI->m_bQueryHandler && RefusedWhileBuilding(nID)) {
+  if (pCmdUI != nullptr && pCmdUI->m_mode == CommandMode::kUpdate && RefusedWhileBuilding(nID)) {
     pCmdUI->Enable(FALSE);
     return true;
   }

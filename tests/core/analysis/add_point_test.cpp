@@ -4,7 +4,8 @@
 #include <string>
 
 #include "document/lumbra_doc.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

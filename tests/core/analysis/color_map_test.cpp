@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/progress.h"
-#include "core/support/scripted_prompt.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "platform/framework/progress.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -46,20 +47,14 @@ class RecordingProgress : public IProgress {
   std::function<BOOL(int)> onPump_;
 };
 
-// Installs a recording factory for the life of the object.
-class RecordingFactory {
+// A scripted user whose progress displays record into one log, for the life of the object.
+class RecordingFactory : public ScriptedPrompt {
  public:
   explicit RecordingFactory(std::function<BOOL(int)> onPump = {}) {
-    previous_ = SetProgressFactory([this, onPump] { return std::make_unique<RecordingProgress>(log, onPump); });
+    progress = [this, onPump] { return std::make_unique<RecordingProgress>(log, onPump); };
   }
-  ~RecordingFactory() { SetProgressFactory(previous_); }
-  RecordingFactory(const RecordingFactory&) = delete;
-  RecordingFactory& operator=(const RecordingFactory&) = delete;
 
   ProgressLog log;
-
- private:
-  ProgressFactory previous_;
 };
 
 // A pattern that differs between neighbouring pixels, rows and columns, and uses every value.
@@ -79,7 +74,7 @@ BYTE* DibRow(GlobalBlock& dib, int rowFromTop) {
 }
 
 std::vector<BYTE> MapRow(const CLumbraDoc& doc, int row) {
-  return std::vector<BYTE>(doc.m_pColorMap[row], doc.m_pColorMap[row] + doc.m_sizeDib.cx);
+  return std::vector<BYTE>(doc.m_pColorMap->Row(row), doc.m_pColorMap->Row(row) + doc.m_sizeDib.cx);
 }
 
 // ---- The passes: every depth, widths that end inside a byte, both header kinds ----
@@ -103,6 +98,9 @@ const PassCase kPassCases[] = {
     {"depth1_width_one", 1, 1, 2, false},
     {"depth1_past_four_bytes", 1, 33, 3, false},
     {"depth1_core_header", 1, 9, 11, true},
+    // Over 8 MiB: the map's rows share one block, each row at its own offset.
+    {"depth8_large_map", 8, 4099, 2050, false},
+    {"depth1_large_map", 1, 4099, 2050, false},
 };
 
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
@@ -119,7 +117,7 @@ TEST_P(ColorMapPassTest, EveryPixelHoldsItsIndexWithTheTopRowFirst) {
   const unsigned mask = c.bits == 8 ? 0xFFu : (1u << c.bits) - 1;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
-      ASSERT_EQ(doc.m_pColorMap[y][x], canvas.At(x, y) & mask) << "at (" << x << ", " << y << ")";
+      ASSERT_EQ(doc.m_pColorMap->Row(y)[x], canvas.At(x, y) & mask) << "at (" << x << ", " << y << ")";
     }
   }
 }
@@ -189,8 +187,8 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 class ColorMapRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(ColorMapRefusedTest, GetsNoMapAndTheDisplayCloses) {
-  ScriptedPrompt prompt;
   RecordingFactory factory;
+  const ScriptedPrompt& prompt = factory;
   CLumbraDoc doc;
   GetParam().prepare(doc);
 

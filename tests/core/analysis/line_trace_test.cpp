@@ -8,7 +8,8 @@
 
 #include "analysis/trace_list.h"
 #include "document/lumbra_doc.h"
-#include "tests/core/analysis/dib_canvas.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -250,6 +251,8 @@ struct FramedCurveCase {
   int clickX;
   bool descending;  // the curve falls from left to right, else it rises
 };
+
+void PrintTo(const FramedCurveCase& c, std::ostream* os) { *os << c.name; }
 
 class FramedCurveTrace : public LineTraceTest, public testing::WithParamInterface<FramedCurveCase> {};
 

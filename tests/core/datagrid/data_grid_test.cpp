@@ -10,7 +10,7 @@
 
 #include "platform/framework/resource_types.h"
 #include "platform/framework/scroll_codes.h"
-#include "support/fake_grid.h"
+#include "tests/support/fake_grid.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ struct AxisCase {
   // fixed + P + J + 2, for the reader: the value compared with the extent.
   long measured;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class NextNeedsScrollTest : public ::testing::TestWithParam<AxisCase> {};
 
@@ -108,6 +110,8 @@ struct BarCase {
   bool colsCountTheBar;
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollBarsSettingTest : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(ScrollBarsSettingTest, DecidesWhichDirectionCountsTheBar) {
@@ -161,6 +165,8 @@ struct KeyCase {
   KeyState after;
   std::vector<std::pair<bool, int>> controlScrolls;  // what reached the control's own scrolling
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTableTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -274,6 +280,8 @@ struct ScrollCase {
   BOOL handled;
   long after;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollTableTest : public ::testing::TestWithParam<ScrollCase> {};
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_grid.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/fake_grid.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ std::vector<double> Contents(const CDoubleArray& array) {
 FakeGrid NumberedGrid(long rows) {
   FakeGrid grid(rows, 2);
   for (long r = 0; r < rows; ++r) {
-    grid.Cell(r, 0) = "x" + std::to_string(r);
-    grid.Cell(r, 1) = "y" + std::to_string(r);
+    // Appended rather than "x" + ...: GCC 12's optimiser misreads that operator+ as an overlap.
+    grid.Cell(r, 0) = std::string("x").append(std::to_string(r));
+    grid.Cell(r, 1) = std::string("y").append(std::to_string(r));
   }
   return grid;
 }
@@ -47,6 +48,8 @@ struct WidthCase {
   int dpi;
   long expected;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class DataColumnWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
@@ -94,6 +97,8 @@ struct DeleteCase {
   long rows, first, last;
   std::vector<std::string> xAfter;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteSelectedRowsTest : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -172,6 +177,8 @@ struct CopyCase {
   std::string expected;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectionTextTest : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(SelectionTextTest, SeparatesCellsByThreeSpacesAndEndsRowsWithCrLf) {
@@ -231,6 +238,8 @@ struct DiffersCase {
   std::vector<double> xAfter, yAfter;
   bool differs;
 };
+
+void PrintTo(const DiffersCase& c, std::ostream* os) { *os << c.name; }
 
 class TableTextDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/resource.h"
-#include "datagrid/edit_data.h"
 #include "document/lumbra_doc.h"
+#include "resources/resource.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -20,20 +20,16 @@ class RecordingView : public CView {
 
 // The editor for one test: `edit` changes the lists as the user's OK would; `confirm` FALSE is
 // a Cancel after that editing (which a real dialog never lets reach the lists).
-class ScriptedEditor {
+class ScriptedEditor : public ScriptedPrompt {
  public:
   ScriptedEditor(BOOL confirm, std::function<void(CDoubleArray&, CDoubleArray&)> edit) {
-    previous_ = SetDataTableEditor([this, confirm, edit](CDoubleArray* pX, CDoubleArray* pY) {
+    dataTable = [this, confirm, edit](CDoubleArray* pX, CDoubleArray* pY) {
       ++runs;
       if (confirm && edit) edit(*pX, *pY);
       return confirm;
-    });
+    };
   }
-  ~ScriptedEditor() { SetDataTableEditor(previous_); }
   int runs = 0;
-
- private:
-  DataTableEditor previous_;
 };
 
 // Calibrated 1:1 with the origin at the picture's bottom-left corner of 100 pixels: plot (x, y)
@@ -70,7 +66,10 @@ std::vector<double> Values(const CDoubleArray& array) {
   return values;
 }
 
-void RunEditData(CLumbraDoc& doc) { doc.OnCmdMsg(ID_EDIT_DATA, nullptr); }
+void RunEditData(CLumbraDoc& doc) {
+  CCmdUI run(ID_EDIT_DATA, CommandMode::kRun);
+  doc.OnCmdMsg(ID_EDIT_DATA, &run);
+}
 
 TEST(EditDataCommand, IsAlwaysAvailable) {
   CLumbraDoc doc;
@@ -122,6 +121,8 @@ struct OutcomeCase {
   BOOL modifiedAfter;
   int lastAddedAfter;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class EditDataOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 

@@ -9,29 +9,24 @@
 #include <numbers>
 #include <vector>
 
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
+#include "resources/resource.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
 // Stands in for the dialog: records what it was shown, answers with `result` after `edit`.
-class FakeEditor {
+class FakeEditor : public ScriptedPrompt {
  public:
   FakeEditor(BOOL result, std::function<void(AxisSettings&)> edit = {}) {
-    previous_ = SetAxisSettingsEditor([this, result, edit](AxisSettings& settings) {
+    axisSettings = [this, result, edit](AxisSettings& settings) {
       shown.push_back(settings);
       if (edit) edit(settings);
       return result;
-    });
+    };
   }
-  ~FakeEditor() { SetAxisSettingsEditor(previous_); }
-  FakeEditor(const FakeEditor&) = delete;
-  FakeEditor& operator=(const FakeEditor&) = delete;
 
   std::vector<AxisSettings> shown;
-
- private:
-  AxisSettingsEditor previous_;
 };
 
 // Records each hint with the limit positions and the X direction the document held at that moment.
@@ -137,6 +132,8 @@ struct NotConfirmedCase {
   bool installEditor;  // no editor at all counts as Cancel
 };
 
+void PrintTo(const NotConfirmedCase& c, std::ostream* os) { *os << c.name; }
+
 class AxisSettingsNotConfirmed : public testing::TestWithParam<NotConfirmedCase> {};
 
 TEST_P(AxisSettingsNotConfirmed, KeepsTheDocumentAndStillRecomputesTheAngles) {
@@ -178,6 +175,8 @@ struct LimitOnOriginCase {
   BOOL confirmed;
   bool xAxis;
 };
+
+void PrintTo(const LimitOnOriginCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisSettingsLimitOnOrigin : public testing::TestWithParam<LimitOnOriginCase> {};
 
@@ -231,7 +230,8 @@ TEST(AxisSettings, TheCommandIsEnabledExactlyWhileThereIsAPictureAndRunsTheDialo
   EXPECT_TRUE(AxisSettingsEnabled(doc));
 
   FakeEditor editor(FALSE);
-  EXPECT_TRUE(doc.OnCmdMsg(ID_AXIS_SETTINGS, nullptr));
+  CCmdUI run(ID_AXIS_SETTINGS, CommandMode::kRun);
+  EXPECT_TRUE(doc.OnCmdMsg(ID_AXIS_SETTINGS, &run));
   EXPECT_EQ(editor.shown.size(), 1u);
 
   ASSERT_TRUE(doc.OnNewDocument());

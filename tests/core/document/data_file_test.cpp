@@ -14,7 +14,7 @@
 #include <string>
 
 #include "document/lumbra_doc.h"
-#include "support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "app/resource.h"
-#include "support/scripted_prompt.h"
+#include "resources/resource.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ void AppendPoints(CLumbraDoc& doc, int count) {
 // A map of h rows, each w bytes, as the colour map builder allocates it.
 void GiveColorMap(CLumbraDoc& doc, std::int16_t w, std::int16_t h) {
   doc.m_sizeDib = CSize(w, h);
-  doc.m_pColorMap = new BYTE*[static_cast<std::size_t>(h)];
-  for (int r = 0; r < h; ++r) doc.m_pColorMap[r] = new BYTE[static_cast<std::size_t>(w)]();
+  doc.m_pColorMap = CColorMap::Create(w, h);
+  for (int r = 0; r < h; ++r) std::fill_n(doc.m_pColorMap->Row(r), w, BYTE{0});
 }
 
 bool UndoEnabled(CLumbraDoc& doc) {
@@ -157,7 +158,8 @@ TEST(CLumbraDoc, UndoAfterSingleClickRemovesThatPointAndDisablesUndo) {
   doc.SetModifiedFlag(TRUE);
   EXPECT_TRUE(UndoEnabled(doc));
 
-  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, nullptr));
+  CCmdUI run(ID_EDIT_UNDO, CommandMode::kRun);
+  ASSERT_TRUE(doc.OnCmdMsg(ID_EDIT_UNDO, &run));
   EXPECT_EQ(doc.GetPointCount(), 3);
   EXPECT_EQ(doc.m_yValues.GetSize(), 3);
   EXPECT_EQ(doc.m_pixelPositions.GetSize(), 3);
@@ -201,6 +203,8 @@ struct SaveQuestionCase {
   int answer;
   bool renewed;
 };
+
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveQuestionTest : public testing::TestWithParam<SaveQuestionCase> {};
 

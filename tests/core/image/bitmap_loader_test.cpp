@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/resource.h"
-#include "core/support/reference_image.h"
-#include "core/support/scripted_prompt.h"
 #include "document/digitizing_view.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
+#include "resources/resource.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace fs = std::filesystem;
 
@@ -38,11 +39,17 @@ class RecordingView : public CDigitizingView {
   std::vector<std::string> events;
 };
 
+// A test's name as one folder name: a parametrised test's name holds a '/'.
+std::string SafeName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("scrivel-loader-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        SafeName(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     AfxSetRecentFileList(&recent_);
@@ -105,6 +112,8 @@ struct FailureCase {
   std::vector<std::string> captions;
   std::vector<UINT> types;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const UINT kInfo = MB_OK | MB_ICONINFORMATION;
 const UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
@@ -212,6 +221,8 @@ struct ChoiceCase {
   const char* placedAs;
   CSize size;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 const ChoiceCase kChoices[] = {
     {"bmp_in_folder_named_pcx", "bmpsuite/g/pal8.bmp", "SCANS.PCX/plot.bmp", CSize(127, 64)},
@@ -328,14 +339,16 @@ TEST_F(LoaderTest, UnreadablePictureAsksNoSaveQuestion) {
   ExpectDocumentUnchanged();
 }
 
-TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
+// "All pictures" first, the three filters of old among one per format, "All files" last.
+TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithAFilterPerFormat) {
   const std::string path = Place("bmpsuite/g/pal4.bmp", "chosen.bmp");
   prompt_.fileNames = {std::nullopt, path};
   CCmdUI state(ID_LOAD_BITMAP);
   ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &state));
   EXPECT_TRUE(state.m_bEnabled);
 
-  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, nullptr));  // cancelled
+  CCmdUI run(ID_LOAD_BITMAP, CommandMode::kRun);
+  ASSERT_TRUE(doc_.OnCmdMsg(ID_LOAD_BITMAP, &run));  // cancelled
   EXPECT_FALSE(doc_.m_hDib);
   EXPECT_TRUE(view_.events.empty());
   ASSERT_EQ(prompt_.fileRequests.size(), 1u);
@@ -344,9 +357,18 @@ TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
   EXPECT_TRUE(request.hideReadOnly);
   EXPECT_EQ(request.title, "");
   EXPECT_EQ(request.proposedName, "");
-  EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Bitmap files (*.BMP, *.DIB) ", "*.bmp;*.dib"},
-                                                      {" PCX files (*.PCX) ", "*.pcx"},
-                                                      {" All files (*.*) ", "*.*"}}));
+  EXPECT_EQ(request.filters,
+            (std::vector<FileFilter>{{"All pictures (*.BMP, *.DIB, *.PCX, *.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) ",
+                                      "*.bmp;*.dib;*.pcx;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf"},
+                                     {" Bitmap files (*.BMP, *.DIB) ", "*.bmp;*.dib"},
+                                     {" PCX files (*.PCX) ", "*.pcx"},
+                                     {" PNG files (*.PNG) ", "*.png"},
+                                     {" JPEG files (*.JPG, *.JPEG) ", "*.jpg;*.jpeg"},
+                                     {" GIF files (*.GIF) ", "*.gif"},
+                                     {" TIFF files (*.TIF, *.TIFF) ", "*.tif;*.tiff"},
+                                     {" WebP files (*.WEBP) ", "*.webp"},
+                                     {" PDF files (*.PDF) ", "*.pdf"},
+                                     {" All files (*.*) ", "*.*"}}));
 
   doc_.OnLoadBitmap();
   EXPECT_EQ(doc_.m_sizeDib, CSize(127, 64));

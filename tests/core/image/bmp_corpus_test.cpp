@@ -11,7 +11,7 @@
 
 #include "image/bmp_reader.h"
 #include "image/dib.h"
-#include "core/support/reference_image.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::string kSuite = std::string(SCRIVEL_CORPUS_DIR) + "/bmpsuite/";
 
 struct BmpCase {
   const char* file;
-  ReadFault fault;      // kNone: decodes
+  ReadFault fault;        // kNone: decodes
   const char* reference;  // ref/NAME.png to compare with; nullptr: no picture to compare
   const char* why;
   // Bit fields of odd widths: the references were drawn from 8-bit sources, so a channel that
@@ -154,7 +154,8 @@ TEST_P(BmpCorpusTest, DecodesOrRefusesAsTheSuiteAdvises) {
   EXPECT_GE(ImageHeight(dib), 0);
   EXPECT_TRUE(DibSizeAllowed(dib));
   ASSERT_TRUE(DibFitsBlock(dib));
-  EXPECT_EQ(dib.size(), PixelDataOffset(dib) + DibRowBytes(ImageWidth(dib), bits) * static_cast<std::uint64_t>(ImageHeight(dib)))
+  EXPECT_EQ(dib.size(),
+            PixelDataOffset(dib) + DibRowBytes(ImageWidth(dib), bits) * static_cast<std::uint64_t>(ImageHeight(dib)))
       << "nothing beyond the rows";
   if (bits <= 8) {
     EXPECT_LE(ColorCount(dib), 1u << bits) << "no table entry that no pixel can use";
@@ -172,7 +173,8 @@ TEST_P(BmpCorpusTest, DecodesOrRefusesAsTheSuiteAdvises) {
   int compared = 0;
   for (int y = 0; y < expected->height; ++y) {
     for (int x = 0; x < expected->width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(expected->width) + static_cast<std::size_t>(x);
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(expected->width) + static_cast<std::size_t>(x);
       if (!actual->alpha.empty() && actual->alpha[i] == 0) {
         ++undefined;  // an index without a table entry: the reference shows some colour of its own
         continue;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/palette_picture.h"
 #include "image/bmp_writer.h"
 #include "image/byte_order.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ struct RoundTripCase {
   const char* name;
   GlobalBlock (*make)();
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 GlobalBlock EightBit() { return MakePaletteDib(Picture(8, false, {RGB(255, 255, 255), RGB(0, 0, 0), RGB(9, 8, 7)})); }
 GlobalBlock OneBit() { return MakePaletteDib(Picture(1, false, {RGB(255, 255, 255), RGB(0, 0, 0)})); }
@@ -101,6 +103,8 @@ struct BadCase {
   std::vector<BYTE> (*make)();
   ReadFault fault;  // kTooLarge, or the usual reason for the rest
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
     {"empty", [] { return std::vector<BYTE>(); }, ReadFault::kTooShort},

@@ -100,6 +100,8 @@ struct NearestCase {
   BYTE index;  // in the default palette
 };
 
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
+
 const NearestCase kNearestCases[] = {
     {"exact_red", Rgb(255, 0, 0), 13},
     {"almost_red", Rgb(250, 6, 3), 13},
@@ -233,6 +235,8 @@ struct RefusalCase {
   bool pixels;
   ReadFault fault;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusalCase kRefusals[] = {
     {"no_pixels", 2, 2, false, ReadFault::kBadHeader},      {"zero_width", 0, 2, true, ReadFault::kBadHeader},

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/reference_image.h"
 #include "image/bmp_reader.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/reference_image.h"
 
 namespace fs = std::filesystem;
 

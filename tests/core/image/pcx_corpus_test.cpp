@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "core/support/reference_image.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/reference_image.h"
 #include "image/bmp_reader.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ struct RleCase {
   ReadFault fault;
   std::vector<BYTE> indices;  // top row first, when it decodes
 };
+
+void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
 
 const RleCase kRleCases[] = {
     {"runs_and_end_of_lines", {4, 1, 0, 0, 4, 2, 0, 1}, ReadFault::kNone, {2, 2, 2, 2, 1, 1, 1, 1}},
@@ -211,10 +213,12 @@ struct TruncationCase {
   bool pcx;
 };
 
+void PrintTo(const TruncationCase& c, std::ostream* os) { *os << c.file; }
+
 const TruncationCase kTruncations[] = {
-    {"bmpsuite/g/pal8rle.bmp", false},   {"bmpsuite/g/pal4rle.bmp", false},   {"bmpsuite/g/rgb32bf.bmp", false},
-    {"bmpsuite/g/pal8v5.bmp", false},    {"bmpsuite/g/pal8os2.bmp", false},   {"bmpsuite/q/pal8rletrns.bmp", false},
-    {"bmpsuite/g/pal8topdown.bmp", false}, {"bmpsuite/q/pal2.bmp", false},  {"pcx/p8_pattern101x37_pil.pcx", true},
+    {"bmpsuite/g/pal8rle.bmp", false},     {"bmpsuite/g/pal4rle.bmp", false}, {"bmpsuite/g/rgb32bf.bmp", false},
+    {"bmpsuite/g/pal8v5.bmp", false},      {"bmpsuite/g/pal8os2.bmp", false}, {"bmpsuite/q/pal8rletrns.bmp", false},
+    {"bmpsuite/g/pal8topdown.bmp", false}, {"bmpsuite/q/pal2.bmp", false},    {"pcx/p8_pattern101x37_pil.pcx", true},
     {"pcx/mono_mono33x20_im.pcx", true},
 };
 
@@ -237,7 +241,8 @@ TEST_P(TruncationTest, EveryPrefixIsRefusedOrConsistent) {
     // from wherever its last 768 bytes are, so only its rows are compared.
     const std::size_t from = GetParam().pcx ? PixelDataOffset(r.dib) : 0;
     ASSERT_EQ(r.dib.size(), expected.size()) << n << " bytes";
-    ASSERT_TRUE(std::ranges::equal(std::span<const BYTE>(r.dib.data(), r.dib.size()).subspan(from), expected.subspan(from)))
+    ASSERT_TRUE(
+        std::ranges::equal(std::span<const BYTE>(r.dib.data(), r.dib.size()).subspan(from), expected.subspan(from)))
         << n << " bytes";
   }
 }

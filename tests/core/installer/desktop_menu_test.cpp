@@ -113,6 +113,8 @@ struct QuoteCase {
   const char* value;  // as written in the file
 };
 
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.label; }
+
 class ExecQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(ExecQuoting, ProtectsEveryReservedCharacter) {
@@ -161,6 +163,8 @@ struct CommandCase {
   const char* label;
   const char* command;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
 
 class RefusedCommand : public testing::TestWithParam<CommandCase> {};
 

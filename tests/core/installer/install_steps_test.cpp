@@ -50,6 +50,8 @@ struct NameCase {
   BOOL valid;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
 class NameRule : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NameRule, AcceptsOnlyEightDotThreeNames) {
@@ -208,6 +210,8 @@ struct SizeCase {
   const char* label;
   std::size_t bytes;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
 
 class CopyOneFileSizes : public testing::TestWithParam<SizeCase> {};
 

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr UINT kAlways = 100;        // handled by the frame, no update handler
-constexpr UINT kGated = 101;         // handled by the document while `gateOpen`
-constexpr UINT kCheckOnly = 102;     // update handler only checks; the frame has the handler
-constexpr UINT kUnhandled = 103;     // nobody knows it
-constexpr UINT kViewFirst = 104;     // both view and app handle it: the view wins
-constexpr UINT kRangeFirst = 110;    // 110..113: a range handler that declines odd ids
+constexpr UINT kAlways = 100;      // handled by the frame, no update handler
+constexpr UINT kGated = 101;       // handled by the document while `gateOpen`
+constexpr UINT kCheckOnly = 102;   // update handler only checks; the frame has the handler
+constexpr UINT kUnhandled = 103;   // nobody knows it
+constexpr UINT kViewFirst = 104;   // both view and app handle it: the view wins
+constexpr UINT kRangeFirst = 110;  // 110..113: a range handler that declines odd ids
 constexpr UINT kRangeLast = 113;
 constexpr UINT kUpdateNoHandler = 120;  // update handler that says nothing, and no handler
 

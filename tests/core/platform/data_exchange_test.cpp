@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/support/scripted_prompt.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 

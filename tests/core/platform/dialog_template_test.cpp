@@ -9,14 +9,12 @@ TEST(MulDiv, RoundsHalvesAwayFromZeroWithoutOverflow) {
     int a, b, c, result;
   };
   const Row rows[] = {
-      {7, 6, 4, 11},      // 10.5 -> 11
-      {-7, 6, 4, -11},    // -10.5 -> -11
-      {5, 6, 4, 8},       // 7.5 -> 8
-      {1, 1, 3, 0},       // 0.33 -> 0
-      {2, 1, 3, 1},       // 0.67 -> 1
-      {7, 6, -4, -11},
-      {100, 0, 7, 0},
-      {100, 7, 0, -1},    // division by zero
+      {7, 6, 4, 11},                                     // 10.5 -> 11
+      {-7, 6, 4, -11},                                   // -10.5 -> -11
+      {5, 6, 4, 8},                                      // 7.5 -> 8
+      {1, 1, 3, 0},                                      // 0.33 -> 0
+      {2, 1, 3, 1},                                      // 0.67 -> 1
+      {7, 6, -4, -11}, {100, 0, 7, 0}, {100, 7, 0, -1},  // division by zero
   };
   for (const Row& row : rows) {
     EXPECT_EQ(MulDiv(row.a, row.b, row.c), row.result) << row.a << "*" << row.b << "/" << row.c;

@@ -53,13 +53,10 @@ TEST_P(GlobalBlockSizes, AllocForWriteHoldsWhatIsWrittenAndSurvivesMoves) {
 }
 
 TEST(GlobalBlock, LargeBlocksStartOnAHugePageBoundary) {
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+  if (!GlobalBlock::MapsLargeBlocks()) GTEST_SKIP() << "large blocks are plain arrays in this build";
   GlobalBlock block = GlobalBlock::AllocForWrite(GlobalBlock::kLargeBlock + 1);
   ASSERT_TRUE(block);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % (std::uintptr_t{2} << 20), 0u);
-#else
-  GTEST_SKIP() << "large blocks are plain arrays in this build";
-#endif
 }
 
 TEST(GlobalBlock, ZeroBytesAndShrinkKeepTheHandleRules) {

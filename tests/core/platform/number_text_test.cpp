@@ -82,12 +82,16 @@ const ParseCase kParseCases[] = {
 TEST(ParseDecimal, FollowsAtofAndStrictRules) {
   for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.text);
-    if (std::isnan(c.atofValue)) EXPECT_TRUE(std::isnan(ParseDecimal(c.text)));
-    else EXPECT_DOUBLE_EQ(ParseDecimal(c.text), c.atofValue);
+    if (std::isnan(c.atofValue))
+      EXPECT_TRUE(std::isnan(ParseDecimal(c.text)));
+    else
+      EXPECT_DOUBLE_EQ(ParseDecimal(c.text), c.atofValue);
     double value = -99.0;
     EXPECT_EQ(ParseDecimalStrict(c.text, value), c.strictOk);
-    if (c.strictOk) EXPECT_DOUBLE_EQ(value, c.atofValue);
-    else EXPECT_EQ(value, -99.0);
+    if (c.strictOk)
+      EXPECT_DOUBLE_EQ(value, c.atofValue);
+    else
+      EXPECT_EQ(value, -99.0);
   }
 }
 
@@ -112,17 +116,14 @@ struct WholeCase {
 };
 
 const WholeCase kWholeCases[] = {
-    {"", true, 0.0},        // an empty field reads as 0
-    {"  12", true, 12.0},   // leading blanks are skipped
-    {"-5", true, -5.0},
-    {"1e3", true, 1000.0},
-    {"12 ", false, 0.0},    // a trailing blank is left over
-    {"1e", false, 0.0},     // the exponent has no digits: "e" is left over
-    {"-", false, 0.0},      // a lone sign converts nothing
-    {"1.2.3", false, 0.0},  // a second point
-    {"   ", false, 0.0},    // blanks alone convert nothing and are left over
-    {"5x", false, 0.0},
-    {"1,5", false, 0.0},
+    {"", true, 0.0},                                                    // an empty field reads as 0
+    {"  12", true, 12.0},                                               // leading blanks are skipped
+    {"-5", true, -5.0},    {"1e3", true, 1000.0}, {"12 ", false, 0.0},  // a trailing blank is left over
+    {"1e", false, 0.0},                                                 // the exponent has no digits: "e" is left over
+    {"-", false, 0.0},                                                  // a lone sign converts nothing
+    {"1.2.3", false, 0.0},                                              // a second point
+    {"   ", false, 0.0},  // blanks alone convert nothing and are left over
+    {"5x", false, 0.0},    {"1,5", false, 0.0},
 };
 
 TEST(ParseDecimalWhole, AcceptsOnlyTextsTheConversionUsesUp) {

@@ -18,7 +18,8 @@ const AbbreviateCase kAbbreviateCases[] = {
     {"fits_unchanged", "/home/ann/plot.bmp", 30, "/home/ann/plot.bmp"},
     {"middle_directories_elided", "/home/ann/projects/2024/scans/plot.bmp", 30, "/.../2024/scans/plot.bmp"},
     {"only_the_name_fits_after_root", "/very/long/directory/names/here/curve.pcx", 16, "/.../curve.pcx"},
-    {"name_alone_when_nothing_else_fits", "/a/b/an-extremely-long-file-name.bmp", 20, "an-extremely-long-file-name.bmp"},
+    {"name_alone_when_nothing_else_fits", "/a/b/an-extremely-long-file-name.bmp", 20,
+     "an-extremely-long-file-name.bmp"},
     {"drive_root_kept", "c:\\plots\\archive\\1993\\curve1.bmp", 24, "c:\\...\\1993\\curve1.bmp"},
     {"relative_path", "scans/archive/1993/old/curve1.bmp", 24, ".../1993/old/curve1.bmp"},
 };

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "image/byte_order.h"
-#include "support/palette_picture.h"
+#include "image/dib.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct PictureCase {
   int height;
   std::size_t tableEntries;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 PalettePicture Pattern(const PictureCase& c) {
   PalettePicture p;

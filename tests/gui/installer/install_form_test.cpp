@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/installer/installer_support.h"
 #include "installer/install_resources.h"
 #include "installer/qt/install_app.h"
 #include "installer/qt/installview.h"
 #include "installer/resource.h"
 #include "platform/qt/frame_wnd.h"
-#include "support/scripted_prompt.h"
+#include "tests/core/installer/installer_support.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace fs = std::filesystem;
 

@@ -5,13 +5,12 @@
 #include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 
 #include "app/qt/lumbra_app.h"
+#include "app/qt/lumbra_prompt.h"
 #include "platform/qt/modal.h"
-#include "platform/qt/qt_user_prompt.h"
 
 class CLumbraDoc;
 class CMainFrame;
@@ -20,7 +19,7 @@ class CMainFrame;
 struct ShownMessage {
   QString title;
   QString text;
-  int icon = 0;  // QMessageBox::Icon
+  int icon = 0;        // QMessageBox::Icon
   QList<int> answers;  // the control ids of its buttons, in order
 };
 ShownMessage ReadMessageBox(QDialog& dialog);
@@ -58,7 +57,7 @@ class StartedProgram {
 
  private:
   QTemporaryDir m_dir;
-  QtUserPrompt m_prompt;
+  CLumbraPrompt m_prompt;
   std::unique_ptr<CLumbraApp> m_app;
   bool m_started = false;
 };

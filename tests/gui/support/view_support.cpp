@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include "app/qt/main_frame.h"
-#include "app/resource.h"
 #include "document/lumbra_doc.h"
-#include "image/bmp_writer.h"
+#include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/prompt_dlg.h"
 
@@ -24,7 +23,7 @@ PalettePicture BlankPicture(int width, int height) {
 }
 
 bool WritePicture(const PalettePicture& picture, const QString& path) {
-  const std::vector<BYTE> bytes = BmpFileBytes(MakePaletteDib(picture));
+  const std::vector<BYTE> bytes = BmpFileOf(MakePaletteDib(picture));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   return file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==

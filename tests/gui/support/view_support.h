@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/support/palette_picture.h"
 #include "platform/qt/modal.h"
 #include "support/gui_support.h"
+#include "tests/support/test_pictures.h"
 
 class CLumbraView;
 

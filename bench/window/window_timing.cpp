@@ -1,0 +1,173 @@
+// Timings of the window as a user meets them, one measurement a run, printed as "name: value":
+//
+//   scrivel_window_timing startup             start-up to the first paint of the shown window
+//   scrivel_window_timing load FILE           Load Bitmap of FILE until its first paint is done
+//   scrivel_window_timing load FILE colormap  the same, then the colour map built (Centroid, Yes)
+//   scrivel_window_timing qt-load FILE        Qt's own display: QImage load + drawImage in a scroll area
+//   scrivel_window_timing scroll FILE [N]     N line steps down (default 200), each until painted
+//
+// Run it under a real X server (xvfb-run) or on Qt's offscreen platform; bench/peers/run_window
+// runs each mode as a process of its own, so that peak memory is one picture's.
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/qt/main_frame.h"
+#include "document/lumbra_doc.h"
+#include "image/dib.h"
+#include "platform/qt/modal.h"
+#include "resources/resource.h"
+#include "support/gui_support.h"
+#include "support/view_support.h"
+#include "view/qt/lumbra_view.h"
+
+namespace {
+
+QElapsedTimer g_sinceMain;
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "scrivel_window_timing: %s\n", what);
+  return 1;
+}
+
+double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Counts the painted rows of a widget, to show that a scroll paints only the new strip.
+class PaintRows : public QObject {
+ public:
+  explicit PaintRows(QWidget* w) { w->installEventFilter(this); }
+  int rows = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rows += static_cast<QPaintEvent*>(event)->rect().height();
+    return false;
+  }
+};
+
+// Qt's own display of a picture: the whole image converted once, then drawn area by area.
+class ImageArea : public QAbstractScrollArea {
+ public:
+  explicit ImageArea(QImage image) : m_image(std::move(image)) {
+    horizontalScrollBar()->setRange(0, std::max(0, m_image.width() - 800));
+    verticalScrollBar()->setRange(0, std::max(0, m_image.height() - 600));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter dc(viewport());
+    const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    dc.drawImage(event->rect().topLeft(), m_image, event->rect().translated(origin));
+  }
+
+ private:
+  QImage m_image;
+};
+
+int Startup() {
+  StartedProgram program;
+  if (!program.started()) return 1;
+  CLumbraView& view = ViewOf(program);
+  view.viewport()->repaint();
+  std::printf("startup_ms: %.1f\n", Ms(g_sinceMain));
+  return 0;
+}
+
+int Load(const QString& path, bool colormap) {
+  StartedProgram program;
+  if (!program.started()) return 1;
+  CLumbraView& view = ViewOf(program);
+  view.viewport()->repaint();
+  QElapsedTimer t;
+  t.start();
+  if (!LoadThroughMenu(program, path)) return 1;
+  view.viewport()->repaint();
+  std::printf("load_and_first_paint_ms: %.1f\n", Ms(t));
+  if (colormap) {
+    // Calibration clicks first: the smart modes are offered only to a calibrated picture.
+    const LONG w = ImageWidth(program.document().m_hDib);
+    const LONG h = ImageHeight(program.document().m_hDib);
+    const int right = static_cast<int>(std::min<LONG>(w - 1, 500));
+    const int bottom = static_cast<int>(std::min<LONG>(h - 1, 500));
+    if (!CalibrateByClicks(program, {QPoint(0, bottom), QPoint(right, bottom), QPoint(0, 0), "0", "0", "1", "1"}))
+      return Fail("the calibration clicks were not taken");
+    program.frame().UpdateCommandUI();  // as the idle pass does: the mode becomes available
+    t.restart();
+    ModalScript script;
+    script.Then(AnswerMessage(nullptr, IDYES));
+    program.Trigger(ID_MODE_CENTROID);
+    if (!program.document().HasColorMap()) return Fail("no colour map was built");
+    std::printf("colormap_ms: %.1f\n", Ms(t));
+  }
+  return 0;
+}
+
+int QtLoad(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  // Qt refuses images over 128 MB by default; a viewer of big scans raises the limit.
+  QImageReader::setAllocationLimit(2048);
+  QImage image(path);
+  if (image.isNull()) return Fail("Qt could not read the picture");
+  ImageArea area(std::move(image));
+  area.resize(800, 600);
+  area.show();
+  area.viewport()->repaint();
+  std::printf("load_and_first_paint_ms: %.1f\n", Ms(t));
+  return 0;
+}
+
+int Scroll(const QString& path, int frames) {
+  StartedProgram program;
+  if (!program.started() || !LoadThroughMenu(program, path)) return 1;
+  CLumbraView& view = ViewOf(program);
+  view.viewport()->repaint();
+  QCoreApplication::processEvents();
+  PaintRows painted(view.viewport());
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i) {
+    QElapsedTimer t;
+    t.start();
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCoreApplication::processEvents();
+    times.push_back(Ms(t));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("scroll_frames: %d\n", frames);
+  std::printf("scroll_frame_median_ms: %.2f\n", times[times.size() / 2]);
+  std::printf("scroll_frame_max_ms: %.2f\n", times.back());
+  std::printf("rows_painted_per_frame: %.1f\n", static_cast<double>(painted.rows) / frames);
+  std::printf("viewport_rows: %d\n", view.viewport()->height());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_sinceMain.start();
+  QApplication application(argc, argv);
+  QStandardPaths::setTestModeEnabled(true);  // a profile of its own, never the user's
+  PutBuildDirectoryOnPath();
+  RegisterGridEvents();
+  const QStringList args = application.arguments();
+  const QString mode = args.value(1);
+  if (mode == QLatin1String("startup")) return Startup();
+  if (mode == QLatin1String("load") && args.size() >= 3)
+    return Load(args[2], args.value(3) == QLatin1String("colormap"));
+  if (mode == QLatin1String("qt-load") && args.size() >= 3) return QtLoad(args[2]);
+  if (mode == QLatin1String("scroll") && args.size() >= 3)
+    return Scroll(args[2], args.value(3, QStringLiteral("200")).toInt());
+  std::fprintf(stderr,
+               "usage: scrivel_window_timing startup | load FILE [colormap] | qt-load FILE | scroll FILE [N]\n");
+  return 2;
+}

@@ -1,0 +1,41 @@
+# cmake -DSOURCE_DIR=... -P CheckLayerIncludes.cmake
+# Fails when a file includes a header of a layer it may not use: the link checks catch calls, this
+# catches an upward include that uses a header alone. Each folder names the folders it may include.
+set(allowed_platform/framework "platform/framework")
+set(allowed_resources "platform/framework|resources")
+set(allowed_image "platform/framework|image")
+set(allowed_analysis "platform/framework|image|analysis")
+set(allowed_document "platform/framework|resources|image|analysis|datagrid|document")
+set(allowed_view "platform/framework|image|view")
+# The table operations work on the document's value lists, a header-only type.
+set(allowed_datagrid "platform/framework|resources|document/double_array.h|datagrid")
+set(allowed_installer "platform/framework|resources|installer")
+set(allowed_platform/qt "platform/framework|platform/qt")
+set(allowed_image/qt "platform/framework|platform/qt|image")
+set(allowed_analysis/qt "platform/framework|platform/qt|resources|image|analysis")
+set(allowed_document/qt "platform/framework|platform/qt|resources|image|analysis|document")
+set(allowed_view/qt "platform/framework|platform/qt|resources|image|analysis|document|datagrid|view")
+set(allowed_datagrid/qt "platform/framework|platform/qt|resources|document|datagrid")
+set(allowed_grid "platform/framework/scroll_codes.h|platform/qt/grid_control.h|grid")
+
+set(failures "")
+foreach(folder platform/framework resources image analysis document view datagrid installer
+               platform/qt image/qt analysis/qt document/qt view/qt datagrid/qt grid)
+  file(GLOB files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()  # a header beside the file
+      endif()
+      if(NOT header MATCHES "^(${allowed_${folder}})(/|$)" AND NOT header MATCHES "^(${allowed_${folder}})$")
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        string(APPEND failures "${name} includes ${header}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "includes across the layers:\n${failures}")
+endif()

@@ -1,0 +1,153 @@
+// The document's picture block: loading a picture file, the preparation every new block passes
+// through, and the paste's replacement of the block. The new picture is read and accepted before
+// anything of the old one is given up: a failed load, or a Cancel at the save question, leaves the
+// document as it was.
+
+#include <cerrno>
+#include <new>
+#include <optional>
+
+#include "document/digitizing_view.h"
+#include "document/lumbra_doc.h"
+#include "image/bitmap_loader.h"
+#include "image/dib.h"
+#include "image/dib_palette.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/file_exception.h"
+#include "platform/framework/recent_file_list.h"
+#include "platform/framework/strings.h"
+#include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Why a picture of an outside decoder's format could not be had, where the general "Couldn't load
+// DIB" that follows does not say it; no decoder, memory and the size limit have no message of
+// their own.
+void ReportDecodeFault(ReadFault fault, PictureFormat format, const PdfPageChoice& choice) {
+  switch (fault) {
+    case ReadFault::kUndecodable:
+      AfxMessageBox(AfxFormatString1(IDS_PICTURE_DAMAGED, PictureFormatName(format)), MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kLocked:
+      AfxMessageBox(IDS_PDF_LOCKED, MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kNoSuchPage:
+      AfxMessageBox(AfxFormatString1(IDS_PDF_NO_SUCH_PAGE, std::to_string(choice.page)), MB_OK | MB_ICONINFORMATION);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void CLumbraDoc::PrepareDib() {
+  m_pPalette.reset();
+  if (!m_hDib) return;
+
+  if (!DibSizeAllowed(m_hDib)) {
+    m_hDib.Free();
+    SystemMessageBox(LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // Drawing, the palette and the colour map read the rows the header declares.
+  if (!DibFitsBlock(m_hDib)) {
+    m_hDib.Free();
+    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // The colour map describes the old picture.
+  FreeColorMap();
+  m_sizeDib = CSize(static_cast<std::int16_t>(ImageWidth(m_hDib)), static_cast<std::int16_t>(ImageHeight(m_hDib)));
+
+  CPalette* palette = new (std::nothrow) CPalette;
+  if (palette == nullptr) {
+    m_hDib.Free();
+    return;
+  }
+  m_pPalette.reset(palette);
+  if (!BuildPalette(m_hDib, m_pPalette.get())) m_pPalette.reset();
+}
+
+BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
+  if (!SaveModified()) return FALSE;
+  m_hDib = std::move(hNew);
+  DeleteContents();
+  return TRUE;
+}
+
+BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
+  PictureFilePtr file = OpenPictureFile(path);
+  if (!file) {
+    const int error = errno;
+    ReportSaveLoadException(path, CFileException::FromErrno(error != 0 ? error : EIO), FALSE,
+                            AFX_IDP_FAILED_TO_OPEN_DOC);
+    return FALSE;
+  }
+
+  DibResult picture;
+  {
+    std::optional<CWaitCursor> wait(std::in_place);
+    try {
+      // A PDF's page and resolution are the user's to choose, without the busy cursor.
+      const PdfPageQuestion ask = [&wait](int pages, PdfPageChoice& choice) {
+        wait.reset();
+        const BOOL answered = UserPrompt().AskPdfPage(pages, choice.page, choice.dpi);
+        wait.emplace();
+        return answered != FALSE;
+      };
+      PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask);
+      if (read.cancelled) return FALSE;
+      picture = std::move(read.picture);
+      if (read.format == PictureFormat::kPcx && !picture.dib && picture.fault != ReadFault::kTooLarge) {
+        AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
+      }
+      if (DecodedFormatOf(read.format)) ReportDecodeFault(picture.fault, read.format, m_pdfPage);
+    } catch (const CFileException& e) {
+      wait.reset();
+      ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+      return FALSE;
+    }
+    // What the preparation would refuse is refused here, while the old picture is still in place.
+    if (picture.dib && !DibSizeAllowed(picture.dib)) picture = DibResult::Fail(ReadFault::kTooLarge);
+    if (picture.dib && !DibFitsBlock(picture.dib)) picture = DibResult::Fail(ReadFault::kTruncated);
+    if (picture.fault == ReadFault::kTooLarge) {
+      SystemMessageBox(LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  if (!picture.dib) {
+    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+  }
+
+  // Unsaved points are the user's to keep: Cancel (or a failed save) leaves everything as it was.
+  if (!SaveModified()) return FALSE;
+  {
+    CWaitCursor wait;
+    DeleteContents();
+    m_hDib = std::move(picture.dib);
+    PrepareDib();
+  }
+  if (!m_hDib) {
+    // Only the palette object can fail here, for want of memory.
+    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+  }
+
+  SetModifiedFlag(FALSE);
+  UpdateAllViews(nullptr, HINT_NEW_PICTURE);
+  if (auto* view = dynamic_cast<CDigitizingView*>(GetFirstView())) view->StartCalibration();
+  AfxAddToRecentFileList(path);
+  return TRUE;
+}
+
+void CLumbraDoc::OnLoadBitmap() {
+  FileDialogRequest request;
+  request.open = true;
+  request.filters = ParseFileFilters(LoadStringResource(IDS_LOAD_BITMAP_FILTER));
+  request.hideReadOnly = true;
+  const std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+  if (!chosen || chosen->empty()) return;
+  LoadBitmapFile(*chosen);
+}

@@ -1,0 +1,39 @@
+// The document's points: adding a digitized point, snapped onto the ink around it in Centroid mode.
+
+#include "analysis/centroid.h"
+#include "document/lumbra_doc.h"
+
+CPoint CLumbraDoc::AddPoint(CPoint point, BOOL bCentroid) {
+  // A Centroid click that finds no ink is added where it was made.
+  if (bCentroid) SnapToCentroid(&point);
+  AppendPoint(point);
+  m_nLastAdded = 1;
+  SetModifiedFlag(TRUE);
+  return point;
+}
+
+void CLumbraDoc::AppendPoint(CPoint pixel) {
+  double x = 0.0;
+  double y = 0.0;
+  PixelToPlot(pixel, &x, &y);
+  const int index = m_pixelPositions.Add(pixel);
+  try {
+    m_xValues.AddValue(x);
+    try {
+      m_yValues.AddValue(y);
+    } catch (...) {
+      m_xValues.RemoveAt(index);
+      throw;
+    }
+  } catch (...) {
+    m_pixelPositions.RemoveAt(index);
+    throw;
+  }
+}
+
+CPoint CLumbraDoc::GetPointPixel(int i) const { return m_pixelPositions.GetAt(i); }
+
+int CLumbraDoc::SnapToCentroid(CPoint* pPoint) const {
+  if (!HasColorMap()) return 0;
+  return ::SnapToCentroid(*m_pColorMap, pPoint);
+}

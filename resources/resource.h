@@ -1,0 +1,83 @@
+#pragma once
+// The program's resource numbers: commands, strings, dialogs, controls, cursors.
+
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/types.h"
+
+inline constexpr UINT IDR_MAINFRAME = 2;
+
+// Strings.
+inline constexpr UINT IDS_PROMPT_ORIGIN = 3;
+inline constexpr UINT IDS_PROMPT_XLIMIT = 4;
+inline constexpr UINT IDS_PROMPT_YLIMIT = 5;
+inline constexpr UINT IDS_CONFIRM_CLEAR_ALL = 6;
+inline constexpr UINT IDS_PCX_UNSUPPORTED = 7;
+inline constexpr UINT IDS_ANALYZE_BITMAP = 8;
+inline constexpr UINT IDS_INDICATOR_X = 9;
+inline constexpr UINT IDS_INDICATOR_Y = 10;
+// The picture loader's and the picture preparation's messages.
+inline constexpr UINT IDS_COULDNT_LOAD_DIB = 20;
+inline constexpr UINT IDS_DIB_TOO_LARGE = 21;
+inline constexpr UINT IDS_GRID_MISSING = 22;
+// The Load Bitmap dialog's filter text.
+inline constexpr UINT IDS_LOAD_BITMAP_FILTER = 23;
+// Pictures of other formats that cannot be read, and why.
+inline constexpr UINT IDS_PICTURE_DAMAGED = 24;
+inline constexpr UINT IDS_PDF_LOCKED = 25;
+inline constexpr UINT IDS_PDF_NO_SUCH_PAGE = 26;
+inline constexpr UINT IDS_PDF_PAGE_COUNT = 27;  // the PDF page dialog's "of N"
+
+// The program's own commands and status panes.
+inline constexpr UINT ID_AXIS_SETTINGS = 32768;
+inline constexpr UINT ID_EDIT_DATA = 32769;
+inline constexpr UINT ID_LOAD_BITMAP = 32770;
+inline constexpr UINT ID_MODE_CENTROID = 32771;
+inline constexpr UINT ID_MODE_AUTOLINE = 32772;
+inline constexpr UINT ID_INDICATOR_X = 9;
+inline constexpr UINT ID_INDICATOR_Y = 10;
+
+// Cursors.
+inline constexpr UINT IDC_CENTROID = 112;
+inline constexpr UINT IDC_AUTOLINE = 114;
+
+// Update hints sent with UpdateAllViews.
+inline constexpr LPARAM HINT_NEW_PICTURE = 0;
+inline constexpr LPARAM HINT_REPAINT = 1;
+
+// Controls of the calibration dialogs. The step dialogs' value fields:
+inline constexpr int IDC_ORIGIN_X = 102;  // Origin X and Y
+inline constexpr int IDC_ORIGIN_Y = 103;
+inline constexpr int IDC_XLIMIT = 104;  // X Axis Limit
+inline constexpr int IDC_YLIMIT = 105;  // Y Axis Limit
+// Plot Axes Settings: pixel fields, value fields and the two "Log Axis" boxes.
+inline constexpr int IDC_ORIGIN_PIX_X = 102;
+inline constexpr int IDC_ORIGIN_PIX_Y = 103;
+inline constexpr int IDC_ORIGIN_X_VALUE = 108;
+inline constexpr int IDC_ORIGIN_Y_VALUE = 109;
+inline constexpr int IDC_XLIMIT_PIX_X = 110;
+inline constexpr int IDC_XLIMIT_PIX_Y = 111;
+inline constexpr int IDC_XLIMIT_VALUE = 112;
+inline constexpr int IDC_YLIMIT_PIX_X = 113;
+inline constexpr int IDC_YLIMIT_PIX_Y = 114;
+inline constexpr int IDC_YLIMIT_VALUE = 115;
+inline constexpr int IDC_XLOG = 116;
+inline constexpr int IDC_YLOG = 117;
+
+// The calibration prompt's text, and the progress window's Abort button and percentage.
+inline constexpr int IDC_PROMPT_TEXT = 101;
+inline constexpr int IDC_ABORT = 123;
+inline constexpr int IDC_PERCENT = 124;
+
+// Edit Data: the grid and the buttons beside it; Change Data: the old value and the new one.
+inline constexpr int IDC_DATA = 114;
+inline constexpr int IDC_EDIT_VALUE = 118;
+inline constexpr int IDC_DELETE_ROW = 119;
+inline constexpr int IDC_OLD_VALUE = 120;
+inline constexpr int IDC_NEW_VALUE = 121;
+inline constexpr int IDC_CLEAR_ALL = 122;
+inline constexpr int IDC_COPY = 123;
+
+// The PDF page dialog.
+inline constexpr int IDC_PDF_PAGE = 125;
+inline constexpr int IDC_PDF_PAGES = 126;  // "of N"
+inline constexpr int IDC_PDF_DPI = 127;

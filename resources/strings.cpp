@@ -1,0 +1,77 @@
+// The program's string table.
+
+#include "platform/framework/strings.h"
+
+#include "resources/resource.h"
+
+namespace {
+
+constexpr StringResource kProgramStrings[] = {
+    {IDR_MAINFRAME, "Scrivel\nUntitled\nSCRIVEL Document"},
+    {IDS_PROMPT_ORIGIN, "Click with the RIGHT mouse button on the origin of your plot."},
+    {IDS_PROMPT_XLIMIT, "Click with the right mouse button on the last labelled point on the X axis of your plot"},
+    {IDS_PROMPT_YLIMIT, "Click with the right mouse button on the last labelled point on the Y Axis of your plot"},
+    {IDS_CONFIRM_CLEAR_ALL, "Are you sure that you want to delete all digitized points?"},
+    {IDS_PCX_UNSUPPORTED,
+     "Could not read PCX file.  Scrivel supports only monochrome and 256 color PCX files.  Try converting to BMP "
+     "format with Paintbrush or other conversion program"},
+    {IDS_ANALYZE_BITMAP,
+     "To enable smart digitizing features, Scrivel needs to analyze your bitmap.  This can take a couple of "
+     "minutes.  Proceed?"},
+    {IDS_INDICATOR_X, "X: 0.00000000"},
+    {IDS_INDICATOR_Y, "Y: 0.00000000"},
+    {IDS_COULDNT_LOAD_DIB, "Couldn't load DIB"},
+    {IDS_DIB_TOO_LARGE, "DIB is too large"},
+    {IDS_GRID_MISSING, "Cannot load GRID.VBX.\nPlease place the file on the path.\n"},
+    {IDS_LOAD_BITMAP_FILTER,
+     "All pictures (*.BMP, *.DIB, *.PCX, *.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | "
+     "*.bmp;*.dib;*.pcx;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | "
+     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | PNG files (*.PNG) | *.png | "
+     "JPEG files (*.JPG, *.JPEG) | *.jpg;*.jpeg | GIF files (*.GIF) | *.gif | TIFF files (*.TIF, *.TIFF) | "
+     "*.tif;*.tiff | WebP files (*.WEBP) | *.webp | PDF files (*.PDF) | *.pdf | All files (*.*) | *.*||"},
+    {IDS_PICTURE_DAMAGED, "Could not read the %1 picture.  The file is damaged or incomplete."},
+    {IDS_PDF_LOCKED, "Could not open the PDF file.  It is protected by a password."},
+    {IDS_PDF_NO_SUCH_PAGE, "The PDF file has no page %1."},
+    {IDS_PDF_PAGE_COUNT, "of %1"},
+    {AFX_IDS_APP_TITLE, "Scrivel"},
+    {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
+    {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},
+    // Command prompts, shown in the message pane.
+    {ID_FILE_NEW, "Create a new document"},
+    {ID_FILE_OPEN, "Open an existing document"},
+    {ID_FILE_SAVE, "Save the digitized data"},
+    {ID_FILE_SAVE_AS, "Save the digitized data with a new name"},
+    {ID_FILE_MRU_FILE1, "Open this document"},
+    {ID_FILE_MRU_FILE2, "Open this document"},
+    {ID_FILE_MRU_FILE3, "Open this document"},
+    {ID_FILE_MRU_FILE4, "Open this document"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents"},
+    {ID_EDIT_UNDO, "Undo the last action"},
+    {ID_AXIS_SETTINGS, "Change settings for axis position and limits"},
+    {ID_EDIT_DATA, "Edit the digitized data"},
+    {ID_LOAD_BITMAP, "Loads the bitmap"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents"},
+    {ID_MODE_CENTROID, "Snap to centroid of selected spot"},
+    {ID_MODE_AUTOLINE, "Attempt to automatically digitize lines, when clicked on"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar"},
+    {ID_HELP_INDEX, "List Help topics"},
+    {ID_HELP_USING, "Display instructions about how to use help"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright"},
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows"},
+    {ID_HELP, "Display help for current task or command"},
+    {61184, "Change the window size"},
+    {61185, "Change the window position"},
+    {61186, "Reduce the window to an icon"},
+    {61187, "Enlarge the window to full size"},
+    {61188, "Switch to the next document window"},
+    {61189, "Switch to the previous document window"},
+    {61190, "Close the active window and prompts to save the documents"},
+    {61202, "Restore the window to normal size"},
+    {61203, "Activate Task List"},
+};
+
+}  // namespace
+
+std::span<const StringResource> ProgramStringTable() { return kProgramStrings; }

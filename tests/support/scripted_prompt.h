@@ -1,0 +1,75 @@
+#pragma once
+// A user who answers from a script: every message box and file question is recorded, and the
+// answers are taken in order (Cancel when the script has run out). Long builds get the display
+// `progress` makes (silent when it is empty); the axis settings go to `axisSettings` and the table
+// to `dataTable` (cancelled when they are empty). The one fake of the user prompt, installed for its lifetime.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/framework/user_prompt.h"
+
+struct RecordedMessage {
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+
+class ScriptedPrompt : public IUserPrompt {
+ public:
+  ScriptedPrompt() { previous_ = SetUserPrompt(this); }
+  ~ScriptedPrompt() override { SetUserPrompt(previous_); }
+  ScriptedPrompt(const ScriptedPrompt&) = delete;
+  ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+  int MessageBox(const std::string& text, const std::string& caption, UINT type) override {
+    messages.push_back({text, caption, type});
+    if (answers.empty()) return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override {
+    fileRequests.push_back(request);
+    if (fileNames.empty()) return std::nullopt;
+    std::optional<std::string> name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+  }
+
+  void BeginWaitCursor() override {
+    ++waitDepth;
+    ++waitCount;
+  }
+  void EndWaitCursor() override { --waitDepth; }
+
+  std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
+  BOOL EditAxisSettings(AxisSettings& settings) override { return axisSettings ? axisSettings(settings) : FALSE; }
+  BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) override {
+    return dataTable ? dataTable(pXValues, pYValues) : FALSE;
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const RecordedMessage& m : messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  std::deque<int> answers;                           // IDYES, IDNO, IDCANCEL, IDOK
+  std::deque<std::optional<std::string>> fileNames;  // nullopt = Cancel
+  std::vector<RecordedMessage> messages;
+  std::vector<FileDialogRequest> fileRequests;
+  int waitDepth = 0;
+  int waitCount = 0;
+  std::function<std::unique_ptr<IProgress>()> progress;
+  std::function<BOOL(AxisSettings&)> axisSettings;
+  std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
+
+ private:
+  IUserPrompt* previous_ = nullptr;
+};
