@@ -19,6 +19,7 @@
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
+#include "platform/qt/controls.h"
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
 #include "support/gui_support.h"
@@ -152,6 +153,51 @@ class PictureLoadingTest : public QObject {
     QVERIFY(asked.text.startsWith(QStringLiteral("Save Changes to")));
     QCOMPARE(program.document().m_hDib.data(), before);
     QCOMPARE(program.document().m_xValues.GetSize(), 1);
+  }
+
+  // A PDF asks for its resolution (its one page is no choice): 150 dpi makes the page of 154 x 116
+  // points 321 x 242 pixels; the next PDF's question starts from the last answer.
+  void pdfAsksForPageAndResolution() {
+    StartedProgram program;
+    ModalScript script;
+    QString pagesText;
+    bool pageEnabled = true;
+    script.Then([&](QDialog& dialog) {
+      QCOMPARE(dialog.windowTitle(), QStringLiteral("Load PDF Page"));
+      pagesText = FindDialogControl(&dialog, IDC_PDF_PAGES)->property("text").toString();
+      pageEnabled = FindDialogControl(&dialog, IDC_PDF_PAGE)->isEnabled();
+      QCOMPARE(FindDialogControl(&dialog, IDC_PDF_DPI)->property("text").toString(), QStringLiteral("300"));
+      SetControlText(dialog, IDC_PDF_DPI, QStringLiteral("150"));
+      PressButton(dialog, IDOK);
+    });
+    QVERIFY(program.document().LoadBitmapFile(Sample("colour.pdf").toStdString()));
+    QVERIFY(script.Done());
+    QCOMPARE(pagesText, QStringLiteral("of 1"));
+    QVERIFY(!pageEnabled);
+    QCOMPARE(program.document().m_sizeDib, CSize(321, 242));
+    QCOMPARE(program.document().m_pdfPage.dpi, 150);
+  }
+
+  // A resolution outside 72..1200 is refused in the dialog, which stays; Cancel then loads nothing.
+  void pdfDialogRefusesABadResolutionAndCancelChangesNothing() {
+    StartedProgram program;
+    QVERIFY(LoadThroughMenu(program, Sample("colour.bmp")));
+    const BYTE* before = program.document().m_hDib.data();
+    ModalScript script;
+    ShownMessage refused;
+    script.Then([&](QDialog& dialog) {
+      SetControlText(dialog, IDC_PDF_DPI, QStringLiteral("2400"));
+      ModalScript inner;
+      inner.Then(AnswerMessage(&refused, IDOK));
+      PressButton(dialog, IDOK);
+      QVERIFY(inner.Done());
+      QVERIFY(dialog.isVisible());
+      PressButton(dialog, IDCANCEL);
+    });
+    QVERIFY(!program.document().LoadBitmapFile(Sample("colour.pdf").toStdString()));
+    QVERIFY(script.Done());
+    QCOMPARE(refused.text, QStringLiteral("Please enter an integer between 72 and 1200."));
+    QCOMPARE(program.document().m_hDib.data(), before);
   }
 
   void refusedPicturesSayWhyAndChangeNothing_data() {
