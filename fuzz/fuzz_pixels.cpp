@@ -1,5 +1,5 @@
 // Decoded pixels into the block. The first eight bytes give the kind (true colour, grey,
-// indexed), the width and height (up to 1023 each, so that a block stays small), the padding of a
+// indexed, 32-bit), the width and height (up to 1023 each, so that a block stays small), the padding of a
 // row and the palette's length; the palette's colours and the pixels follow. Whatever is accepted
 // fits its header and has the sides asked for.
 
@@ -15,8 +15,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
-  const PixelFormat formats[] = {PixelFormat::kRgb24, PixelFormat::kGrey8, PixelFormat::kIndexed8};
-  const PixelFormat format = formats[data[0] % 3];
+  const PixelFormat formats[] = {PixelFormat::kRgb24, PixelFormat::kGrey8, PixelFormat::kIndexed8,
+                                 PixelFormat::kBgrx32};
+  const PixelFormat format = formats[data[0] % 4];
   const int width = LoadU16(data + 1) % 1024;
   const int height = LoadU16(data + 3) % 1024;
   const std::size_t stride = PixelRowBytes(format, width) + data[5] % 8;
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckAcceptedBlock(result.dib);
   if (ImageWidth(result.dib) != width || ImageHeight(result.dib) != height) std::abort();
   const WORD bits = BitCount(result.dib);
-  if (format == PixelFormat::kRgb24 ? bits != 24 : (bits != 1 && bits != 4 && bits != 8)) std::abort();
+  const bool trueColor = format == PixelFormat::kRgb24 || format == PixelFormat::kBgrx32;
+  if (trueColor ? bits != 24 : (bits != 1 && bits != 4 && bits != 8)) std::abort();
   if (format == PixelFormat::kIndexed8 && ColorCount(result.dib) < std::min<std::size_t>(palette.size(), 256)) {
     std::abort();
   }

@@ -65,11 +65,27 @@ void PackRgbRow(const BYTE* in, BYTE* out, std::size_t width) {
   }
 }
 
+// The block's order already, with a fourth byte to leave out.
+void PackBgrxRow(const BYTE* in, BYTE* out, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x) {
+    out[3 * x] = in[4 * x];
+    out[3 * x + 1] = in[4 * x + 1];
+    out[3 * x + 2] = in[4 * x + 2];
+  }
+}
+
 }  // namespace
 
 std::size_t PixelRowBytes(PixelFormat format, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
-  return format == PixelFormat::kRgb24 ? 3 * w : w;
+  switch (format) {
+    case PixelFormat::kRgb24:
+      return 3 * w;
+    case PixelFormat::kBgrx32:
+      return 4 * w;
+    default:
+      return w;
+  }
 }
 
 DibResult BlockFromPixels(const PixelBuffer& buffer) {
@@ -91,6 +107,7 @@ DibResult BlockFromPixels(const PixelBuffer& buffer) {
   BlockShape shape;
   switch (buffer.format) {
     case PixelFormat::kRgb24:
+    case PixelFormat::kBgrx32:
       shape = {24, 0, 0};
       break;
     case PixelFormat::kGrey8:
@@ -139,6 +156,8 @@ DibResult BlockFromPixels(const PixelBuffer& buffer) {
     BYTE* out = bits + static_cast<std::size_t>(buffer.height - 1 - y) * static_cast<std::size_t>(stride);
     if (buffer.format == PixelFormat::kRgb24) {
       PackRgbRow(in, out, width);
+    } else if (buffer.format == PixelFormat::kBgrx32) {
+      PackBgrxRow(in, out, width);
     } else {
       PackIndexRow(in, out, width, shape.bits);
     }

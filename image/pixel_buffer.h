@@ -16,6 +16,7 @@ enum class PixelFormat {
   kRgb24,     // red, green, blue
   kGrey8,     // 0 black .. 255 white
   kIndexed8,  // an index into `palette`
+  kBgrx32,    // blue, green, red, unused: Qt's 32-bit pixels on a little-endian machine
 };
 
 struct PixelBuffer {

@@ -67,32 +67,25 @@ DibResult FromGrey(const QImage& image) {
 }
 
 DibResult FromTrueColor(const QImage& image) {
-  QImage rgb;
+  // 32-bit pixels go into the block as they are, with one copy; transparent parts are first laid
+  // on white, by hand (painting needs no display, but this needs nothing at all).
+  QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (pixels.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
   if (image.hasAlphaChannel()) {
-    // Flattened by hand: painting needs no display, but this needs nothing at all.
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-    rgb = QImage(argb.size(), QImage::Format_RGB888);
-    if (rgb.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-    for (int y = 0; y < argb.height(); ++y) {
-      const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-      BYTE* out = rgb.scanLine(y);
-      for (int x = 0; x < argb.width(); ++x) {
-        const RgbColor c = ColorOverWhite(in[x]);
-        out[3 * x] = c.red;
-        out[3 * x + 1] = c.green;
-        out[3 * x + 2] = c.blue;
+    for (int y = 0; y < pixels.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      for (int x = 0; x < pixels.width(); ++x) {
+        const RgbColor c = ColorOverWhite(row[x]);
+        row[x] = qRgb(c.red, c.green, c.blue);
       }
     }
-  } else {
-    rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   }
-  if (rgb.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-  const PixelBuffer buffer{PixelFormat::kRgb24,
-                           rgb.width(),
-                           rgb.height(),
-                           static_cast<std::size_t>(rgb.bytesPerLine()),
-                           std::span<const BYTE>(rgb.constBits(), static_cast<std::size_t>(rgb.sizeInBytes())),
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as blue, green, red, unused");
+  const PixelBuffer buffer{PixelFormat::kBgrx32,
+                           pixels.width(),
+                           pixels.height(),
+                           static_cast<std::size_t>(pixels.bytesPerLine()),
+                           std::span<const BYTE>(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes())),
                            {}};
   return BlockFromPixels(buffer);
 }

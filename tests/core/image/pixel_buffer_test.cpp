@@ -95,6 +95,14 @@ TEST(BlockFromPixels, TrueColorGetsTwentyFourBitsWithNoTable) {
   EXPECT_EQ(Displayed(result.dib), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF0A141E}));
 }
 
+TEST(BlockFromPixels, ThirtyTwoBitPixelsLoseTheirFourthByte) {
+  const std::vector<BYTE> pixels = {0, 0, 255, 99, 30, 20, 10, 99, 255, 0, 0, 99};  // blue, green, red, unused
+  const DibResult result = BlockFromPixels({PixelFormat::kBgrx32, 3, 1, 12, pixels, {}});
+  ASSERT_EQ(result.fault, ReadFault::kNone);
+  EXPECT_EQ(BitCount(result.dib), 24);
+  EXPECT_EQ(Displayed(result.dib), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0A141E, 0xFF0000FF}));
+}
+
 TEST(BlockFromPixels, IndexBeyondThePaletteReadsAsBlack) {
   const std::vector<BYTE> pixels = {0, 4};
   const DibResult result = BlockFromPixels({PixelFormat::kIndexed8, 2, 1, 2, pixels, {{255, 255, 255}}});
