@@ -14,6 +14,7 @@ BOOL CLumbraDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   m_hDib.Free();
   m_pPalette.reset();
+  m_strPicturePath.clear();
   return TRUE;
 }
 

@@ -122,6 +122,9 @@ class CLumbraDoc : public CDocument {
   CDoubleArray m_yValues;
   CPointArray m_pixelPositions;
   std::int16_t m_nLastAdded = 0;
+  // The file the picture was loaded from, as given to the loader; empty for a pasted picture and
+  // when there is none. A project names it.
+  std::string m_strPicturePath;
   // The page and resolution the next PDF's question starts from: the last ones chosen.
   PdfPageChoice m_pdfPage;
 

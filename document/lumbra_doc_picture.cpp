@@ -73,6 +73,7 @@ void CLumbraDoc::PrepareDib() {
 BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
   if (!SaveModified()) return FALSE;
   m_hDib = std::move(hNew);
+  m_strPicturePath.clear();
   DeleteContents();
   return TRUE;
 }
@@ -135,6 +136,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
     return FALSE;
   }
 
+  m_strPicturePath = path;
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_NEW_PICTURE);
   if (auto* view = dynamic_cast<CDigitizingView*>(GetFirstView())) view->StartCalibration();

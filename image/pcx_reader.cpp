@@ -131,6 +131,18 @@ DibResult DecodePcx(std::span<const BYTE> file) {
       dst += n;
       pending -= n;
     }
+    // Far from the end of the line and of the data, every run is stored as 64 bytes whatever its
+    // length (at most 63), so that no branch waits on the noise of a scan; the bytes past the run
+    // are written over by the next ones. The loop after it ends the line byte-exactly.
+    while (lineEnd - dst >= 64 && stream.end - stream.next >= 2) {
+      const BYTE b = stream.next[0];
+      const bool repeat = b >= 0xC0;
+      const BYTE value = repeat ? stream.next[1] : b;
+      const std::size_t count = repeat ? (b & 0x3Fu) : 1u;
+      stream.next += repeat ? 2 : 1;
+      std::memset(dst, value, 64);
+      dst += count;
+    }
     while (dst != lineEnd) {
       if (!ReadPcxRun(stream, run)) return DibResult::Fail(ReadFault::kTruncated);
       if (run.count == 1) {

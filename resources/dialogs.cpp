@@ -125,6 +125,24 @@ constexpr DialogControl kPdfPageControls[] = {
     {IDC_STATIC, ControlKind::LText, "72 to 1200", 105, 32, 45, 8, 0},
 };
 
+// File > Export: a format, a number form, the line ends and the header's two names.
+constexpr DialogControl kExportControls[] = {
+    {IDC_STATIC, ControlKind::GroupBox, "Format", 7, 7, 90, 52, 0},
+    {IDC_EXPORT_CSV, ControlKind::RadioButton, "&CSV (comma)", 14, 19, 78, 10, WS_GROUP | WS_TABSTOP},
+    {IDC_EXPORT_TSV, ControlKind::RadioButton, "&TSV (tab)", 14, 31, 78, 10, 0},
+    {IDC_EXPORT_JSON, ControlKind::RadioButton, "&JSON", 14, 43, 78, 10, 0},
+    {IDC_STATIC, ControlKind::GroupBox, "Numbers", 104, 7, 99, 52, 0},
+    {IDC_EXPORT_SHORTEST, ControlKind::RadioButton, "&Full precision", 111, 19, 88, 10, WS_GROUP | WS_TABSTOP},
+    {IDC_EXPORT_GENERAL, ControlKind::RadioButton, "&6 digits, as Save", 111, 31, 88, 10, 0},
+    {IDC_EXPORT_CRLF, ControlKind::CheckBox, "CR LF &line ends", 7, 66, 120, 10, WS_GROUP | WS_TABSTOP},
+    {IDC_STATIC, ControlKind::LText, "X column:", 7, 84, 40, 8, 0},
+    {IDC_EXPORT_X_NAME, ControlKind::Edit, "", 50, 82, 86, 13, kEditStyle},
+    {IDC_STATIC, ControlKind::LText, "Y column:", 7, 101, 40, 8, 0},
+    {IDC_EXPORT_Y_NAME, ControlKind::Edit, "", 50, 99, 86, 13, kEditStyle},
+    {IDOK, ControlKind::DefPushButton, "OK", 153, 82, 50, 14, WS_GROUP | WS_TABSTOP},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 153, 99, 50, 14},
+};
+
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "About SCRIVEL", 34, 22, 217, 127, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 8, "MS Sans Serif",
      kAboutControls},
@@ -139,6 +157,7 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_PDF_PAGE, "Load PDF Page", 0, 0, 212, 52, kModalStyle, 8, "MS Sans Serif", kPdfPageControls},
     {IDD_EDIT_DATA, "Edit Data", 0, 0, 215, 269, kModalStyle, 8, "MS Sans Serif", kEditDataControls},
     {IDD_CHANGE_DATA, "Change Data", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kChangeDataControls},
+    {IDD_EXPORT, "Export", 0, 0, 210, 121, kModalStyle, 8, "MS Sans Serif", kExportControls},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_RESOURCE + 108, "edit-data"},                 // Change Data
     {HID_BASE_RESOURCE + 113, "smart-modes"},               // the colour-map progress window
     {HID_BASE_PROMPT + IDS_ANALYZE_BITMAP, "smart-modes"},  // the analysis question
+    {HID_BASE_RESOURCE + IDD_EXPORT, "file-export"},
     {HID_BASE_COMMAND + ID_FILE_NEW, "file-new"},
     {HID_BASE_COMMAND + ID_FILE_OPEN, "file-open"},
     {HID_BASE_COMMAND + ID_LOAD_BITMAP, "load-bitmap"},
@@ -38,6 +39,12 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_COMMAND + ID_EDIT_UNDO, "edit-undo"},
     {HID_BASE_COMMAND + ID_AXIS_SETTINGS, "axis-settings"},
     {HID_BASE_COMMAND + ID_EDIT_DATA, "edit-data"},
+    {HID_BASE_COMMAND + ID_EDIT_COPY_TABLE, "copy-table"},
+    {HID_BASE_COMMAND + ID_FILE_EXPORT, "file-export"},
+    {HID_BASE_COMMAND + ID_FILE_OPEN_PROJECT, "projects"},
+    {HID_BASE_COMMAND + ID_FILE_SAVE_PROJECT, "projects"},
+    {HID_BASE_COMMAND + ID_FILE_LOAD_CALIBRATION, "calibration-files"},
+    {HID_BASE_COMMAND + ID_FILE_SAVE_CALIBRATION, "calibration-files"},
     {HID_BASE_COMMAND + ID_EDIT_COPY, "copy-bitmap"},
     {HID_BASE_COMMAND + ID_EDIT_PASTE, "paste-bitmap"},
     {HID_BASE_COMMAND + ID_MODE_CENTROID, "smart-modes"},

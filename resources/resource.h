@@ -36,6 +36,37 @@ inline constexpr UINT ID_MODE_AUTOLINE = 32772;
 inline constexpr UINT ID_INDICATOR_X = 9;
 inline constexpr UINT ID_INDICATOR_Y = 10;
 
+// Data out and work kept: export, the table for spreadsheets, project and calibration files.
+inline constexpr UINT ID_FILE_EXPORT = 32790;
+inline constexpr UINT ID_EDIT_COPY_TABLE = 32791;
+inline constexpr UINT ID_FILE_OPEN_PROJECT = 32792;
+inline constexpr UINT ID_FILE_SAVE_PROJECT = 32793;
+inline constexpr UINT ID_FILE_LOAD_CALIBRATION = 32794;
+inline constexpr UINT ID_FILE_SAVE_CALIBRATION = 32795;
+// Their strings: file filters and messages.
+inline constexpr UINT IDS_EXPORT_CSV_FILTER = 60;
+inline constexpr UINT IDS_EXPORT_TSV_FILTER = 61;
+inline constexpr UINT IDS_EXPORT_JSON_FILTER = 62;
+inline constexpr UINT IDS_PROJECT_FILTER = 63;
+inline constexpr UINT IDS_CALIBRATION_FILTER = 64;
+inline constexpr UINT IDS_CANNOT_WRITE = 65;
+inline constexpr UINT IDS_CANNOT_READ = 66;
+inline constexpr UINT IDS_NOT_A_PROJECT = 67;
+inline constexpr UINT IDS_NOT_A_CALIBRATION = 68;
+inline constexpr UINT IDS_PICTURE_MISSING = 69;
+inline constexpr UINT IDS_PICTURE_CHANGED = 70;
+inline constexpr UINT IDS_PICTURE_HAS_NO_FILE = 71;
+inline constexpr UINT IDS_CALIBRATION_OUTSIDE = 72;
+// The Export dialog's controls.
+inline constexpr int IDC_EXPORT_CSV = 201;
+inline constexpr int IDC_EXPORT_TSV = 202;
+inline constexpr int IDC_EXPORT_JSON = 203;
+inline constexpr int IDC_EXPORT_SHORTEST = 204;
+inline constexpr int IDC_EXPORT_GENERAL = 205;
+inline constexpr int IDC_EXPORT_CRLF = 206;
+inline constexpr int IDC_EXPORT_X_NAME = 207;
+inline constexpr int IDC_EXPORT_Y_NAME = 208;
+
 // Cursors.
 inline constexpr UINT IDC_CENTROID = 112;
 inline constexpr UINT IDC_AUTOLINE = 114;

@@ -22,6 +22,8 @@ inline constexpr UINT IDD_PDF_PAGE = 120;
 // The table of points and the value editor of its Edit Value button.
 inline constexpr UINT IDD_EDIT_DATA = 106;
 inline constexpr UINT IDD_CHANGE_DATA = 108;
+// File > Export: the format, the numbers, the line ends and the column names.
+inline constexpr UINT IDD_EXPORT = 130;
 
 // Menu resource 2: the menu bar's popups.
 std::span<const MenuItemResource> MainMenu();

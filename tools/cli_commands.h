@@ -14,8 +14,14 @@ int RunConvert(CliArgs args);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
-    " [--page N] [--dpi D] (ACTION: --point, --centroid or --trace PX,PY)";
+    " [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N] [--page N] [--dpi D]"
+    " (ACTION: --point, --centroid or --trace PX,PY; --calibration FILE in place of the axes;"
+    " several PICTUREs or FOLDERs need -o FOLDER)";
 int RunDigitize(CliArgs args);
+
+inline constexpr std::string_view kCalibrateUsage =
+    "[PICTURE] --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] -o FILE";
+int RunCalibrate(CliArgs args);
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);
 

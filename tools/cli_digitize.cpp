@@ -1,22 +1,39 @@
-// scrivel-cli digitize: a picture calibrated from the command line and digitized through the
-// document's own AddPoint and TraceLine, the table written as Save writes it.
+// scrivel-cli digitize: pictures calibrated from the command line or from a calibration file and
+// digitized through the document's own AddPoint and TraceLine, each table written as Save writes
+// it or exported. scrivel-cli calibrate: the calibration alone, as a file for later runs.
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli_commands.h"
+#include "document/calibration_file.h"
 #include "document/data_file.h"
+#include "document/export.h"
+#include "document/file_text.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "image/quantize.h"
 #include "platform/framework/number_text.h"
+#include "platform/framework/user_prompt.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class ClickKind { kPoint, kCentroid, kTrace };
 
@@ -32,16 +49,23 @@ struct AxisPoint {
   double values[2] = {0.0, 0.0};
 };
 
+enum class OutputFormat { kDat, kCsv, kTsv, kJson };
+
 struct DigitizeRequest {
-  std::string picture;
-  AxisPoint origin;  // values: X, Y
-  AxisPoint xLimit;  // values: X
-  AxisPoint yLimit;  // values: Y
+  std::vector<std::string> pictures;  // files and folders, as given
+  AxisPoint origin;                   // values: X, Y
+  AxisPoint xLimit;                   // values: X
+  AxisPoint yLimit;                   // values: Y
   bool xLog = false;
   bool yLog = false;
+  std::string calibrationFile;  // instead of the three points and the log flags
   std::vector<Click> clicks;
   std::string output;  // empty: standard output
-  PdfPageChoice pdf;
+  OutputFormat format = OutputFormat::kDat;
+  ExportNumbers numbers = ExportNumbers::kShortest;
+  bool crlf = false;
+  unsigned jobs = 0;  // 0: one per core
+  PdfPageChoice pdf;  // a PDF's page and resolution
 };
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -77,33 +101,46 @@ bool ParseAxisPoint(std::string_view text, int valueCount, AxisPoint& point) {
   return true;
 }
 
-// The arguments in their order, since the clicks run in the order given. Empty on success, else
-// what is wrong, naming the argument.
-std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
-  struct AxisOption {
-    std::string_view name;
-    std::string_view form;
-    int valueCount;
-    AxisPoint DigitizeRequest::*point;
-  };
-  static constexpr AxisOption kAxisOptions[] = {
-      {"--origin", "PX,PY=X,Y", 2, &DigitizeRequest::origin},
-      {"--xlimit", "PX,PY=X", 1, &DigitizeRequest::xLimit},
-      {"--ylimit", "PX,PY=Y", 1, &DigitizeRequest::yLimit},
-  };
-  struct ClickOption {
-    std::string_view name;
-    ClickKind kind;
-  };
-  static constexpr ClickOption kClickOptions[] = {
-      {"--point", ClickKind::kPoint}, {"--centroid", ClickKind::kCentroid}, {"--trace", ClickKind::kTrace}};
+struct AxisOption {
+  std::string_view name;
+  std::string_view form;
+  int valueCount;
+  AxisPoint DigitizeRequest::*point;
+};
+constexpr AxisOption kAxisOptions[] = {
+    {"--origin", "PX,PY=X,Y", 2, &DigitizeRequest::origin},
+    {"--xlimit", "PX,PY=X", 1, &DigitizeRequest::xLimit},
+    {"--ylimit", "PX,PY=Y", 1, &DigitizeRequest::yLimit},
+};
 
-  std::vector<std::string> positional;
+struct ClickOption {
+  std::string_view name;
+  ClickKind kind;
+};
+constexpr ClickOption kClickOptions[] = {
+    {"--point", ClickKind::kPoint}, {"--centroid", ClickKind::kCentroid}, {"--trace", ClickKind::kTrace}};
+
+struct NamedFormat {
+  std::string_view name;
+  OutputFormat format;
+  std::string_view extension;
+};
+constexpr NamedFormat kFormats[] = {{"dat", OutputFormat::kDat, ".dat"},
+                                    {"csv", OutputFormat::kCsv, ".csv"},
+                                    {"tsv", OutputFormat::kTsv, ".tsv"},
+                                    {"json", OutputFormat::kJson, ".json"}};
+
+// Options of digitize only (calibrate has the axes, the log flags and -o).
+constexpr std::string_view kDigitizeValueOptions[] = {"--calibration", "--format", "--numbers", "--jobs"};
+
+// The arguments in their order, since the clicks run in the order given. Empty on success, else
+// what is wrong, naming the argument. `digitize`: the arguments of digitize, else of calibrate.
+std::string ParseArgsInOrder(CliArgs args, bool digitize, DigitizeRequest& request) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      positional.push_back(arg);
+      request.pictures.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -114,16 +151,23 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
       (arg == "--xlog" ? request.xLog : request.yLog) = true;
       continue;
     }
-    const bool known = arg == "-o" || arg == "--page" || arg == "--dpi" ||
-                       std::any_of(std::begin(kAxisOptions), std::end(kAxisOptions),
-                                   [&](const AxisOption& o) { return o.name == arg; }) ||
-                       std::any_of(std::begin(kClickOptions), std::end(kClickOptions),
-                                   [&](const ClickOption& o) { return o.name == arg; });
+    if (digitize && arg == "--crlf") {
+      request.crlf = true;
+      continue;
+    }
+    const bool isAxis = std::any_of(std::begin(kAxisOptions), std::end(kAxisOptions),
+                                    [&](const AxisOption& o) { return o.name == arg; });
+    const bool isClick = std::any_of(std::begin(kClickOptions), std::end(kClickOptions),
+                                     [&](const ClickOption& o) { return o.name == arg; });
+    const bool isDigitizeOnly = std::find(std::begin(kDigitizeValueOptions), std::end(kDigitizeValueOptions), arg) !=
+                                std::end(kDigitizeValueOptions);
+    const bool isPdf = arg == "--page" || arg == "--dpi";
+    const bool known = arg == "-o" || isAxis || isPdf || (digitize && (isClick || isDigitizeOnly));
     if (!known) return "unknown option " + arg;
     if (i + 1 == args.size()) return "missing value after " + arg;
     const std::string& value = args[++i];
 
-    if (arg == "--page" || arg == "--dpi") {
+    if (isPdf) {
       if (std::string bad = ParsePdfOption(arg, value, request.pdf); !bad.empty()) return bad;
       continue;
     }
@@ -131,7 +175,22 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
       if (!request.output.empty()) return "-o given twice";
       if (value.empty()) return "empty file name after -o";
       request.output = value;
-      continue;
+    } else if (arg == "--calibration") {
+      if (!request.calibrationFile.empty()) return "--calibration given twice";
+      if (value.empty()) return "empty file name after --calibration";
+      request.calibrationFile = value;
+    } else if (arg == "--format") {
+      const auto* named =
+          std::find_if(std::begin(kFormats), std::end(kFormats), [&](const NamedFormat& f) { return f.name == value; });
+      if (named == std::end(kFormats)) return "bad --format " + value + ": want dat, csv, tsv or json";
+      request.format = named->format;
+    } else if (arg == "--numbers") {
+      if (value != "shortest" && value != "g") return "bad --numbers " + value + ": want shortest or g";
+      request.numbers = value == "g" ? ExportNumbers::kGeneral : ExportNumbers::kShortest;
+    } else if (arg == "--jobs") {
+      int jobs = 0;
+      if (!ParseInt16Strict(value, jobs) || jobs < 1) return "bad --jobs " + value + ": want a whole number 1..32767";
+      request.jobs = static_cast<unsigned>(jobs);
     }
     for (const AxisOption& o : kAxisOptions) {
       if (o.name != arg) continue;
@@ -151,10 +210,11 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
       request.clicks.push_back(click);
     }
   }
+  return {};
+}
 
-  if (positional.empty()) return "missing PICTURE";
-  if (positional.size() > 1) return "more than one PICTURE: " + positional[1];
-  request.picture = positional[0];
+// The three points and log flags given on the command line: empty when complete and valid.
+std::string CheckAxisArgs(const DigitizeRequest& request) {
   for (const AxisOption& o : kAxisOptions) {
     if (!(request.*(o.point)).given) return "missing " + std::string(o.name) + " " + std::string(o.form);
   }
@@ -165,20 +225,32 @@ std::string ParseDigitizeArgs(CliArgs args, DigitizeRequest& request) {
   if (request.yLog && !(request.origin.values[1] > 0.0 && request.yLimit.values[0] > 0.0)) {
     return "--ylog needs the origin's Y value and the Y limit value greater than 0";
   }
-  if (request.clicks.empty()) return "missing ACTION: --point, --centroid or --trace PX,PY";
   return {};
 }
 
-// The calibration is clicked on the picture: a pixel beyond it is a mistake, and differences of
-// positions far apart (-20000 and 20000) would wrap in the 16-bit arithmetic of the axes. Empty
-// when all three lie inside, else what is wrong.
-std::string CalibrationOutside(const CLumbraDoc& doc, const DigitizeRequest& request) {
-  const LONG width = ImageWidth(doc.m_hDib);
-  const LONG height = ImageHeight(doc.m_hDib);
-  const std::pair<std::string_view, const AxisPoint*> points[] = {
-      {"--origin", &request.origin}, {"--xlimit", &request.xLimit}, {"--ylimit", &request.yLimit}};
-  for (const auto& [name, point] : points) {
-    const CPoint p = point->pixel;
+AxisCalibration CalibrationFromArgs(const DigitizeRequest& request) {
+  AxisCalibration c;
+  c.origin = request.origin.pixel;
+  c.originX = request.origin.values[0];
+  c.originY = request.origin.values[1];
+  c.xLimit = request.xLimit.pixel;
+  c.xLimitValue = request.xLimit.values[0];
+  c.yLimit = request.yLimit.pixel;
+  c.yLimitValue = request.yLimit.values[0];
+  c.xLog = request.xLog;
+  c.yLog = request.yLog;
+  return c;
+}
+
+// The calibration pixels named as on the command line, or as in the file.
+std::string OutsideMessage(const DigitizeRequest& request, const AxisCalibration& c, long width, long height) {
+  if (!request.calibrationFile.empty()) {
+    const std::string outside = CalibrationOutsidePicture(c, width, height);
+    return outside.empty() ? outside : "the calibration of " + request.calibrationFile + ": " + outside;
+  }
+  const std::pair<std::string_view, CPoint> points[] = {
+      {"--origin", c.origin}, {"--xlimit", c.xLimit}, {"--ylimit", c.yLimit}};
+  for (const auto& [name, p] : points) {
     if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
       return std::string(name) + " pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
              " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
@@ -187,69 +259,118 @@ std::string CalibrationOutside(const CLumbraDoc& doc, const DigitizeRequest& req
   return {};
 }
 
-// What the three calibration dialogs and Plot Axes Settings leave in the document.
-void Calibrate(CLumbraDoc& doc, const DigitizeRequest& request) {
-  doc.m_ptOrigin = request.origin.pixel;
-  doc.m_dOriginX = request.origin.values[0];
-  doc.m_dOriginY = request.origin.values[1];
-  doc.m_ptXLimit = request.xLimit.pixel;
-  doc.m_dXLimit = request.xLimit.values[0];
-  doc.m_ptYLimit = request.yLimit.pixel;
-  doc.m_dYLimit = request.yLimit.values[0];
-  doc.m_bXLog = request.xLog ? TRUE : FALSE;
-  doc.m_bYLog = request.yLog ? TRUE : FALSE;
-  doc.ComputeAxisAngles();
-}
-
-bool WriteTable(const CLumbraDoc& doc, const std::string& output) {
-  if (output.empty()) {
-    if (WriteDataFile(stdout, doc.m_xValues, doc.m_yValues)) return true;
-    std::fprintf(stderr, "scrivel-cli: cannot write the data to standard output\n");
-    return false;
-  }
-  const std::string text = DataFileText(doc.m_xValues, doc.m_yValues);
-  return WriteFileReplacing(output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
-}
-
-}  // namespace
-
-void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
+std::string NoColorMapReason(const CLumbraDoc& doc, const std::string& path) {
   const unsigned bits = BitCount(doc.m_hDib);
   const LONG width = ImageWidth(doc.m_hDib);
   const LONG height = ImageHeight(doc.m_hDib);
   if (width == 0 || height == 0) {
-    std::fprintf(stderr, "scrivel-cli: %s is an empty picture (%ld x %ld pixels); it has no pixels for a colour map\n",
-                 path.c_str(), static_cast<long>(width), static_cast<long>(height));
-  } else if (bits != 1 && bits != 4 && bits != 8) {
-    std::fprintf(stderr, "scrivel-cli: %s has %u bits per pixel; a colour map needs 1, 4 or 8\n", path.c_str(), bits);
-  } else {
-    std::fprintf(stderr, "scrivel-cli: not enough memory for the colour map of %s\n", path.c_str());
+    return "scrivel-cli: " + path + " is an empty picture (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels); it has no pixels for a colour map";
   }
+  if (bits != 1 && bits != 4 && bits != 8 && !InkQuantizer::SupportsDepth(bits)) {
+    return "scrivel-cli: " + path + " has " + std::to_string(bits) +
+           " bits per pixel; a colour map needs 1, 4, 8, 16, 24 or 32";
+  }
+  return "scrivel-cli: not enough memory for the colour map of " + path;
 }
 
-int RunDigitize(CliArgs args) {
-  DigitizeRequest request;
-  const std::string error = ParseDigitizeArgs(args, request);
-  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+std::string TableBytes(const CLumbraDoc& doc, const DigitizeRequest& request) {
+  if (request.format == OutputFormat::kDat) return DataFileText(doc.m_xValues, doc.m_yValues);
+  ExportOptions options;
+  options.format = request.format == OutputFormat::kCsv   ? ExportFormat::kCsv
+                   : request.format == OutputFormat::kTsv ? ExportFormat::kTsv
+                                                          : ExportFormat::kJson;
+  options.numbers = request.numbers;
+  options.crlf = request.crlf;
+  return ExportTable(doc, options);
+}
 
-  CLumbraDoc doc;
-  if (!LoadPicture(doc, request.picture, request.pdf)) return kExitFailed;
-  if (ImageWidth(doc.m_hDib) == 0 || ImageHeight(doc.m_hDib) == 0) {
-    // No pixel to calibrate on, no ink to find.
-    std::fprintf(stderr, "scrivel-cli: %s is an empty picture (%ld x %ld pixels); there is nothing to digitize\n",
-                 request.picture.c_str(), static_cast<long>(ImageWidth(doc.m_hDib)),
-                 static_cast<long>(ImageHeight(doc.m_hDib)));
-    return kExitFailed;
+// The program's messages during digitize: printed on standard error, except on a thread that
+// digitizes a picture, whose messages are kept with its outcome so that a batch names them and
+// prints them in the order of the pictures. Questions are answered No (or Cancel), so nothing is
+// saved or discarded unasked.
+thread_local std::string* t_messages = nullptr;
+
+class DigitizePrompt final : public IUserPrompt {
+ public:
+  DigitizePrompt() : previous_(SetUserPrompt(this)) {}
+  ~DigitizePrompt() override { SetUserPrompt(previous_); }
+  DigitizePrompt(const DigitizePrompt&) = delete;
+  DigitizePrompt& operator=(const DigitizePrompt&) = delete;
+
+  int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
+    if (t_messages != nullptr) {
+      *t_messages += text;
+      *t_messages += '\n';
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    switch (type & MB_TYPEMASK) {
+      case MB_YESNO:
+        return IDNO;
+      case MB_YESNOCANCEL:
+      case MB_OKCANCEL:
+        return IDCANCEL;
+      default:
+        return IDOK;
+    }
   }
-  const std::string outside = CalibrationOutside(doc, request);
-  if (!outside.empty()) return UsageError("digitize", kDigitizeUsage, outside);
-  Calibrate(doc, request);
+  std::optional<std::string> AskFileName(const FileDialogRequest& /*request*/) override { return std::nullopt; }
+
+ private:
+  IUserPrompt* previous_;
+};
+
+// Keeps the messages of this thread in `into` while it lives.
+class MessageCapture {
+ public:
+  explicit MessageCapture(std::string& into) : previous_(t_messages) { t_messages = &into; }
+  ~MessageCapture() { t_messages = previous_; }
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+
+ private:
+  std::string* previous_;
+};
+
+// One picture's run, kept until it is its turn to be reported.
+struct PictureOutcome {
+  bool done = false;
+  bool ok = false;
+  bool badArgument = false;  // the calibration does not fit the picture
+  std::string messages;      // lines for standard error
+  std::string table;         // the output's bytes
+  int points = 0;
+};
+
+void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
+                     PictureOutcome& outcome) {
+  MessageCapture capture(outcome.messages);
+  CLumbraDoc doc;
+  if (!LoadPicture(doc, picture, request.pdf)) return;
+  const LONG width = ImageWidth(doc.m_hDib);
+  const LONG height = ImageHeight(doc.m_hDib);
+  if (width == 0 || height == 0) {
+    // No pixel to calibrate on, no ink to find.
+    outcome.messages += "scrivel-cli: " + picture + " is an empty picture (" + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels); there is nothing to digitize\n";
+    return;
+  }
+  // The calibration is clicked on the picture: a pixel beyond it is a mistake, and differences of
+  // positions far apart (-20000 and 20000) would wrap in the 16-bit arithmetic of the axes.
+  const std::string outside = OutsideMessage(request, calibration, width, height);
+  if (!outside.empty()) {
+    outcome.badArgument = true;
+    outcome.messages += outside + "\n";
+    return;
+  }
+  ApplyCalibration(doc, calibration);
 
   for (const Click& click : request.clicks) {
     // The colour map is built once, when the first click needs it.
     if (click.kind != ClickKind::kPoint && !doc.EnsureColorMap()) {
-      ReportNoColorMap(doc, request.picture);
-      return kExitFailed;
+      outcome.messages += NoColorMapReason(doc, picture) + "\n";
+      return;
     }
     switch (click.kind) {
       case ClickKind::kPoint:
@@ -263,5 +384,248 @@ int RunDigitize(CliArgs args) {
         break;
     }
   }
-  return WriteTable(doc, request.output) ? kExitOk : kExitFailed;
+  outcome.points = doc.GetPointCount();
+  outcome.table = TableBytes(doc, request);
+  outcome.ok = true;
+}
+
+bool IsPictureName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return extension == ".bmp" || extension == ".dib" || extension == ".rle" || extension == ".pcx";
+}
+
+// The pictures named, each folder replaced by its picture files (by name, not its subfolders).
+// Empty on success, else what is wrong.
+std::string ExpandPictures(const std::vector<std::string>& given, std::vector<std::string>& pictures, bool& sawFolder) {
+  for (const std::string& name : given) {
+    std::error_code ec;
+    if (!fs::is_directory(name, ec)) {
+      pictures.push_back(name);
+      continue;
+    }
+    sawFolder = true;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(name, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fileError;
+      if (it->is_regular_file(fileError) && IsPictureName(it->path())) found.push_back(it->path().string());
+    }
+    if (ec) return "cannot read the folder " + name + ": " + ec.message();
+    if (found.empty()) return "no pictures (.bmp, .dib, .rle, .pcx) in the folder " + name;
+    std::sort(found.begin(), found.end());
+    pictures.insert(pictures.end(), found.begin(), found.end());
+  }
+  return {};
+}
+
+std::string_view Extension(OutputFormat format) {
+  for (const NamedFormat& f : kFormats) {
+    if (f.format == format) return f.extension;
+  }
+  return ".dat";
+}
+
+// One output per picture in `folder`: the picture's name with the format's extension in place of
+// its own, or after it where two pictures differ only in theirs (scan.bmp, scan.pcx). Empty on
+// success, else the two pictures that would still share an output.
+std::string OutputNames(const std::vector<std::string>& pictures, const std::string& folder, OutputFormat format,
+                        std::vector<std::string>& outputs) {
+  std::map<std::string, int> stems;
+  for (const std::string& picture : pictures) ++stems[fs::path(picture).stem().string()];
+  std::map<std::string, std::string> taken;  // output -> picture
+  for (const std::string& picture : pictures) {
+    const fs::path name = fs::path(picture).filename();
+    const std::string file = stems[name.stem().string()] > 1 ? name.string() + std::string(Extension(format))
+                                                             : name.stem().string() + std::string(Extension(format));
+    const std::string output = (fs::path(folder) / file).string();
+    const auto [at, fresh] = taken.emplace(output, picture);
+    if (!fresh) return at->second + " and " + picture + " would both be written to " + output;
+    outputs.push_back(output);
+  }
+  return {};
+}
+
+// The pictures are digitized by `jobs` threads; their outcomes are reported and written in the
+// order of the pictures, so that the output is that of a serial run.
+int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
+             const std::vector<std::string>& pictures, const std::vector<std::string>& outputs) {
+  std::vector<PictureOutcome> outcomes(pictures.size());
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+      PictureOutcome outcome;
+      DigitizePicture(request, calibration, pictures[i], outcome);
+      const std::lock_guard lock(mutex);
+      outcomes[i] = std::move(outcome);
+      outcomes[i].done = true;
+      ready.notify_all();
+    }
+  };
+  unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, pictures.size()));
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+
+  const bool progress = ::isatty(STDERR_FILENO) != 0;
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    PictureOutcome outcome;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return outcomes[i].done; });
+      outcome = std::move(outcomes[i]);
+    }
+    bool ok = outcome.ok;
+    if (ok) {
+      ok = WriteFileReplacing(
+          outputs[i], std::span(reinterpret_cast<const unsigned char*>(outcome.table.data()), outcome.table.size()));
+    }
+    // Each of the picture's messages on a line of its own, named after the picture.
+    std::string_view messages = outcome.messages;
+    while (!messages.empty()) {
+      const std::size_t end = messages.find('\n');
+      const std::string_view line = messages.substr(0, end);
+      std::fprintf(stderr, "%s: %.*s\n", pictures[i].c_str(), static_cast<int>(line.size()), line.data());
+      messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
+    }
+    if (!ok) {
+      ++failed;
+      std::fprintf(stderr, "scrivel-cli: %s failed\n", pictures[i].c_str());
+    } else if (progress) {
+      std::fprintf(stderr, "[%zu/%zu] %s: points %d -> %s\n", i + 1, pictures.size(), pictures[i].c_str(),
+                   outcome.points, outputs[i].c_str());
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  if (failed == 0) return kExitOk;
+  std::fprintf(stderr, "scrivel-cli: %zu of %zu pictures failed\n", failed, pictures.size());
+  return kExitFailed;
+}
+
+// The calibration of a run: from the file named by --calibration or from the three points.
+// Exit status and message as the other argument faults.
+int ResolveCalibration(std::string_view command, std::string_view usage, const DigitizeRequest& request,
+                       AxisCalibration& calibration) {
+  if (request.calibrationFile.empty()) {
+    const std::string error = CheckAxisArgs(request);
+    if (!error.empty()) return UsageError(command, usage, error);
+    calibration = CalibrationFromArgs(request);
+    return kExitOk;
+  }
+  if (request.origin.given || request.xLimit.given || request.yLimit.given || request.xLog || request.yLog) {
+    return UsageError(command, usage, "--calibration takes the place of --origin, --xlimit, --ylimit, --xlog, --ylog");
+  }
+  std::string readError;
+  const std::optional<std::string> bytes = ReadOwnFile(request.calibrationFile, readError);
+  if (!bytes) {
+    std::fprintf(stderr, "scrivel-cli: cannot read %s: %s\n", request.calibrationFile.c_str(), readError.c_str());
+    return kExitFailed;
+  }
+  const CalibrationReadResult read = ReadCalibrationFile(*bytes);
+  if (!read.calibration) {
+    std::fprintf(stderr, "scrivel-cli: %s is not a calibration file this program can use: %s\n",
+                 request.calibrationFile.c_str(), read.error.c_str());
+    return kExitFailed;
+  }
+  calibration = *read.calibration;
+  return kExitOk;
+}
+
+}  // namespace
+
+void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
+  std::fprintf(stderr, "%s\n", NoColorMapReason(doc, path).c_str());
+}
+
+int RunDigitize(CliArgs args) {
+  const DigitizePrompt prompt;
+  DigitizeRequest request;
+  std::string error = ParseArgsInOrder(args, true, request);
+  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
+  AxisCalibration calibration;
+  if (const int status = ResolveCalibration("digitize", kDigitizeUsage, request, calibration); status != kExitOk) {
+    return status;
+  }
+  if (request.clicks.empty()) {
+    return UsageError("digitize", kDigitizeUsage, "missing ACTION: --point, --centroid or --trace PX,PY");
+  }
+
+  std::vector<std::string> pictures;
+  bool sawFolder = false;
+  error = ExpandPictures(request.pictures, pictures, sawFolder);
+  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  std::error_code ec;
+  const bool outputIsFolder = !request.output.empty() && fs::is_directory(request.output, ec);
+
+  if (pictures.size() == 1 && !sawFolder) {
+    // One picture: its messages as they are, its table to -o or standard output.
+    PictureOutcome outcome;
+    DigitizePicture(request, calibration, pictures[0], outcome);
+    if (outcome.badArgument && request.calibrationFile.empty()) {
+      // The command line named a pixel off the picture: a usage fault, as any other argument.
+      outcome.messages.pop_back();  // its line end
+      return UsageError("digitize", kDigitizeUsage, outcome.messages);
+    }
+    std::fputs(outcome.messages.c_str(), stderr);
+    if (!outcome.ok) return kExitFailed;
+    if (request.output.empty()) {
+      if (std::fwrite(outcome.table.data(), 1, outcome.table.size(), stdout) == outcome.table.size() &&
+          std::fflush(stdout) == 0) {
+        return kExitOk;
+      }
+      std::fprintf(stderr, "scrivel-cli: cannot write the data to standard output\n");
+      return kExitFailed;
+    }
+    std::vector<std::string> outputs;
+    if (outputIsFolder) {
+      OutputNames(pictures, request.output, request.format, outputs);
+    } else {
+      outputs.push_back(request.output);
+    }
+    return WriteFileReplacing(outputs[0], std::span(reinterpret_cast<const unsigned char*>(outcome.table.data()),
+                                                    outcome.table.size()))
+               ? kExitOk
+               : kExitFailed;
+  }
+
+  if (request.output.empty()) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
+  std::vector<std::string> outputs;
+  error = OutputNames(pictures, request.output, request.format, outputs);
+  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  if (!outputIsFolder && !fs::create_directory(request.output, ec)) {
+    return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
+  }
+  return RunBatch(request, calibration, pictures, outputs);
+}
+
+int RunCalibrate(CliArgs args) {
+  DigitizeRequest request;
+  const std::string error = ParseArgsInOrder(args, false, request);
+  if (!error.empty()) return UsageError("calibrate", kCalibrateUsage, error);
+  if (request.pictures.size() > 1) {
+    return UsageError("calibrate", kCalibrateUsage, "more than one PICTURE: " + request.pictures[1]);
+  }
+  if (request.output.empty()) return UsageError("calibrate", kCalibrateUsage, "missing -o FILE");
+  AxisCalibration calibration;
+  if (const int status = ResolveCalibration("calibrate", kCalibrateUsage, request, calibration); status != kExitOk) {
+    return status;
+  }
+  if (!request.pictures.empty()) {
+    // The pixels are checked against the picture they were read from.
+    CLumbraDoc doc;
+    if (!LoadPicture(doc, request.pictures[0], request.pdf)) return kExitFailed;
+    const std::string outside = OutsideMessage(request, calibration, ImageWidth(doc.m_hDib), ImageHeight(doc.m_hDib));
+    if (!outside.empty()) return UsageError("calibrate", kCalibrateUsage, outside);
+  }
+  // Through the document, so that a limit on the origin moves as the dialog moves it.
+  CLumbraDoc doc;
+  ApplyCalibration(doc, calibration);
+  const std::string text = WriteCalibrationFile(CalibrationOf(doc));
+  return WriteFileReplacing(request.output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+             ? kExitOk
+             : kExitFailed;
 }

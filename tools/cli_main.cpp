@@ -14,6 +14,7 @@ constexpr CliCommand kCommands[] = {
     {"info", kInfoUsage, &RunInfo},
     {"convert", kConvertUsage, &RunConvert},
     {"digitize", kDigitizeUsage, &RunDigitize},
+    {"calibrate", kCalibrateUsage, &RunCalibrate},
 };
 
 void PrintCommands(std::FILE* to) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -136,14 +137,8 @@ DibResult DecodeImage(std::span<const BYTE> file, DecodedFormat format) {
   if (claimed.isValid() && (!SideAllowed(claimed.width()) || !SideAllowed(claimed.height()))) {
     return DibResult::Fail(ReadFault::kTooLarge);
   }
-  // Qt's own allocation guard (256 MB) would refuse pictures that the block holds; ours is the
-  // side limit above, so the guard is set to what this picture needs at 4 bytes a pixel.
-  const long long pixels = claimed.isValid() ? static_cast<long long>(claimed.width()) * claimed.height() : 0;
-  const int previousLimit = QImageReader::allocationLimit();
-  QImageReader::setAllocationLimit(std::max(previousLimit, static_cast<int>(pixels * 4 / (1024 * 1024) + 1)));
   QImage image;
   const bool read = reader.read(&image);
-  QImageReader::setAllocationLimit(previousLimit);
   if (!read || image.isNull()) return DibResult::Fail(ReadFault::kUndecodable);
   if (!SideAllowed(image.width()) || !SideAllowed(image.height())) return DibResult::Fail(ReadFault::kTooLarge);
   return FromImage(image);
@@ -223,6 +218,10 @@ DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice)
 }
 
 void InstallQtPictureDecoder() {
+  // Qt's own allocation guard (256 MB) would refuse pictures that the block holds; ours is the side
+  // limit checked before decoding, so Qt's is set, once (it is global, and batches decode on
+  // several threads), to what the largest picture needs at 4 bytes a pixel.
+  QImageReader::setAllocationLimit(static_cast<int>(std::int64_t{kMaxDibSide} * kMaxDibSide * 4 / (1024 * 1024) + 1));
   // Poppler's complaints about a broken file would reach standard error; the loader's message
   // says what the user needs to know.
   Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());

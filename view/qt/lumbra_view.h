@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include "document/digitizing_view.h"
+#include "document/export.h"
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
 
@@ -66,6 +67,24 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnPasteBitmap();
   void OnUpdateCopyBitmap(CCmdUI* pCmdUI);
   void OnUpdatePasteBitmap(CCmdUI* pCmdUI);
+
+  // --- Data out and work kept (view_data_out.cpp) ---
+  void OnFileExport();
+  // Export and Copy Data as Table: enabled while there are points.
+  void OnUpdateFileExport(CCmdUI* pCmdUI);
+  void OnEditCopyTable();
+  void OnFileSaveCalibration();
+  void OnUpdateFileSaveCalibration(CCmdUI* pCmdUI);
+  void OnFileLoadCalibration();
+  void OnUpdateFileLoadCalibration(CCmdUI* pCmdUI);
+  void OnFileSaveProject();
+  void OnUpdateFileSaveProject(CCmdUI* pCmdUI);
+  void OnFileOpenProject();
+  // The three calibration steps done, as after the third click: the prompt closed, the markers shown.
+  void RestoreCalibrationSteps();
+  bool OnDataOutCommand(UINT nID, CCmdUI* pCmdUI);
+  // The Export dialog's last choices, offered again.
+  ExportOptions m_exportOptions;
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;

@@ -73,6 +73,8 @@ bool CLumbraView::RefusedWhileBuilding(UINT nID) const {
     case ID_FILE_OPEN:
     case ID_LOAD_BITMAP:
     case ID_EDIT_PASTE:
+    case ID_FILE_OPEN_PROJECT:
+    case ID_FILE_LOAD_CALIBRATION:
     case ID_APP_EXIT:
       return true;
     default:
@@ -93,5 +95,6 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
       OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
       OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
   };
-  return DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI);
+  if (DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI)) return true;
+  return OnDataOutCommand(nID, pCmdUI);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -187,6 +189,61 @@ TEST(PcxEdgeTest, HeaderFieldsAndRowPaddingAreWrittenNotLeftOver) {
     }
   }
 }
+
+struct RandomPcxCase {
+  const char* name;
+  LONG width;
+  BYTE bits;
+  WORD bytesPerLine;
+};
+
+void PrintTo(const RandomPcxCase& c, std::ostream* os) { *os << c.name; }
+
+class RandomPcxTest : public ::testing::TestWithParam<RandomPcxCase> {};
+
+// Lines long enough for the decoder's wide stores, coded with every kind of byte: literals, runs of
+// 0 to 63 (runs crossing line ends among them), a run ending exactly at the data's end. Checked
+// against a plain byte-by-byte decode written here.
+TEST_P(RandomPcxTest, LongLinesDecodeAsTheyReadByteByByte) {
+  const RandomPcxCase& c = GetParam();
+  const LONG height = 37;
+  std::mt19937 random(static_cast<unsigned>(c.width * 131 + c.bytesPerLine));
+  std::vector<BYTE> data;
+  std::vector<BYTE> lineBytes;  // what the file's lines hold, all lines one after the other
+  const std::size_t total = static_cast<std::size_t>(c.bytesPerLine) * static_cast<std::size_t>(height);
+  while (lineBytes.size() < total) {
+    const auto kind = static_cast<unsigned>(random() % 4);
+    const auto value = static_cast<BYTE>(random());
+    if (kind == 0 && value < 0xC0) {
+      data.push_back(value);
+      lineBytes.push_back(value);
+    } else {
+      const auto count = static_cast<unsigned>(kind == 1 ? 1 + random() % 63 : random() % 4);  // 0 stores nothing
+      data.push_back(static_cast<BYTE>(0xC0 | count));
+      data.push_back(value);
+      lineBytes.insert(lineBytes.end(), count, value);
+    }
+  }
+  const DibResult r = DecodePcx(Pcx(c.width, height, c.bits, c.bytesPerLine, data));
+  ASSERT_EQ(r.fault, ReadFault::kNone);
+  const auto stride = static_cast<std::size_t>(DibRowBytes(c.width, c.bits));
+  const std::size_t kept = std::min<std::size_t>(c.bytesPerLine, stride);
+  const BYTE* rows = r.dib.data() + kInfoHeaderSize + (std::size_t{4} << c.bits);
+  for (LONG line = 0; line < height; ++line) {
+    const BYTE* row = rows + static_cast<std::size_t>(height - 1 - line) * stride;
+    const BYTE* expected = lineBytes.data() + static_cast<std::size_t>(line) * c.bytesPerLine;
+    ASSERT_TRUE(std::equal(row, row + kept, expected)) << "line " << line;
+    ASSERT_TRUE(std::all_of(row + kept, row + stride, [](BYTE b) { return b == 0; })) << "padding of line " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RandomPcxTest,
+                         ::testing::Values(RandomPcxCase{"Lines8BitFitTheirRows", 300, 8, 300},
+                                           RandomPcxCase{"Lines8BitShorterThanRows", 301, 8, 302},
+                                           RandomPcxCase{"Lines8BitLongerThanRows", 101, 8, 112},
+                                           RandomPcxCase{"Lines1BitWide", 1000, 1, 126},
+                                           RandomPcxCase{"LinesJustOverTheWideStore", 65, 8, 66}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PcxEdgeTest, DataTooShortForTheDeclaredLinesIsRefusedBeforeDecoding) {
   // 32767 x 32767 from four bytes: the block would be a gigabyte.

@@ -1,0 +1,111 @@
+// scrivel-cli digitize over a batch of 200 scans of 2000 x 1500 pixels with one calibration and
+// one Auto Line trace each, beside a single picture's run, with 1, 2, 4 ... jobs. Per picture, the
+// batch should cost about what a single run costs, and the time should fall with the jobs up to
+// the number of cores.
+//
+// Run: build/release/bench/scrivel_bench --benchmark_filter=Batch
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPictures = 200;
+constexpr int kWidth = 2000;
+constexpr int kHeight = 1500;
+
+// The folder of pictures (600 MB), made once per process and removed at its end: a frame, ticks
+// and one curve, a little different in each picture so that no two are the same file.
+struct RemovedAtExit {
+  fs::path path;
+  ~RemovedAtExit() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& BatchFolder() {
+  static const RemovedAtExit folder{[] {
+    const fs::path dir = fs::temp_directory_path() / ("scrivel-batch-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pictures");
+    const std::string calibration =
+        "{\"scrivel\": \"calibration\", \"version\": 1, \"calibration\": {"
+        "\"origin\": {\"pixel\": [100, 1400], \"x\": 0, \"y\": 0}, \"xLimit\": {\"pixel\": [1900, 1400], \"x\": 10},"
+        " \"yLimit\": {\"pixel\": [100, 100], \"y\": 100}, \"xLog\": false, \"yLog\": false}}\n";
+    std::ofstream(dir / "axes.scvcal") << calibration;
+    for (int i = 0; i < kPictures; ++i) {
+      Canvas canvas(kWidth, kHeight, 0);
+      canvas.FillRect(100, 1400, 1900, 1401, 1);
+      canvas.FillRect(100, 100, 101, 1400, 1);
+      for (int x = 300; x < 1900; x += 200) canvas.Line(x, 1380, x, 1400, 1);
+      int lastX = 150;
+      int lastY = 1300 - i % 50;
+      for (int x = 160; x <= 1850; x += 10) {
+        const int y = static_cast<int>(1300 - i % 50 - 1000 * std::sin((x - 150) / 1700.0 * 3.0) * 0.9);
+        canvas.Line(lastX, lastY, x, y, 2);
+        lastX = x;
+        lastY = y;
+      }
+      const std::vector<BYTE> bytes = BmpFileOf(MakeDib(canvas, 8));
+      char name[32];
+      std::snprintf(name, sizeof name, "scan%03d.bmp", i);
+      std::ofstream(dir / "pictures" / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return dir;
+  }()};
+  return folder.path;
+}
+
+std::string Cli() {
+  const char* cli = std::getenv("SCRIVEL_CLI");
+  return cli != nullptr ? cli : SCRIVEL_CLI_PATH;
+}
+
+void Run(benchmark::State& state, const std::string& command) {
+  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+}
+
+// The trace starts on the curve just right of its first point.
+constexpr const char* kAction = " --trace 160,1300";
+
+void SinglePictureBench(benchmark::State& state) {
+  const fs::path& dir = BatchFolder();
+  const std::string command = Cli() + " digitize " + (dir / "pictures" / "scan000.bmp").string() + " --calibration " +
+                              (dir / "axes.scvcal").string() + kAction + " -o " + (dir / "single.dat").string();
+  for (auto _ : state) Run(state, command);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BatchBench(benchmark::State& state) {
+  const fs::path& dir = BatchFolder();
+  const std::string command = Cli() + " digitize " + (dir / "pictures").string() + " --calibration " +
+                              (dir / "axes.scvcal").string() + kAction + " --jobs " + std::to_string(state.range(0)) +
+                              " -o " + (dir / "out").string();
+  for (auto _ : state) Run(state, command);
+  // Items per second: pictures per second, to set beside the single run's.
+  state.SetItemsProcessed(state.iterations() * kPictures);
+}
+
+void JobCounts(benchmark::internal::Benchmark* b) {
+  const long cores = std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
+  for (long jobs = 1; jobs < cores; jobs *= 2) b->Arg(jobs);
+  b->Arg(cores);
+}
+
+BENCHMARK(SinglePictureBench)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchBench)->Apply(JobCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

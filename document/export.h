@@ -1,0 +1,44 @@
+#pragma once
+// The table of points in the forms other programs read: CSV (RFC 4180), TSV and JSON. Beside the
+// data file, which keeps its own form: these have a header, numbers always with '.', and either
+// the shortest text that reads back as the same double or "%g" as the data file writes it.
+//
+// JSON export:
+//   {
+//     "scrivel": "export",
+//     "version": 1,
+//     "columns": ["x", "y"],
+//     "calibration": { ...as in a calibration file... },
+//     "points": [
+//       {"pixel": [300, 200], "x": 5, "y": 50}
+//     ]
+//   }
+// A value that is not a finite number is written null.
+
+#include <string>
+#include <string_view>
+
+class CLumbraDoc;
+
+enum class ExportFormat { kCsv, kTsv, kJson };
+enum class ExportNumbers { kShortest, kGeneral };
+
+struct ExportOptions {
+  ExportFormat format = ExportFormat::kCsv;
+  ExportNumbers numbers = ExportNumbers::kShortest;
+  bool crlf = false;  // CR LF line ends instead of the platform's LF
+  std::string xName = "x";
+  std::string yName = "y";
+};
+
+inline constexpr int kExportVersion = 1;
+
+// The whole file: the header line and one line per point, table order.
+std::string ExportTable(const CLumbraDoc& doc, const ExportOptions& options);
+
+// One CSV field: as it is, or in double quotes with its quotes doubled when it holds a comma, a
+// double quote, a CR or an LF.
+std::string CsvField(std::string_view text);
+
+// ".csv", ".tsv" or ".json".
+std::string_view ExportExtension(ExportFormat format);

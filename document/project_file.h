@@ -1,0 +1,85 @@
+#pragma once
+// The project file (".scvproj"): a half-done picture kept for tomorrow. It names the picture (and
+// a checksum to notice a changed one), the calibration, the mode settings and the table of points
+// with both their pixel and their plot coordinates, so that opening it gives back the same state.
+//
+//   {
+//     "scrivel": "project",
+//     "version": 1,
+//     "picture": {"path": "scan.bmp", "absolutePath": "/home/me/plots/scan.bmp", "bytes": 307254,
+//                 "crc32": "1c291ca3"},
+//     "calibration": { ...as in a calibration file..., or null before the axes are calibrated },
+//     "modes": {"centroid": false, "autoLine": true},
+//     "points": [
+//       {"pixel": [300, 200], "x": 5, "y": 50}
+//     ]
+//   }
+// "path" is relative to the project file's folder where it can be, and is tried first;
+// "absolutePath" serves when the project file was moved without its picture. "crc32" is the
+// CRC-32 (as zlib computes it) of the picture file's bytes, eight lowercase hexadecimal digits.
+// Plot values are the shortest decimal text of each double, or "inf", "-inf" or "nan" in quotes.
+// Members not named here are ignored.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/calibration_file.h"
+#include "platform/framework/types.h"
+
+class CLumbraDoc;
+
+inline constexpr int kProjectFileVersion = 1;
+inline constexpr std::string_view kProjectExtension = ".scvproj";
+
+struct ProjectPoint {
+  CPoint pixel;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct ProjectPicture {
+  std::string path;
+  std::string absolutePath;
+  std::uint64_t bytes = 0;
+  std::uint32_t crc32 = 0;
+};
+
+struct ProjectData {
+  ProjectPicture picture;
+  std::optional<AxisCalibration> calibration;
+  bool centroidMode = false;
+  bool autoLineMode = false;
+  std::vector<ProjectPoint> points;
+};
+
+// The table of `doc` as project points.
+std::vector<ProjectPoint> ProjectPointsOf(const CLumbraDoc& doc);
+// Replaces the table of `doc` with `points`, as they were saved (no recomputation).
+void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& points);
+
+std::string WriteProjectFile(const ProjectData& project);
+
+struct ProjectReadResult {
+  std::optional<ProjectData> project;
+  std::string error;  // what is wrong when there is no project
+};
+
+ProjectReadResult ReadProjectFile(std::string_view bytes);
+
+// CRC-32 of IEEE 802.3 (zlib's crc32); `previous` continues the CRC of the bytes before these.
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous = 0);
+
+// The size and CRC-32 of the file at `path`, read in pieces (a picture may be large). false with
+// `error` saying why when it cannot be read.
+bool PictureChecksum(const std::string& path, ProjectPicture& picture, std::string& error);
+
+// The picture's path as the project stores it: relative to the folder of `projectFile` where the
+// two share a root, else absolute.
+std::string PicturePathForProject(const std::string& picturePath, const std::string& projectFile);
+
+// Where to look for the picture of a project read from `projectFile`, in order: "path" (against
+// the project's folder when relative), then "absolutePath". A path given twice, or an empty one, is left out.
+std::vector<std::string> PictureCandidates(const ProjectPicture& picture, const std::string& projectFile);

@@ -1,0 +1,394 @@
+// Data out and work kept, through the menus and the real dialogs: File > Export in each form, Edit >
+// Copy Data as Table, a project saved and opened again (the same state, the same bytes), a moved,
+// changed or malformed project, and a calibration file that calibrates another picture as its
+// clicks did.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/qt/main_frame.h"
+#include "document/lumbra_doc.h"
+#include "platform/framework/afx_ids.h"
+#include "platform/framework/strings.h"
+#include "resources/resource.h"
+#include "support/gui_support.h"
+#include "support/view_support.h"
+#include "view/qt/lumbra_view.h"
+
+namespace {
+
+const ClickCalibration kAxes{QPoint(20, 160),     QPoint(220, 160),     QPoint(20, 20),       QStringLiteral("0"),
+                             QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("100")};
+// Clicks whose values are not short decimals: 10 / 200 per pixel across, 100 / 140 up.
+const QPoint kClicks[] = {QPoint(120, 90), QPoint(33, 151), QPoint(219, 21)};
+
+// A file dialog answered with `path`; the proposed name is recorded into `proposed`.
+ModalScript::Handler ChooseFileRecording(const QString& path, QString* proposed = nullptr) {
+  return [path, proposed](QDialog& dialog) {
+    if (proposed != nullptr) {
+      if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) *proposed = name->text();
+    }
+    ChooseFile(dialog, path);
+  };
+}
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+struct Session {
+  StartedProgram program;
+  QString picture;
+
+  // A picture loaded, calibrated by its clicks and digitized at kClicks.
+  bool Start(int width = 240, int height = 180) {
+    picture = program.tempPath(QStringLiteral("plot.bmp"));
+    if (!WritePicture(BlankPicture(width, height), picture) || !LoadThroughMenu(program, picture)) return false;
+    if (!CalibrateByClicks(program, kAxes)) return false;
+    for (const QPoint click : kClicks) RightClickAt(view(), click);
+    return program.document().GetPointCount() == 3;
+  }
+  CLumbraView& view() { return ViewOf(program); }
+  CLumbraDoc& doc() { return program.document(); }
+
+  // Runs `command` as the user would, after the idle update that greys or offers it, with the
+  // dialogs answered by `handlers`; true when it was offered and each dialog came and none else.
+  bool Run(UINT command, std::vector<ModalScript::Handler> handlers, QStringList* shown = nullptr) {
+    if (!program.IsEnabled(command)) {
+      qWarning() << "command" << command << "is grey";
+      return false;
+    }
+    ModalScript script;
+    for (auto& h : handlers) script.Then(std::move(h));
+    program.Trigger(command);
+    if (shown != nullptr) *shown = script.shown;
+    if (!script.Done() || !script.unexpected.isEmpty()) {
+      qWarning() << "shown" << script.shown << "unexpected" << script.unexpected;
+    }
+    return script.Done() && script.unexpected.isEmpty();
+  }
+};
+
+// Everything a project restores, as text, to compare two states.
+QString State(Session& s) {
+  const CLumbraDoc& d = s.doc();
+  QString out = QStringLiteral("steps %1 modes %2%3 log %4%5 | ")
+                    .arg(StepFlags(s.view()))
+                    .arg(s.view().m_bCentroidMode)
+                    .arg(s.view().m_bAutoLineMode)
+                    .arg(d.m_bXLog)
+                    .arg(d.m_bYLog);
+  out += QStringLiteral("O %1,%2=%3,%4 X %5,%6=%7 Y %8,%9=%10 | ")
+             .arg(d.m_ptOrigin.x)
+             .arg(d.m_ptOrigin.y)
+             .arg(d.m_dOriginX, 0, 'g', 17)
+             .arg(d.m_dOriginY, 0, 'g', 17)
+             .arg(d.m_ptXLimit.x)
+             .arg(d.m_ptXLimit.y)
+             .arg(d.m_dXLimit, 0, 'g', 17)
+             .arg(d.m_ptYLimit.x)
+             .arg(d.m_ptYLimit.y)
+             .arg(d.m_dYLimit, 0, 'g', 17);
+  out += QStringLiteral("angles %1 %2 %3 %4 | ")
+             .arg(d.m_dCosX, 0, 'g', 17)
+             .arg(d.m_dSinX, 0, 'g', 17)
+             .arg(d.m_dCosY, 0, 'g', 17)
+             .arg(d.m_dSinY, 0, 'g', 17);
+  for (int i = 0; i < d.GetPointCount(); ++i) {
+    out += QStringLiteral("(%1,%2)=%3,%4 ")
+               .arg(d.GetPointPixel(i).x)
+               .arg(d.GetPointPixel(i).y)
+               .arg(d.m_xValues.GetValue(i), 0, 'g', 17)
+               .arg(d.m_yValues.GetValue(i), 0, 'g', 17);
+  }
+  return out;
+}
+
+}  // namespace
+
+class DataOutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    PutBuildDirectoryOnPath();
+  }
+
+  void exportWritesTheChosenForm_data() {
+    QTest::addColumn<QList<int>>("presses");  // buttons of the Export dialog
+    QTest::addColumn<QString>("xName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("CSV full precision") << QList<int>{} << QString() << QStringLiteral("out.csv")
+                                        << QByteArrayLiteral(
+                                               "x,y\n5,50\n0.65,6.428571428571428\n9.95,99.28571428571429\n");
+    QTest::newRow("CSV as Save, CR LF, a named column")
+        << QList<int>{IDC_EXPORT_GENERAL, IDC_EXPORT_CRLF} << QStringLiteral("time, s") << QStringLiteral("out.csv")
+        << QByteArrayLiteral("\"time, s\",y\r\n5,50\r\n0.65,6.42857\r\n9.95,99.2857\r\n");
+    QTest::newRow("TSV") << QList<int>{IDC_EXPORT_TSV} << QString() << QStringLiteral("out.tsv")
+                         << QByteArrayLiteral("x\ty\n5\t50\n0.65\t6.428571428571428\n9.95\t99.28571428571429\n");
+  }
+
+  void exportWritesTheChosenForm() {
+    QFETCH(QList<int>, presses);
+    QFETCH(QString, xName);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, expected);
+    Session s;
+    QVERIFY(s.Start());
+    QVERIFY(s.program.IsEnabled(ID_FILE_EXPORT));
+    const QString path = s.program.tempPath(file);
+    QString proposed;
+    QStringList shown;
+    QVERIFY(s.Run(ID_FILE_EXPORT,
+                  {[&](QDialog& d) {
+                     for (int id : presses) PressButton(d, id);
+                     if (!xName.isEmpty()) SetControlText(d, IDC_EXPORT_X_NAME, xName);
+                     PressButton(d, IDOK);
+                   },
+                   ChooseFileRecording(path, &proposed)},
+                  &shown));
+    QCOMPARE(shown.first(), QStringLiteral("Export"));
+    // Named after the picture, with the extension of the form chosen.
+    QCOMPARE(proposed, QStringLiteral("plot") + file.mid(3));
+    QCOMPARE(ReadFileBytes(path), expected);
+    // The table itself is untouched, and so is the modified mark.
+    QCOMPARE(s.doc().GetPointCount(), 3);
+    QVERIFY(s.doc().IsModified());
+  }
+
+  void exportAsJsonHoldsCalibrationAndPixels() {
+    Session s;
+    QVERIFY(s.Start());
+    const QString path = s.program.tempPath(QStringLiteral("out.json"));
+    QVERIFY(s.Run(ID_FILE_EXPORT, {[](QDialog& d) {
+                                     PressButton(d, IDC_EXPORT_JSON);
+                                     PressButton(d, IDOK);
+                                   },
+                                   ChooseFileRecording(path)}));
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(ReadFileBytes(path), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject origin = json[QStringLiteral("calibration")][QStringLiteral("origin")].toObject();
+    QCOMPARE(origin[QStringLiteral("pixel")].toArray(), (QJsonArray{20, 160}));
+    const QJsonArray points = json[QStringLiteral("points")].toArray();
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points[1][QStringLiteral("pixel")].toArray(), (QJsonArray{33, 151}));
+    QCOMPARE(points[1][QStringLiteral("x")].toDouble(), s.doc().m_xValues.GetValue(1));
+    QCOMPARE(points[1][QStringLiteral("y")].toDouble(), s.doc().m_yValues.GetValue(1));
+  }
+
+  void exportAndCopyAreGreyWithoutPoints() {
+    StartedProgram program;
+    QVERIFY(!program.IsEnabled(ID_FILE_EXPORT));
+    QVERIFY(!program.IsEnabled(ID_EDIT_COPY_TABLE));
+    QVERIFY(!program.IsEnabled(ID_FILE_SAVE_PROJECT));
+    QVERIFY(!program.IsEnabled(ID_FILE_SAVE_CALIBRATION));
+    QVERIFY(!program.IsEnabled(ID_FILE_LOAD_CALIBRATION));
+    QVERIFY(program.IsEnabled(ID_FILE_OPEN_PROJECT));
+  }
+
+  void copyDataAsTableOffersTabsAndCsv() {
+    Session s;
+    QVERIFY(s.Start());
+    QVERIFY(s.Run(ID_EDIT_COPY_TABLE, {}));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr);
+    QCOMPARE(mime->data(QStringLiteral("text/plain")),
+             QByteArrayLiteral("x\ty\n5\t50\n0.65\t6.428571428571428\n9.95\t99.28571428571429\n"));
+    QCOMPARE(mime->data(QStringLiteral("text/csv")),
+             QByteArrayLiteral("x,y\n5,50\n0.65,6.428571428571428\n9.95,99.28571428571429\n"));
+  }
+
+  void projectSavedAndOpenedGivesTheSameStateAndBytes() {
+    Session s;
+    QVERIFY(s.Start());
+    // Auto Line on (after its question): the project keeps the mode.
+    QVERIFY(s.Run(ID_MODE_AUTOLINE, {AnswerMessage(nullptr, IDYES)}));
+    QVERIFY(s.view().m_bAutoLineMode);
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QString proposed;
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project, &proposed)}));
+    QCOMPARE(proposed, QStringLiteral("plot.scvproj"));
+    const QByteArray saved = ReadFileBytes(project);
+    QVERIFY(saved.contains("\"path\": \"plot.bmp\""));
+    QVERIFY(saved.contains("\"modes\": {\"centroid\": false, \"autoLine\": true}"));
+    const QString before = State(s);
+
+    // Another picture in between, then the project: the save question first (No), then the same
+    // picture, calibration and table, no prompt, and nothing to undo.
+    QVERIFY(s.Run(ID_FILE_NEW, {AnswerMessage(nullptr, IDNO)}));
+    QCOMPARE(s.doc().GetPointCount(), 0);
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project)}));
+    QCOMPARE(State(s), before);
+    QCOMPARE(s.doc().m_strPicturePath, s.picture.toStdString());
+    QCOMPARE(VisiblePrompts(), 0);
+    QVERIFY(!s.program.IsEnabled(ID_EDIT_UNDO));
+    QVERIFY(!s.doc().IsModified());
+
+    // Saved again: the same bytes.
+    const QString again = s.program.tempPath(QStringLiteral("again.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(again)}));
+    QCOMPARE(ReadFileBytes(again), saved);
+
+    // And it digitizes on as before, in Centroid mode now (no ink here: the click itself).
+    QVERIFY(s.Run(ID_MODE_CENTROID, {}));
+    RightClickAt(s.view(), QPoint(70, 90));
+    QCOMPARE(s.doc().GetPointCount(), 4);
+    QCOMPARE(s.doc().m_xValues.GetValue(3), 2.5);
+  }
+
+  void projectWhosePictureMovedAsksWhereItIs() {
+    Session s;
+    QVERIFY(s.Start());
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    const QString before = State(s);
+    const QString moved = s.program.tempPath(QStringLiteral("moved.bmp"));
+    QVERIFY(QFile::rename(s.picture, moved));
+
+    // No: nothing changes.
+    ShownMessage message;
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(&message, IDNO)}));
+    QVERIFY(message.text.startsWith(QStringLiteral("The project's picture cannot be found:\n")));
+    QVERIFY(message.text.contains(s.picture));
+    QCOMPARE(State(s), before);
+
+    // Yes, and the user points to it.
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(nullptr, IDYES),
+                                         ChooseFileRecording(moved), AnswerMessage(nullptr, IDNO)}));
+    QCOMPARE(State(s), before);
+    QCOMPARE(s.doc().m_strPicturePath, moved.toStdString());
+  }
+
+  void projectWithAChangedPictureAsksFirst() {
+    Session s;
+    QVERIFY(s.Start());
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    PalettePicture other = BlankPicture(240, 180);
+    QVERIFY(WritePicture(other, s.picture));  // same size, same bytes: no question
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(nullptr, IDNO)}));
+    PalettePicture changed = BlankPicture(250, 180);
+    QVERIFY(WritePicture(changed, s.picture));
+    const QString before = State(s);
+    ShownMessage message;
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(&message, IDNO)}));
+    QCOMPARE(message.text, s.picture + QStringLiteral(" is not the picture the project was saved with, so its "
+                                                      "points may not lie on it.\nOpen it anyway?"));
+    QCOMPARE(State(s), before);
+  }
+
+  void malformedProjectIsReportedAndChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not JSON") << QByteArrayLiteral("<project/>") << QStringLiteral("line 1: want a value");
+    QTest::newRow("a calibration file") << QByteArrayLiteral("{\"scrivel\": \"calibration\", \"version\": 1}")
+                                        << QStringLiteral("not a Scrivel project file: want \"scrivel\": \"project\"");
+    QTest::newRow("a pixel off 16 bits")
+        << QByteArrayLiteral(
+               "{\"scrivel\": \"project\", \"version\": 1, \"picture\": {\"path\": \"p.bmp\", \"bytes\": 1, "
+               "\"crc32\": \"00000000\"}, \"calibration\": null, \"modes\": {\"centroid\": false, \"autoLine\": "
+               "false}, \"points\": [{\"pixel\": [1, 99999], \"x\": 1, \"y\": 2}]}")
+        << QStringLiteral("points[0].pixel[1]: want a whole number within -32768..32767");
+  }
+
+  void malformedProjectIsReportedAndChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Session s;
+    QVERIFY(s.Start());
+    const QString project = s.program.tempPath(QStringLiteral("bad.scvproj"));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString before = State(s);
+    ShownMessage message;
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(&message, IDOK)}));
+    QVERIFY2(message.text.startsWith(project + QStringLiteral(" is not a project this Scrivel can open:\n") + reason),
+             qPrintable(message.text));
+    QCOMPARE(State(s), before);
+    QVERIFY(s.doc().IsModified());
+  }
+
+  // The clicks of one session and a second picture calibrated from the first one's file: the
+  // same clicks give the same values, bit for bit.
+  void calibrationFileGivesTheSamePointsAsClicking() {
+    Session first;
+    QVERIFY(first.Start());
+    const QString calibration = first.program.tempPath(QStringLiteral("axes.scvcal"));
+    QString proposed;
+    QVERIFY(first.Run(ID_FILE_SAVE_CALIBRATION, {ChooseFileRecording(calibration, &proposed)}));
+    QCOMPARE(proposed, QStringLiteral("plot.scvcal"));
+
+    StartedProgram second;
+    const QString picture = second.tempPath(QStringLiteral("next.bmp"));
+    QVERIFY(WritePicture(BlankPicture(240, 180), picture));
+    QVERIFY(LoadThroughMenu(second, picture));
+    QVERIFY(!second.IsEnabled(ID_FILE_SAVE_CALIBRATION));
+    QVERIFY(second.IsEnabled(ID_FILE_LOAD_CALIBRATION));
+    ModalScript script;
+    QString reviewed;
+    script.Then(ChooseFileRecording(calibration)).Then([&reviewed](QDialog& d) {
+      reviewed = d.windowTitle();
+      PressButton(d, IDOK);
+    });
+    second.Trigger(ID_FILE_LOAD_CALIBRATION);
+    QVERIFY(script.Done());
+    QCOMPARE(reviewed, QStringLiteral("Plot Axes Settings"));
+    CLumbraView& view = ViewOf(second);
+    QCOMPARE(StepFlags(view), QStringLiteral("TTT"));
+    QCOMPARE(VisiblePrompts(), 0);
+    QVERIFY(second.IsEnabled(ID_MODE_CENTROID));
+    for (const QPoint click : kClicks) RightClickAt(view, click);
+    QCOMPARE(second.document().GetPointCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(second.document().m_xValues.GetValue(i), first.doc().m_xValues.GetValue(i));
+      QCOMPARE(second.document().m_yValues.GetValue(i), first.doc().m_yValues.GetValue(i));
+    }
+  }
+
+  void calibrationOffThePictureIsRefused() {
+    Session first;
+    QVERIFY(first.Start());
+    const QString calibration = first.program.tempPath(QStringLiteral("axes.scvcal"));
+    QVERIFY(first.Run(ID_FILE_SAVE_CALIBRATION, {ChooseFileRecording(calibration)}));
+
+    StartedProgram second;
+    const QString picture = second.tempPath(QStringLiteral("small.bmp"));
+    QVERIFY(WritePicture(BlankPicture(100, 100), picture));
+    QVERIFY(LoadThroughMenu(second, picture));
+    ShownMessage message;
+    QVERIFY(second.IsEnabled(ID_FILE_LOAD_CALIBRATION));
+    ModalScript script;
+    script.Then(ChooseFileRecording(calibration)).Then(AnswerMessage(&message, IDOK));
+    second.Trigger(ID_FILE_LOAD_CALIBRATION);
+    QVERIFY(script.Done());
+    QVERIFY(script.unexpected.isEmpty());
+    QCOMPARE(message.text, QStringLiteral("The calibration of ") + calibration +
+                               QStringLiteral(" does not fit this picture:\nthe origin pixel 20,160 lies outside "
+                                              "the picture (100 x 100 pixels)"));
+    QCOMPARE(StepFlags(ViewOf(second)), QStringLiteral("FFF"));
+    QCOMPARE(VisiblePrompts(), 1);
+  }
+
+  void pastedPictureCannotBeKeptInAProject() {
+    Session s;
+    QVERIFY(s.Start());
+    s.doc().m_strPicturePath.clear();  // as after Paste Bitmap
+    ShownMessage message;
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {AnswerMessage(&message, IDOK)}));
+    QCOMPARE(message.text, Utf8(LoadStringResource(IDS_PICTURE_HAS_NO_FILE)));
+  }
+};
+
+QTEST_MAIN(DataOutTest)
+#include "data_out_test.moc"

@@ -1,0 +1,71 @@
+# A batch run twice, with one job and with four: the same files and the same standard error. One
+# picture of the folder is broken: it is named, the others are written, and the status is 1.
+#   CLI the program; SAMPLES, DATA the picture folders; WORK a scratch folder; SCRIPT util-linux's
+#   script, to run it on a terminal (progress lines), if found
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/pictures")
+foreach(picture linear.bmp linear.pcx logy.bmp rotated.bmp)
+  file(COPY_FILE "${SAMPLES}/${picture}" "${WORK}/pictures/${picture}")
+endforeach()
+file(COPY_FILE "${DATA}/hline.bmp" "${WORK}/pictures/hline.bmp")
+file(WRITE "${WORK}/pictures/broken.bmp" "BM this is not a picture")
+file(WRITE "${WORK}/pictures/notes.txt" "not a picture name, so not in the batch")
+
+set(actions --centroid 135,213 --trace 340,325 --point 300,40)
+foreach(jobs 1 4)
+  execute_process(COMMAND "${CLI}" digitize "${WORK}/pictures" --calibration "${DATA}/linear.scvcal" ${actions}
+                          --format csv --jobs ${jobs} -o "${WORK}/out${jobs}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err${jobs})
+  if(NOT status EQUAL 1 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "--jobs ${jobs}: status ${status}, stdout ${out}, stderr:\n${err${jobs}}")
+  endif()
+endforeach()
+if(NOT err1 STREQUAL err4)
+  message(FATAL_ERROR "standard error differs:\n${err1}\n---\n${err4}")
+endif()
+if(NOT err1 MATCHES "broken\\.bmp: Couldn't load DIB\nscrivel-cli: [^\n]*/broken\\.bmp failed\n"
+   OR NOT err1 MATCHES "[^\n]*/hline\\.bmp: the calibration of [^\n]*linear\\.scvcal: the origin pixel 80,420 lies outside the picture \\(320 x 120 pixels\\)\nscrivel-cli: [^\n]*/hline\\.bmp failed\n"
+   OR NOT err1 MATCHES "scrivel-cli: 2 of 6 pictures failed\n$")
+  message(FATAL_ERROR "standard error does not name the failures:\n${err1}")
+endif()
+
+foreach(name linear.bmp.csv linear.pcx.csv logy.csv rotated.csv)
+  foreach(jobs 1 4)
+    if(NOT EXISTS "${WORK}/out${jobs}/${name}")
+      message(FATAL_ERROR "--jobs ${jobs} did not write ${name}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/out1/${name}" "${WORK}/out4/${name}"
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${name} differs between --jobs 1 and --jobs 4")
+  endif()
+endforeach()
+foreach(name broken.csv hline.csv notes.csv)
+  if(EXISTS "${WORK}/out1/${name}")
+    message(FATAL_ERROR "${name} was written")
+  endif()
+endforeach()
+
+# A picture of the batch gives what it gives alone.
+execute_process(COMMAND "${CLI}" digitize "${WORK}/pictures/linear.bmp" --calibration "${DATA}/linear.scvcal"
+                        ${actions} --format csv RESULT_VARIABLE status OUTPUT_VARIABLE alone)
+file(READ "${WORK}/out1/linear.bmp.csv" batched)
+if(NOT status EQUAL 0 OR NOT alone STREQUAL batched)
+  message(FATAL_ERROR "linear.bmp alone (status ${status}):\n${alone}\nin the batch:\n${batched}")
+endif()
+string(REGEX MATCHALL "\n" lines "${alone}")
+list(LENGTH lines count)
+if(count LESS 10)
+  message(FATAL_ERROR "the trace found too few points:\n${alone}")
+endif()
+
+# On a terminal, one progress line per picture done, in the order of the pictures.
+if(SCRIPT)
+  execute_process(COMMAND "${SCRIPT}" -qec "'${CLI}' digitize '${WORK}/pictures/linear.bmp' '${WORK}/pictures/logy.bmp' --calibration '${DATA}/linear.scvcal' --point 300,40 --jobs 2 -o '${WORK}/terminal'" /dev/null
+                  RESULT_VARIABLE status OUTPUT_VARIABLE shown)
+  if(NOT status EQUAL 0
+     OR NOT shown MATCHES "\\[1/2\\] [^\n]*/linear\\.bmp: points 1 -> [^\n]*/terminal/linear\\.dat\r?\n\\[2/2\\] [^\n]*/logy\\.bmp: points 1 -> ")
+    message(FATAL_ERROR "on a terminal (status ${status}):\n${shown}")
+  endif()
+endif()

@@ -1,0 +1,59 @@
+# scrivel-cli calibrate, digitize --calibration, the export formats and batches of pictures.
+
+# The calibration file, written and reused: the same points as the calibration typed out.
+scrivel_cli_test(calibrate_writes_file ARGS calibrate ${cli_samples}/linear.bmp ${linear_axes}
+  -o ${cli_work}/linear.scvcal EXIT 0 NO_STDERR STDOUT "" OUT ${cli_work}/linear.scvcal
+  SAME_AS ${cli_data}/linear.scvcal)
+scrivel_cli_test(calibrate_without_picture ARGS calibrate ${linear_axes} -o ${cli_work}/nopicture.scvcal
+  EXIT 0 NO_STDERR OUT ${cli_work}/nopicture.scvcal SAME_AS ${cli_data}/linear.scvcal)
+scrivel_cli_test(digitize_with_calibration_file ARGS digitize ${cli_samples}/linear.bmp
+  --calibration ${cli_data}/linear.scvcal --centroid 135,213 --centroid 237,250 --centroid 342,288
+  --centroid 447,327 --centroid 550,363 EXIT 0 NO_STDERR STDOUT "1  55|3  45|5  35|7  25|9  15|")
+scrivel_cli_test(calibrate_outside_the_picture ARGS calibrate ${cli_samples}/linear.bmp
+  --origin 80,420=0,0 --xlimit 700,420=10 --ylimit 80,40=100 -o ${cli_work}/outside.scvcal EXIT 2
+  STDERR "--xlimit pixel 700,420 lies outside the picture \\(640 x 480 pixels\\)")
+scrivel_cli_test(calibrate_without_output ARGS calibrate ${linear_axes} EXIT 2 STDERR "missing -o FILE")
+scrivel_cli_test(calibrate_refuses_actions ARGS calibrate ${linear_axes} --point 1,1 -o x EXIT 2
+  STDERR "unknown option --point")
+scrivel_cli_test(digitize_calibration_and_axes ARGS digitize ${cli_samples}/linear.bmp
+  --calibration ${cli_data}/linear.scvcal --xlog --point 1,1 EXIT 2
+  STDERR "--calibration takes the place of --origin, --xlimit, --ylimit, --xlog, --ylog")
+scrivel_cli_test(digitize_calibration_missing ARGS digitize ${cli_samples}/linear.bmp
+  --calibration ${cli_work}/missing.scvcal --point 1,1 EXIT 1 STDOUT ""
+  STDERR "^scrivel-cli: cannot read [^\n]*/missing\\.scvcal: No such file or directory\n$")
+# A project file is not a calibration file; the reader names what is wrong.
+scrivel_cli_test(digitize_calibration_not_one ARGS digitize ${cli_samples}/linear.bmp
+  --calibration ${PROJECT_SOURCE_DIR}/fuzz/corpus/fuzz_project/project_two_points.scvproj --point 1,1 EXIT 1
+  STDOUT "" STDERR "is not a calibration file this program can use: not a Scrivel calibration file: want \"scrivel\": \"calibration\"\n$")
+scrivel_cli_test(digitize_calibration_file_outside ARGS digitize ${cli_data}/hline.bmp
+  --calibration ${cli_data}/linear.scvcal --point 1,1 EXIT 1 STDOUT ""
+  STDERR "linear\\.scvcal: the origin pixel 80,420 lies outside the picture \\(320 x 120 pixels\\)\n$")
+
+# Export formats on standard output.
+scrivel_cli_test(digitize_csv ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 80,420 --point 340,230
+  --point -20,-5 --format csv EXIT 0 NO_STDERR STDOUT "x,y|0,0|5,50.000000000000014|-1.9230769230769231,111.8421052631579|")
+scrivel_cli_test(digitize_tsv_general ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point -20,-5
+  --format tsv --numbers g EXIT 0 NO_STDERR STDOUT "x\ty|-1.92308\t111.842|")
+scrivel_cli_test(digitize_bad_format ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 1,1
+  --format xls EXIT 2 STDERR "bad --format xls: want dat, csv, tsv or json")
+scrivel_cli_test(digitize_bad_jobs ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 1,1
+  --jobs 0 EXIT 2 STDERR "bad --jobs 0: want a whole number 1\\.\\.32767")
+scrivel_cli_test(digitize_several_without_folder ARGS digitize ${cli_samples}/linear.bmp ${cli_samples}/logy.bmp
+  ${linear_axes} --point 1,1 EXIT 2 STDERR "several pictures need -o FOLDER")
+
+# Every export read back by Python's own csv and json modules: the same values as the data file.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME cli.exports_read_by_python
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/read_exports.py $<TARGET_FILE:scrivel-cli>
+                   ${cli_samples} ${cli_work}/exports)
+endif()
+
+# A batch: serial and parallel runs write the same files; a failing picture is named, the others
+# are still done, and the exit status says that one failed.
+# With a terminal for standard error (util-linux's script gives one), a progress line per picture.
+find_program(SCRIVEL_SCRIPT_PROGRAM script)
+add_test(NAME cli.batch_serial_and_parallel
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
+                 -DWORK=${cli_work}/batch -DSCRIPT=${SCRIVEL_SCRIPT_PROGRAM}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_batch_test.cmake)
