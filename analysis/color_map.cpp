@@ -102,7 +102,7 @@ CColorMap::~CColorMap() {
 unsigned ColorMapDepth(const GlobalBlock& dib, CSize size) {
   if (!dib || size.cx <= 0 || size.cy <= 0) return 0;
   const WORD depth = BitCount(dib);
-  if (depth != 1 && depth != 4 && depth != 8) return 0;
+  if (depth != 1 && depth != 4 && depth != 8 && !InkQuantizer::SupportsDepth(depth)) return 0;
   if (IsInfoHeader(dib) && DibDword(dib, kCompressionOffset) != 0) return 0;
   if (!DibFitsBlock(dib) || PixelData(dib) == nullptr) return 0;
   if (ImageWidth(dib) != size.cx || ImageHeight(dib) != size.cy) return 0;
@@ -111,14 +111,20 @@ unsigned ColorMapDepth(const GlobalBlock& dib, CSize size) {
 
 int PercentOfRows(int rows, int height) { return (rows * 200 + height) / (2 * height); }
 
-bool FillColorMap(CColorMap& map, const BYTE* bits, unsigned depth, const std::function<bool(int row)>& afterRow) {
+bool FillColorMap(CColorMap& map, const BYTE* bits, unsigned depth, const std::function<bool(int row)>& afterRow,
+                  const InkQuantizer* quantizer) {
   void (*const convert)(const BYTE*, BYTE*, int) = depth == 8 ? ConvertRow8 : (depth == 4 ? ConvertRow4 : ConvertRow1);
   const int width = map.Width();
   const int height = map.Height();
   const std::size_t stride = static_cast<std::size_t>(DibRowBytes(width, depth));
   for (int r = 0; r < height; ++r) {
     // DIB rows are stored bottom row first; map row 0 is the top, as in the view.
-    convert(bits + static_cast<std::size_t>(r) * stride, map.Row(height - 1 - r), width);
+    const BYTE* row = bits + static_cast<std::size_t>(r) * stride;
+    if (quantizer != nullptr) {
+      quantizer->ConvertRow(row, map.Row(height - 1 - r), width);
+    } else {
+      convert(row, map.Row(height - 1 - r), width);
+    }
     if (!afterRow(r)) return false;
   }
   return true;

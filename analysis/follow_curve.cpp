@@ -64,7 +64,7 @@ PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
 
 // Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
 // farther than `tolerance` from every blend. A colour equal to the background is no ink.
-double BlendShare(RgbColor p, RgbColor b, RgbColor c, int tolerance) {
+double BlendShare(CurveRgb p, CurveRgb b, CurveRgb c, int tolerance) {
   const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
   const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
   const double span = dr * dr + dg * dg + db * db;
@@ -79,7 +79,7 @@ double BlendShare(RgbColor p, RgbColor b, RgbColor c, int tolerance) {
 // The share of the curve's colour in every map value: 0 for background and other colours.
 class InkModel {
  public:
-  InkModel(std::span<const RgbColor> palette, BYTE background, BYTE reference, int tolerance) {
+  InkModel(std::span<const CurveRgb> palette, BYTE background, BYTE reference, int tolerance) {
     const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
     const bool byColour = known(background) && known(reference);
     for (int i = 0; i < 256; ++i) {
@@ -364,12 +364,12 @@ class Tracer {
 // two strokes wins. Beyond 3 pixels the nearest non-background pixel (up to 10 away) is taken.
 // The pixel found may be a pale fringe of its stroke: the strongest colour within 2 pixels of it
 // of which it is a blend with the background is the stroke's own.
-std::optional<CPoint> FindReference(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+std::optional<CPoint> FindReference(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                     int tolerance) {
   const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
   const auto contrast = [&](BYTE v) -> double {
     if (!known(v) || !known(map.background)) return 1.0;
-    const RgbColor p = palette[v], b = palette[map.background];
+    const CurveRgb p = palette[v], b = palette[map.background];
     return 1.0 + std::hypot(p.r - b.r, p.g - b.g, p.b - b.b);
   };
   std::optional<CPoint> nearest;
@@ -716,7 +716,7 @@ std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, d
 
 }  // namespace follow_curve_detail
 
-std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                        const PlotFrame& plotFrame, const FollowCurveSettings& requested,
                                        const PixelToPlotX& plotX) {
   if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return {};

@@ -27,7 +27,7 @@ struct ColorMapView {
   BYTE At(int x, int y) const { return rows[y][x]; }
 };
 
-struct RgbColor {
+struct CurveRgb {
   BYTE r = 0;
   BYTE g = 0;
   BYTE b = 0;
@@ -77,7 +77,7 @@ using PixelToPlotX = std::function<double(PixelPosition)>;
 
 // The traced points, empty when no ink of a curve lies near the click. `palette` gives the colour
 // of each map value; a value beyond it counts as ink only when it equals the clicked value.
-std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const RgbColor> palette, CPoint click,
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                        const PlotFrame& frame, const FollowCurveSettings& settings,
                                        const PixelToPlotX& plotX = {});
 

@@ -66,11 +66,14 @@ constexpr int kA4Height = 14031;
 void BM_ColorMap8Bit8000x8000(benchmark::State& state) { BuildColorMapBench(state, kLargeSide, kLargeSide, 8); }
 void BM_Memcpy8000x8000(benchmark::State& state) { MemcpyBench(state, kLargeSide, kLargeSide); }
 void BM_MemcpyFresh8000x8000(benchmark::State& state) { MemcpyFreshBench(state, kLargeSide, kLargeSide); }
+// The same plot as 24-bit pixels (each value a grey), through the quantizer.
+void BM_ColorMap24Bit8000x8000(benchmark::State& state) { BuildColorMapBench(state, kLargeSide, kLargeSide, 24); }
 void BM_ColorMap1BitA4At1200Dpi(benchmark::State& state) { BuildColorMapBench(state, kA4Width, kA4Height, 1); }
 void BM_MemcpyA4At1200Dpi(benchmark::State& state) { MemcpyBench(state, kA4Width, kA4Height); }
 void BM_MemcpyFreshA4At1200Dpi(benchmark::State& state) { MemcpyFreshBench(state, kA4Width, kA4Height); }
 
 BENCHMARK(BM_ColorMap8Bit8000x8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorMap24Bit8000x8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy8000x8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyFresh8000x8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorMap1BitA4At1200Dpi)->Unit(benchmark::kMillisecond);

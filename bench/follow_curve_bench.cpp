@@ -28,7 +28,7 @@ void FollowLongCurveBench(benchmark::State& state) {
     for (int x = 0; x < kWidth; ++x) pixels.push_back(canvas.At(x, y));
   for (int y = 0; y < kHeight; ++y) rows.push_back(pixels.data() + static_cast<std::size_t>(y) * kWidth);
   const ColorMapView map{kWidth, kHeight, rows.data(), 0};
-  const RgbColor palette[] = {{255, 255, 255}, {0, 0, 200}};
+  const CurveRgb palette[] = {{255, 255, 255}, {0, 0, 200}};
   const PlotFrame frame{{0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {0, 0}};
   FollowCurveSettings settings;
   settings.spacingPixels = 1;

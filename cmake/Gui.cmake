@@ -11,7 +11,7 @@ if(X11_FOUND AND X11_Xkb_FOUND)
   target_compile_definitions(scrivel_qt PRIVATE SCRIVEL_HAVE_X11)
   target_link_libraries(scrivel_qt PRIVATE X11::X11)
 endif()
-scrivel_layer(scrivel_image_qt DIR image/qt QT OPTIONAL DEPS scrivel_image scrivel_qt)
+# image/qt (scrivel_image_qt) links Qt Gui only, for scrivel-cli as well: cmake/ImageQt.cmake.
 scrivel_layer(scrivel_analysis_qt DIR analysis/qt QT DEPS scrivel_analysis scrivel_resources scrivel_qt)
 scrivel_layer(scrivel_document_qt DIR document/qt QT DEPS scrivel_document scrivel_qt)
 scrivel_layer(scrivel_view_qt DIR view/qt QT DEPS scrivel_view_core scrivel_document_qt scrivel_image_qt scrivel_qt)

@@ -47,8 +47,12 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) 
   std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
   for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
   const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
-  std::vector<RgbColor> palette;
-  if (m_pPalette != nullptr) {
+  // The colour of each map value: a true-colour picture's map keeps its own, the quantizer's;
+  // a palette picture's values are indices into its table.
+  std::vector<CurveRgb> palette;
+  if (!m_pColorMap->Colors().empty()) {
+    for (const RgbColor& c : m_pColorMap->Colors()) palette.push_back({c.red, c.green, c.blue});
+  } else if (m_pPalette != nullptr) {
     for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
   }
   const PlotFrame frame{Position(m_ptOrigin), Position(m_ptXLimit), Position(m_ptYLimit)};

@@ -9,6 +9,7 @@
 #include "analysis/color_map.h"
 #include "analysis/follow_curve.h"
 #include "document/double_array.h"
+#include "image/picture_decoders.h"
 #include "platform/framework/document.h"
 #include "platform/framework/global_block.h"
 #include "platform/framework/palette.h"
@@ -102,7 +103,8 @@ class CLumbraDoc : public CDocument {
   void FindBackground();
 
  private:
-  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth);
+  // pQuantizer: the values of a true-colour picture (analysis/color_map.h, FillColorMap).
+  void FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const InkQuantizer* pQuantizer = nullptr);
   bool m_bBuildingColorMap = false;
 
  public:
@@ -133,6 +135,8 @@ class CLumbraDoc : public CDocument {
   // The file the picture was loaded from, as given to the loader; empty for a pasted picture and
   // when there is none. A project names it.
   std::string m_strPicturePath;
+  // The page and resolution the next PDF's question starts from: the last ones chosen.
+  PdfPageChoice m_pdfPage;
 
  private:
   // Removes the last point of all three arrays.

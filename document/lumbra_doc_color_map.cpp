@@ -44,6 +44,24 @@ void CLumbraDoc::BuildColorMap() {
   if (depth == 0) return;
   m_pColorMap = CColorMap::Create(m_sizeDib.cx, m_sizeDib.cy);
   if (m_pColorMap == nullptr) return;
+  if (InkQuantizer::SupportsDepth(depth)) {
+    // A true-colour picture's colours are learnt first, under the busy cursor; its rows are then
+    // converted as the others are, behind the progress display.
+    const BYTE* bits = PixelData(m_hDib);
+    const InkQuantizer quantizer(bits, m_sizeDib.cx, m_sizeDib.cy,
+                                 static_cast<std::size_t>(DibRowBytes(m_sizeDib.cx, depth)), depth);
+    waitCursor.reset();
+    {
+      const BuildingMark building(m_bBuildingColorMap);
+      FillRows(progress.get(), bits, depth, &quantizer);
+    }
+    if (m_pColorMap != nullptr) {
+      m_byBackground = quantizer.Background();
+      m_pColorMap->SetBackground(m_byBackground);
+      m_pColorMap->SetColors(quantizer.Colors());
+    }
+    return;
+  }
   waitCursor.reset();  // the progress display takes over
 
   {
@@ -68,22 +86,25 @@ void CLumbraDoc::FillRows8(IProgress* pProgress, const BYTE* pBits) { FillRows(p
 void CLumbraDoc::FillRows4(IProgress* pProgress, const BYTE* pBits) { FillRows(pProgress, pBits, 4); }
 void CLumbraDoc::FillRows1(IProgress* pProgress, const BYTE* pBits) { FillRows(pProgress, pBits, 1); }
 
-void CLumbraDoc::FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth) {
+void CLumbraDoc::FillRows(IProgress* pProgress, const BYTE* pBits, unsigned depth, const InkQuantizer* pQuantizer) {
   const CColorMap* const map = m_pColorMap.get();
   const BYTE* const picture = m_hDib.data();
   const int width = m_sizeDib.cx;
   const int height = m_sizeDib.cy;
   bool discard = false;
   try {
-    FillColorMap(*m_pColorMap, pBits, depth, [&](int row) {
-      pProgress->SetPercent(PercentOfRows(row, height));
-      const BOOL abort = PumpMessages(pProgress);
-      if (m_pColorMap.get() != map) return false;  // the document discarded the map during the pump
-      // A picture changed under the map (without the map being freed) makes it describe nothing.
-      const bool pictureChanged = m_hDib.data() != picture || m_sizeDib.cx != width || m_sizeDib.cy != height;
-      discard = abort || pictureChanged;
-      return !discard;
-    });
+    FillColorMap(
+        *m_pColorMap, pBits, depth,
+        [&](int row) {
+          pProgress->SetPercent(PercentOfRows(row, height));
+          const BOOL abort = PumpMessages(pProgress);
+          if (m_pColorMap.get() != map) return false;  // the document discarded the map during the pump
+          // A picture changed under the map (without the map being freed) makes it describe nothing.
+          const bool pictureChanged = m_hDib.data() != picture || m_sizeDib.cx != width || m_sizeDib.cy != height;
+          discard = abort || pictureChanged;
+          return !discard;
+        },
+        pQuantizer);
   } catch (...) {
     // A half-built map must not outlive the build as if it were complete.
     if (m_pColorMap.get() == map) FreeColorMap();

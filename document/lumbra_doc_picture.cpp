@@ -19,6 +19,29 @@
 #include "platform/framework/user_prompt.h"
 #include "resources/resource.h"
 
+namespace {
+
+// Why a picture of an outside decoder's format could not be had, where the general "Couldn't load
+// DIB" that follows does not say it; no decoder, memory and the size limit have no message of
+// their own.
+void ReportDecodeFault(ReadFault fault, PictureFormat format, const PdfPageChoice& choice) {
+  switch (fault) {
+    case ReadFault::kUndecodable:
+      AfxMessageBox(AfxFormatString1(IDS_PICTURE_DAMAGED, PictureFormatName(format)), MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kLocked:
+      AfxMessageBox(IDS_PDF_LOCKED, MB_OK | MB_ICONINFORMATION);
+      break;
+    case ReadFault::kNoSuchPage:
+      AfxMessageBox(AfxFormatString1(IDS_PDF_NO_SUCH_PAGE, std::to_string(choice.page)), MB_OK | MB_ICONINFORMATION);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void CLumbraDoc::PrepareDib() {
   m_pPalette.reset();
   if (!m_hDib) return;
@@ -68,11 +91,20 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
   {
     std::optional<CWaitCursor> wait(std::in_place);
     try {
-      PictureRead read = ReadPictureFile(file, path);
+      // A PDF's page and resolution are the user's to choose, without the busy cursor.
+      const PdfPageQuestion ask = [&wait](int pages, PdfPageChoice& choice) {
+        wait.reset();
+        const BOOL answered = UserPrompt().AskPdfPage(pages, choice.page, choice.dpi);
+        wait.emplace();
+        return answered != FALSE;
+      };
+      PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask);
+      if (read.cancelled) return FALSE;
       picture = std::move(read.picture);
       if (read.format == PictureFormat::kPcx && !picture.dib && picture.fault != ReadFault::kTooLarge) {
         AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
       }
+      if (DecodedFormatOf(read.format)) ReportDecodeFault(picture.fault, read.format, m_pdfPage);
     } catch (const CFileException& e) {
       wait.reset();
       ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);

@@ -5,24 +5,31 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "image/decoded_picture.h"
+#include "image/picture_signature.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
 
-enum class PictureFormat { kBmp, kPcx };
+// BMP and PCX have readers of their own; the others are read by an outside decoder.
+enum class PictureFormat { kBmp, kPcx, kPng, kJpeg, kGif, kTiff, kWebp, kPdf };
 
-std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX"
+std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX", "PNG", ...
+// The outside decoder's format, or nullopt for BMP and PCX.
+std::optional<DecodedFormat> DecodedFormatOf(PictureFormat format);
 
-// By the file's first bytes: "BM" is BMP, the PCX manufacturer byte 10 is PCX. A file that shows
-// neither is PCX when an upper-cased copy of its path contains ".PCX", else BMP.
+// By the file's first bytes: "BM" is BMP, the PCX manufacturer byte 10 is PCX, then the
+// signatures of the decoded formats (image/picture_signature.h). A file that shows none is PCX
+// when an upper-cased copy of its path contains ".PCX", else BMP.
 PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path);
 
 // The first bytes of a file as they were read to tell its format.
 struct SniffedBytes {
-  BYTE bytes[2] = {0, 0};
+  BYTE bytes[kSignatureBytes] = {};
   std::size_t count = 0;
   std::span<const BYTE> view() const { return {bytes, count}; }
 };
@@ -43,8 +50,12 @@ PictureFilePtr OpenPictureFile(const std::string& path);
 struct PictureRead {
   DibResult picture;  // the block, or the reader's fault
   PictureFormat format = PictureFormat::kBmp;
+  bool cancelled = false;  // the PDF page question was cancelled: no picture, nothing to report
 };
 
 // Reads the picture in `file` (open at its start, the file at `path`) with the reader its first
-// bytes choose; `file` is closed once it has served. Throws CFileException when it cannot be read.
-PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path);
+// bytes choose; `file` is closed once it has served. A PDF's page and resolution come from `ask`,
+// which starts from `pdf` (and `pdf` keeps the answer). Throws CFileException when it cannot be
+// read.
+PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPageChoice& pdf,
+                            const PdfPageQuestion& ask);

@@ -22,6 +22,12 @@ std::string_view ReadFaultName(ReadFault fault) {
       return "no memory";
     case ReadFault::kReadError:
       return "read error";
+    case ReadFault::kUndecodable:
+      return "undecodable";
+    case ReadFault::kLocked:
+      return "locked";
+    case ReadFault::kNoSuchPage:
+      return "no such page";
   }
   return "?";
 }

@@ -16,7 +16,10 @@ enum class ReadFault {
   kTruncated,    // the data ends before the picture does
   kBadRle,       // run-length codes that reach outside the picture
   kNoMemory,
-  kReadError,  // the file could not be opened or read (readers that open files themselves)
+  kReadError,    // the file could not be opened or read (readers that open files themselves)
+  kUndecodable,  // a picture format's decoder refused the data (broken, cut off, no decoder)
+  kLocked,       // a document that needs a password
+  kNoSuchPage,   // a page number beyond the document's pages
 };
 
 std::string_view ReadFaultName(ReadFault fault);

@@ -113,6 +113,18 @@ constexpr DialogControl kChangeDataControls[] = {
     {IDC_STATIC, ControlKind::LText, "New Value:", 2, 46, 39, 8, 0},
 };
 
+// The page of a PDF file to load, and the resolution to render it at.
+constexpr DialogControl kPdfPageControls[] = {
+    {IDC_PDF_PAGE, ControlKind::Edit, "", 70, 10, 30, 13, kEditStyle},
+    {IDC_PDF_DPI, ControlKind::Edit, "", 70, 30, 30, 13, kEditStyle},
+    {IDOK, ControlKind::DefPushButton, "OK", 154, 6, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 154, 23, 50, 14},
+    {IDC_STATIC, ControlKind::LText, "Page:", 8, 12, 58, 8, 0},
+    {IDC_PDF_PAGES, ControlKind::LText, "", 105, 12, 45, 8, 0},
+    {IDC_STATIC, ControlKind::LText, "Resolution (dpi):", 8, 32, 58, 8, 0},
+    {IDC_STATIC, ControlKind::LText, "72 to 1200", 105, 32, 45, 8, 0},
+};
+
 // File > Export: a format, a number form, the line ends and the header's two names.
 constexpr DialogControl kExportControls[] = {
     {IDC_STATIC, ControlKind::GroupBox, "Format", 7, 7, 90, 52, 0},
@@ -156,6 +168,7 @@ constexpr DialogTemplate kDialogs[] = {
      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN, 8, "MS Sans Serif",
      kPromptControls},
     {IDD_PROGRESS, "", 0, 0, 129, 92, WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 8, "MS Sans Serif", kProgressControls},
+    {IDD_PDF_PAGE, "Load PDF Page", 0, 0, 212, 52, kModalStyle, 8, "MS Sans Serif", kPdfPageControls},
     {IDD_EDIT_DATA, "Edit Data", 0, 0, 215, 269, kModalStyle, 8, "MS Sans Serif", kEditDataControls},
     {IDD_CHANGE_DATA, "Change Data", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kChangeDataControls},
     {IDD_EXPORT, "Export", 0, 0, 210, 121, kModalStyle, 8, "MS Sans Serif", kExportControls},

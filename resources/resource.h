@@ -24,6 +24,11 @@ inline constexpr UINT IDS_LOAD_BITMAP_FILTER = 23;
 // Follow Curve's settings dialog: a value outside its bounds.
 inline constexpr UINT IDS_FOLLOW_RANGE = 24;
 inline constexpr UINT IDS_FOLLOW_STEP = 25;
+// Pictures of other formats that cannot be read, and why.
+inline constexpr UINT IDS_PICTURE_DAMAGED = 26;
+inline constexpr UINT IDS_PDF_LOCKED = 27;
+inline constexpr UINT IDS_PDF_NO_SUCH_PAGE = 28;
+inline constexpr UINT IDS_PDF_PAGE_COUNT = 29;  // the PDF page dialog's "of N"
 
 // The program's own commands and status panes.
 inline constexpr UINT ID_AXIS_SETTINGS = 32768;
@@ -120,3 +125,8 @@ inline constexpr int IDC_FOLLOW_GAP = 126;
 inline constexpr int IDC_FOLLOW_SPACING = 127;
 inline constexpr int IDC_FOLLOW_BY_X = 128;
 inline constexpr int IDC_FOLLOW_XSTEP = 129;
+
+// The PDF page dialog.
+inline constexpr int IDC_PDF_PAGE = 130;
+inline constexpr int IDC_PDF_PAGES = 131;  // "of N"
+inline constexpr int IDC_PDF_DPI = 132;

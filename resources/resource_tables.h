@@ -18,6 +18,7 @@ inline constexpr UINT IDD_AXES = 105;
 // The view's calibration prompt and the colour map's progress window.
 inline constexpr UINT IDD_PROMPT = 101;
 inline constexpr UINT IDD_PROGRESS = 113;
+inline constexpr UINT IDD_PDF_PAGE = 120;
 // The table of points and the value editor of its Edit Value button.
 inline constexpr UINT IDD_EDIT_DATA = 106;
 inline constexpr UINT IDD_CHANGE_DATA = 108;

@@ -24,7 +24,15 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_DIB_TOO_LARGE, "DIB is too large"},
     {IDS_GRID_MISSING, "Cannot load GRID.VBX.\nPlease place the file on the path.\n"},
     {IDS_LOAD_BITMAP_FILTER,
-     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | All files (*.*) | *.*||"},
+     "All pictures (*.BMP, *.DIB, *.PCX, *.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) | "
+     "*.bmp;*.dib;*.pcx;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf | "
+     "Bitmap files (*.BMP, *.DIB) | *.bmp;*.dib | PCX files (*.PCX) | *.pcx | PNG files (*.PNG) | *.png | "
+     "JPEG files (*.JPG, *.JPEG) | *.jpg;*.jpeg | GIF files (*.GIF) | *.gif | TIFF files (*.TIF, *.TIFF) | "
+     "*.tif;*.tiff | WebP files (*.WEBP) | *.webp | PDF files (*.PDF) | *.pdf | All files (*.*) | *.*||"},
+    {IDS_PICTURE_DAMAGED, "Could not read the %1 picture.  The file is damaged or incomplete."},
+    {IDS_PDF_LOCKED, "Could not open the PDF file.  It is protected by a password."},
+    {IDS_PDF_NO_SUCH_PAGE, "The PDF file has no page %1."},
+    {IDS_PDF_PAGE_COUNT, "of %1"},
     {IDS_EXPORT_CSV_FILTER, "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||"},
     {IDS_EXPORT_TSV_FILTER, "Tab-Separated Files (*.tsv)|*.tsv|All Files (*.*)|*.*||"},
     {IDS_EXPORT_JSON_FILTER, "JSON Files (*.json)|*.json|All Files (*.*)|*.*||"},

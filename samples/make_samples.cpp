@@ -1,6 +1,7 @@
 // Draws the sample plots that ship with Scrivel: a linear plot, a log-axis plot, a slightly
-// rotated scan and two crossing curves, written as 8-bit BMP, 1-bit BMP and PCX files, each with
-// a text file giving the axis values and where the calibration points are.
+// rotated scan and two crossing curves, written as 8-bit BMP, 1-bit BMP and PCX files, and a colour
+// plot with a grey grid in today's formats (colour_plot.cpp), each with a text file giving the axis
+// values and where the calibration points are.
 //
 //   scrivel-make-samples OUTPUT_DIR
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_plot.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -280,6 +282,9 @@ int main(int argc, char** argv) {
                      "The blue curve is y = 50 + 30 sin(0.9x), the red one y = 50 + 30 cos(0.9x), both for x\n"
                      "from 0.3 to 9.7; they cross three times (try Follow Curve and Auto Line on them).\n");
   }
+
+  // A colour plot with a grey grid as BMP, PNG, JPEG and PDF.
+  ok &= WriteColourPlotSamples(dir);
 
   if (!ok) {
     std::fprintf(stderr, "scrivel-make-samples: could not write the samples to %s\n", argv[1]);

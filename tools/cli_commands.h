@@ -6,15 +6,15 @@
 
 #include "cli_common.h"
 
-inline constexpr std::string_view kInfoUsage = "PICTURE [--colormap]";
+inline constexpr std::string_view kInfoUsage = "PICTURE [--colormap] [--page N] [--dpi D]";
 int RunInfo(CliArgs args);
 
-inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp";
+inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp [--page N] [--dpi D]";
 int RunConvert(CliArgs args);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
-    " [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N]"
+    " [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N] [--page N] [--dpi D]"
     " (ACTION: --point, --centroid, --trace or --follow PX,PY; --follow's settings: [--tolerance N] [--gap N]"
     " [--spacing N | --xstep X]; --calibration FILE in place of the axes; several PICTUREs or FOLDERs need"
     " -o FOLDER)";

@@ -7,6 +7,7 @@
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/atomic_file.h"
+#include "platform/framework/number_text.h"
 
 std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error) {
   ParsedArgs parsed;
@@ -48,7 +49,36 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
-bool LoadPicture(CLumbraDoc& doc, const std::string& path) { return doc.LoadBitmapFile(path) != FALSE; }
+std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice) {
+  int number = 0;
+  if (name == "--page") {
+    if (!ParseInt16Strict(value, number) || number < 1) {
+      return "bad --page " + std::string(value) + ": want a page number from 1";
+    }
+    choice.page = number;
+  } else {
+    if (!ParseInt16Strict(value, number) || number < kMinPdfDpi || number > kMaxPdfDpi) {
+      return "bad --dpi " + std::string(value) + ": want a resolution from 72 to 1200";
+    }
+    choice.dpi = number;
+  }
+  return {};
+}
+
+std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice) {
+  for (const CliOption& option : kPdfOptions) {
+    const auto found = parsed.values.find(option.name);
+    if (found == parsed.values.end()) continue;
+    if (std::string error = ParsePdfOption(option.name, found->second, choice); !error.empty()) return error;
+  }
+  return {};
+}
+
+bool LoadPicture(CLumbraDoc& doc, const std::string& path, const PdfPageChoice& pdf) {
+  // The document's PDF question starts from these; without a window they stand as the answer.
+  doc.m_pdfPage = pdf;
+  return doc.LoadBitmapFile(path) != FALSE;
+}
 
 bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> bytes) {
   const int error =

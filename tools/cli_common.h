@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/picture_decoders.h"
 #include "platform/framework/user_prompt.h"
 
 class CLumbraDoc;
@@ -40,8 +41,20 @@ std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> opt
 // Prints "usage: scrivel-cli COMMAND USAGE (WHAT)" on standard error; returns kExitUsage.
 int UsageError(std::string_view command, std::string_view usage, std::string_view what);
 
-// Loads the picture at `path` into `doc` through the document's own loader.
-bool LoadPicture(CLumbraDoc& doc, const std::string& path);
+// The options every command takes for a PDF: which page (from 1) and the resolution (72..1200
+// dpi), as the window's PDF question asks them.
+inline constexpr CliOption kPdfOptions[] = {{"--page", true}, {"--dpi", true}};
+inline constexpr std::string_view kPdfUsage = "[--page N] [--dpi D]";
+
+// `value` for option `name` ("--page", "--dpi") into `choice`; empty on success, else what is
+// wrong, naming the option.
+std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice);
+// The same for what ParseArgs found of kPdfOptions.
+std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice);
+
+// Loads the picture at `path` into `doc` through the document's own loader; a PDF's page and
+// resolution are `pdf`.
+bool LoadPicture(CLumbraDoc& doc, const std::string& path, const PdfPageChoice& pdf = {});
 
 // Writes `bytes` to `path` as the window's Save does (WriteFileAtomically): a failed write leaves
 // any earlier file as it was, and links, FIFOs and devices stay what they are. false with a

@@ -29,6 +29,7 @@
 #include "document/file_text.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "image/quantize.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
 
@@ -67,6 +68,7 @@ struct DigitizeRequest {
   ExportNumbers numbers = ExportNumbers::kShortest;
   bool crlf = false;
   unsigned jobs = 0;  // 0: one per core
+  PdfPageChoice pdf;  // a PDF's page and resolution
 };
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -178,11 +180,16 @@ std::string ParseArgsInOrder(CliArgs args, bool digitize, DigitizeRequest& reque
                                      [&](const ClickOption& o) { return o.name == arg; });
     const bool isDigitizeOnly = std::find(std::begin(kDigitizeValueOptions), std::end(kDigitizeValueOptions), arg) !=
                                 std::end(kDigitizeValueOptions);
-    const bool known = arg == "-o" || isAxis || (digitize && (isClick || isDigitizeOnly));
+    const bool isPdf = arg == "--page" || arg == "--dpi";
+    const bool known = arg == "-o" || isAxis || isPdf || (digitize && (isClick || isDigitizeOnly));
     if (!known) return "unknown option " + arg;
     if (i + 1 == args.size()) return "missing value after " + arg;
     const std::string& value = args[++i];
 
+    if (isPdf) {
+      if (std::string bad = ParsePdfOption(arg, value, request.pdf); !bad.empty()) return bad;
+      continue;
+    }
     if (arg == "-o") {
       if (!request.output.empty()) return "-o given twice";
       if (value.empty()) return "empty file name after -o";
@@ -295,8 +302,9 @@ std::string NoColorMapReason(const CLumbraDoc& doc, const std::string& path) {
     return "scrivel-cli: " + path + " is an empty picture (" + std::to_string(width) + " x " + std::to_string(height) +
            " pixels); it has no pixels for a colour map";
   }
-  if (bits != 1 && bits != 4 && bits != 8) {
-    return "scrivel-cli: " + path + " has " + std::to_string(bits) + " bits per pixel; a colour map needs 1, 4 or 8";
+  if (bits != 1 && bits != 4 && bits != 8 && !InkQuantizer::SupportsDepth(bits)) {
+    return "scrivel-cli: " + path + " has " + std::to_string(bits) +
+           " bits per pixel; a colour map needs 1, 4, 8, 16, 24 or 32";
   }
   return "scrivel-cli: not enough memory for the colour map of " + path;
 }
@@ -374,7 +382,7 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
                      PictureOutcome& outcome) {
   MessageCapture capture(outcome.messages);
   CLumbraDoc doc;
-  if (!LoadPicture(doc, picture)) return;
+  if (!LoadPicture(doc, picture, request.pdf)) return;
   const LONG width = ImageWidth(doc.m_hDib);
   const LONG height = ImageHeight(doc.m_hDib);
   if (width == 0 || height == 0) {
@@ -647,7 +655,7 @@ int RunCalibrate(CliArgs args) {
   if (!request.pictures.empty()) {
     // The pixels are checked against the picture they were read from.
     CLumbraDoc doc;
-    if (!LoadPicture(doc, request.pictures[0])) return kExitFailed;
+    if (!LoadPicture(doc, request.pictures[0], request.pdf)) return kExitFailed;
     const std::string outside = OutsideMessage(request, calibration, ImageWidth(doc.m_hDib), ImageHeight(doc.m_hDib));
     if (!outside.empty()) return UsageError("calibrate", kCalibrateUsage, outside);
   }

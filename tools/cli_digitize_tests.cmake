@@ -29,9 +29,10 @@ scrivel_cli_test(digitize_24_bit_points_only ARGS digitize ${cli_corpus}/bmpsuit
   --origin 0,63=0,0 --xlimit 126,63=126 --ylimit 0,0=63 --point 26,13 EXIT 0 NO_STDERR STDOUT "26  50|")
 
 # Failures: bad arguments exit 2 with the argument named, a picture that cannot be used exits 1.
+# A true-colour picture gets its colour map through the quantizer: Centroid works on it.
 scrivel_cli_test(digitize_24_bit_centroid ARGS digitize ${cli_corpus}/bmpsuite/g/rgb24.bmp
-  --origin 0,63=0,0 --xlimit 126,63=126 --ylimit 0,0=63 --point 1,1 --centroid 26,13 EXIT 1 STDOUT ""
-  STDERR "rgb24\\.bmp has 24 bits per pixel; a colour map needs 1, 4 or 8\n$")
+  --origin 0,63=0,0 --xlimit 126,63=126 --ylimit 0,0=63 --point 1,1 --centroid 26,13 --centroid 100,40
+  EXIT 0 NO_STDERR STDOUT "1  62|26  50|100  23|")
 scrivel_cli_test(digitize_missing_picture_file ARGS digitize ${cli_work}/missing.bmp ${linear_axes} --point 1,1
   EXIT 1 STDOUT "" STDERR "Cannot find this file")
 scrivel_cli_test(digitize_output_not_writable ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 1,1
@@ -63,8 +64,9 @@ scrivel_cli_test(info_colormap_1_bit ARGS info ${cli_samples}/rotated.bmp --colo
   STDOUT "format: BMP|width: 640|height: 480|bits: 1|colors: 2|header: info|background: 1|")
 scrivel_cli_test(info_colormap_4_bit ARGS info ${cli_corpus}/bmpsuite/g/pal4.bmp --colormap EXIT 0
   STDOUT "format: BMP|width: 127|height: 64|bits: 4|colors: 12|header: info|background: 0|")
-scrivel_cli_test(info_colormap_24_bit ARGS info ${cli_corpus}/bmpsuite/g/rgb24.bmp --colormap EXIT 1
-  STDERR "has 24 bits per pixel; a colour map needs 1, 4 or 8")
+# The corpus's 24-bit picture is a colour gradient: many inks, at most 255.
+scrivel_cli_test(info_colormap_24_bit ARGS info ${cli_corpus}/bmpsuite/g/rgb24.bmp --colormap EXIT 0 NO_STDERR
+  STDOUT "format: BMP|width: 127|height: 64|bits: 24|colors: 0|header: info|background: 0|ink values: 129|")
 
 # An empty picture says so, rather than blaming memory.
 scrivel_cli_test(info_colormap_empty_picture ARGS info ${cli_corpus}/pcx/edge_height0_p8.pcx --colormap EXIT 1

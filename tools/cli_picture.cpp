@@ -35,15 +35,17 @@ std::string_view FormatOf(const std::string& path) {
 
 int RunInfo(CliArgs args) {
   std::string error;
-  static constexpr CliOption kOptions[] = {{"--colormap", false}};
+  static constexpr CliOption kOptions[] = {{"--colormap", false}, kPdfOptions[0], kPdfOptions[1]};
   const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
   if (!parsed) return UsageError("info", kInfoUsage, error);
   if (parsed->positional.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
   if (parsed->positional.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
   const std::string& path = parsed->positional[0];
+  PdfPageChoice pdf;
+  if (std::string bad = ParsePdfOptions(*parsed, pdf); !bad.empty()) return UsageError("info", kInfoUsage, bad);
 
   CLumbraDoc doc;
-  if (!LoadPicture(doc, path)) return kExitFailed;
+  if (!LoadPicture(doc, path, pdf)) return kExitFailed;
   const GlobalBlock& dib = doc.m_hDib;
   std::printf("format: %.*s\n", static_cast<int>(FormatOf(path).size()), FormatOf(path).data());
   std::printf("width: %d\n", static_cast<int>(ImageWidth(dib)));
@@ -59,12 +61,15 @@ int RunInfo(CliArgs args) {
       return kExitFailed;
     }
     std::printf("background: %u\n", static_cast<unsigned>(doc.m_byBackground));
+    // A true-colour picture's map: how many ink values its colours came down to.
+    if (const auto& colors = doc.m_pColorMap->Colors(); !colors.empty())
+      std::printf("ink values: %zu\n", colors.size() - 1);
   }
   return kExitOk;
 }
 
 int RunConvert(CliArgs args) {
-  static constexpr CliOption kOptions[] = {{"-o", true}};
+  static constexpr CliOption kOptions[] = {{"-o", true}, kPdfOptions[0], kPdfOptions[1]};
   std::string error;
   const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
   if (!parsed) return UsageError("convert", kConvertUsage, error);
@@ -74,8 +79,11 @@ int RunConvert(CliArgs args) {
   if (out == parsed->values.end() || out->second.empty())
     return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
 
+  PdfPageChoice pdf;
+  if (std::string bad = ParsePdfOptions(*parsed, pdf); !bad.empty()) return UsageError("convert", kConvertUsage, bad);
+
   CLumbraDoc doc;
-  if (!LoadPicture(doc, parsed->positional[0])) return kExitFailed;
+  if (!LoadPicture(doc, parsed->positional[0], pdf)) return kExitFailed;
   const std::vector<BYTE> file = BmpFileBytes(doc.m_hDib);
   if (file.empty()) {
     std::fprintf(stderr, "scrivel-cli: the picture is too large for a BMP file\n");

@@ -3,6 +3,7 @@
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
 #include "document/lumbra_doc.h"
+#include "image/qt/picture_decoder.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/user_prompt.h"
@@ -25,6 +26,7 @@ BOOL CLumbraApp::InitInstance() {
     return FALSE;
   }
 
+  InstallQtPictureDecoder();
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
       IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

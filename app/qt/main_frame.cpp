@@ -1,6 +1,10 @@
 #include "app/qt/main_frame.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/number_text.h"
@@ -8,7 +12,20 @@
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
 
-CMainFrame::CMainFrame() = default;
+namespace {
+
+// The first local file among the dropped items; empty when there is none.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() { setAcceptDrops(true); }
 
 CMainFrame::~CMainFrame() = default;
 
@@ -49,6 +66,34 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   CFrameWnd::closeEvent(event);
+}
+
+bool CMainFrame::AcceptsDrop(const QMimeData* mime) const {
+  const auto* doc = dynamic_cast<const CLumbraDoc*>(GetActiveDocument());
+  return doc != nullptr && !doc->IsBuildingColorMap() && !DroppedFile(mime).isEmpty();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (AcceptsDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (AcceptsDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  if (!AcceptsDrop(event->mimeData())) return;
+  event->acceptProposedAction();
+  const std::string path = DroppedFile(event->mimeData()).toStdString();
+  // The drag's source waits for the drop to end: the load, with its questions, runs after it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, path] {
+        if (auto* doc = dynamic_cast<CLumbraDoc*>(GetActiveDocument()); doc != nullptr && !doc->IsBuildingColorMap()) {
+          doc->LoadBitmapFile(path);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool CMainFrame::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

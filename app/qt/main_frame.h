@@ -1,6 +1,8 @@
 #pragma once
 // The main window: toolbar and status bar from the program's tables, the coordinate panes, and
-// the palette messages.
+// the palette messages; pictures dropped on it.
+
+#include <QMimeData>
 
 #include "platform/qt/control_bars.h"
 #include "platform/qt/frame_wnd.h"
@@ -30,4 +32,12 @@ class CMainFrame : public CFrameWnd, public IPositionDisplay {
   int OnCreate() override;
   // Refused while the colour map is built: the build reads the document's picture.
   void closeEvent(QCloseEvent* event) override;
+  // A picture file dropped anywhere on the window is loaded as Load Bitmap loads it (the same
+  // save question and messages); refused while Load Bitmap is, during the colour map's build.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  bool AcceptsDrop(const QMimeData* mime) const;
 };

@@ -47,6 +47,13 @@ void DDX_Text(CDataExchange* pDX, int id, std::int16_t& value) {
   value = static_cast<std::int16_t>(parsed);
 }
 
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) {
+  if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
+  AfxMessageBox(
+      FormatString2(LoadStringResource(AFX_IDP_PARSE_INT_RANGE), std::to_string(minValue), std::to_string(maxValue)));
+  pDX->Fail();
+}
+
 void DDX_Check(CDataExchange* pDX, int id, BOOL& value) {
   pDX->PrepareCtrl(id);
   if (pDX->m_bSaveAndValidate) {

@@ -52,6 +52,9 @@ void DDX_Text(CDataExchange* pDX, int id, double& value);
 // -32768..32767 ("Please enter an integer." otherwise).
 void DDX_Text(CDataExchange* pDX, int id, std::int16_t& value);
 void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
+// After DDX_Text of the same field: minValue..maxValue ("Please enter an integer between %1 and
+// %2." otherwise). Checks only when reading the controls.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue);
 
 // Runs `exchange` in the given direction. FALSE when a field failed validation: the user has
 // been told and the focus is on that field; fields after it were not read.

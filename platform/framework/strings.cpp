@@ -22,6 +22,7 @@ constexpr StringResource kFrameworkStrings[] = {
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_REAL, "Please enter a number."},
+    {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
     {AFX_IDP_FILE_NOT_FOUND,
      "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     {AFX_IDP_FILE_ACCESS_DENIED_READ, "Unable to read from %1, it is opened by someone else."},
@@ -44,6 +45,19 @@ std::string_view Find(std::span<const StringResource> table, UINT id) {
 std::string_view LoadStringResource(UINT id) {
   std::string_view text = Find(ProgramStringTable(), id);
   return text.empty() ? Find(kFrameworkStrings, id) : text;
+}
+
+std::string FormatString2(std::string_view format, std::string_view arg1, std::string_view arg2) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
+      out.append(format[i + 1] == '1' ? arg1 : arg2);
+      ++i;
+    } else {
+      out.push_back(format[i]);
+    }
+  }
+  return out;
 }
 
 std::string FormatString1(std::string_view format, std::string_view arg) {

@@ -32,6 +32,7 @@ inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 inline constexpr UINT AFX_IDP_PARSE_INT = 61712;
 inline constexpr UINT AFX_IDP_PARSE_REAL = 61713;
+inline constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714;
 inline constexpr UINT AFX_IDP_FILE_NOT_FOUND = 61728;
 inline constexpr UINT AFX_IDP_FILE_ACCESS_DENIED_READ = 61729;
 inline constexpr UINT AFX_IDP_FILE_GENERIC_READ = 61730;
@@ -50,6 +51,8 @@ std::span<const StringResource> ProgramStringTable();
 // `format` with every "%1" replaced by `arg`.
 std::string FormatString1(std::string_view format, std::string_view arg);
 std::string AfxFormatString1(UINT id, std::string_view arg);
+// `format` with every "%1" replaced by `arg1` and every "%2" by `arg2`.
+std::string FormatString2(std::string_view format, std::string_view arg1, std::string_view arg2);
 
 // Upper case over the program's character set: ASCII letters and the accented Latin-1 letters
 // (UTF-8 encoded); every other byte stays as it is.

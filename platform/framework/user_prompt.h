@@ -90,6 +90,10 @@ class IUserPrompt {
   // Edit > Data: shows the table for editing. TRUE when the user confirmed: both lists then hold
   // the edited table. FALSE when cancelled (and without an editor): the lists are untouched.
   virtual BOOL EditDataTable(CDoubleArray* /*pXValues*/, CDoubleArray* /*pYValues*/) { return FALSE; }
+  // Which page of a PDF of nPages pages to load (1..nPages) and at what resolution (72..1200
+  // dpi), starting from the values given. TRUE with the user's answer; FALSE when cancelled,
+  // with both unchanged. Without a dialog the values given stand, as if confirmed.
+  virtual BOOL AskPdfPage(int /*nPages*/, int& /*nPage*/, int& /*nDpi*/) { return TRUE; }
 };
 
 // The prompt in force; never null. Without an installed one, messages go to standard error and

@@ -345,21 +345,25 @@ class ViewTest : public QObject {
     QCOMPARE(pane(ID_INDICATOR_Y), QStringLiteral("Y: 0.00000000"));
   }
 
-  void aPictureWithoutAColourMapLeavesTheModeOff() {
+  // A true-colour picture gets its colour map through the quantizer: the mode goes on, and the
+  // progress window is gone afterwards.
+  void aTrueColourPictureGetsItsColourMap() {
     StartedProgram program;
     PalettePicture picture = BlankPicture(200, 150);
     picture.bits = 24;
     picture.table.clear();
     picture.FillRect(0, 0, 199, 149, 255);
+    picture.FillRect(50, 50, 60, 60, 0);
     QVERIFY(LoadAndCalibrate(program, picture, QStringLiteral("true-colour.bmp")));
     SwitchMode(program, ID_MODE_AUTOLINE, IDYES);
-    QVERIFY(!program.document().HasColorMap());
-    QVERIFY(!program.IsChecked(ID_MODE_AUTOLINE));
+    QVERIFY(program.document().HasColorMap());
+    QVERIFY(program.IsChecked(ID_MODE_AUTOLINE));
+    QCOMPARE(program.document().m_pColorMap->Colors().size(), std::size_t{2});  // white paper, one black ink
     for (QWidget* top : QApplication::topLevelWidgets())
       QVERIFY2(top->objectName() != QStringLiteral("progress") || !top->isVisible(), "the progress window stayed");
   }
 
-  void loadBitmapOffersThreeFiltersAndRemembersThePath() {
+  void loadBitmapOffersAFilterPerFormatAndRemembersThePath() {
     StartedProgram program;
     const QString path = program.tempPath(QStringLiteral("plot.bmp"));
     QVERIFY(WritePicture(BlankPicture(50, 40), path));
@@ -382,11 +386,16 @@ class ViewTest : public QObject {
     }
     QVERIFY(!program.document().m_hDib);
     QCOMPARE(VisiblePrompts(), 0);
-    QCOMPARE(filters.size(), 3);
-    QVERIFY(filters[0].startsWith(QStringLiteral("Bitmap files (*.BMP, *.DIB) (")));
-    QVERIFY(filters[0].contains(QStringLiteral("*.bmp *.dib")));
-    QVERIFY(filters[1].startsWith(QStringLiteral("PCX files (*.PCX) (*.pcx")));
-    QVERIFY(filters[2].startsWith(QStringLiteral("All files (*.*) (")));
+    QCOMPARE(filters.size(), 10);
+    QVERIFY(filters[0].startsWith(QStringLiteral("All pictures (")));
+    QVERIFY(
+        filters[0].contains(QStringLiteral("*.bmp *.dib *.pcx *.png *.jpg *.jpeg *.gif *.tif *.tiff *.webp *.pdf")));
+    QVERIFY(filters[1].startsWith(QStringLiteral("Bitmap files (*.BMP, *.DIB) (")));
+    QVERIFY(filters[1].contains(QStringLiteral("*.bmp *.dib")));
+    QVERIFY(filters[2].startsWith(QStringLiteral("PCX files (*.PCX) (*.pcx")));
+    QVERIFY(filters[3].startsWith(QStringLiteral("PNG files (*.PNG) (*.png")));
+    QVERIFY(filters[8].startsWith(QStringLiteral("PDF files (*.PDF) (*.pdf")));
+    QVERIFY(filters[9].startsWith(QStringLiteral("All files (*.*) (")));
 
     AfxAddToRecentFileList("/elsewhere/older.bmp");
     {

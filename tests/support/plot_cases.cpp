@@ -70,7 +70,7 @@ class Painter {
   }
 
   // The picture through `palette`: exact colours get their entry, others the nearest.
-  std::vector<BYTE> Quantize(const std::vector<RgbColor>& palette) const {
+  std::vector<BYTE> Quantize(const std::vector<CurveRgb>& palette) const {
     std::vector<BYTE> values(pixels_.size());
     std::map<std::uint32_t, BYTE> cache;
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
@@ -111,14 +111,14 @@ class Painter {
   std::vector<Colour> pixels_;
 };
 
-RgbColor Rgb(Colour c) {
+CurveRgb Rgb(Colour c) {
   return {static_cast<BYTE>(std::lround(c.r)), static_cast<BYTE>(std::lround(c.g)),
           static_cast<BYTE>(std::lround(c.b))};
 }
 
 // White, the plain inks, and `levels` blends of each ink with white for antialiased pictures.
-std::vector<RgbColor> BlendPalette(int levels) {
-  std::vector<RgbColor> palette = {Rgb(kWhite), Rgb(kBlack), Rgb(kBlue), Rgb(kRed), Rgb(kGrey)};
+std::vector<CurveRgb> BlendPalette(int levels) {
+  std::vector<CurveRgb> palette = {Rgb(kWhite), Rgb(kBlack), Rgb(kBlue), Rgb(kRed), Rgb(kGrey)};
   for (Colour ink : {kBlack, kBlue, kRed}) {
     for (int i = 1; i < levels; ++i) {
       const double a = static_cast<double>(i) / levels;
@@ -129,8 +129,8 @@ std::vector<RgbColor> BlendPalette(int levels) {
 }
 
 // The 216 colours of a 6-level cube and 40 further greys: a common fixed 256-colour palette.
-std::vector<RgbColor> CubePalette() {
-  std::vector<RgbColor> palette = {{255, 255, 255}};
+std::vector<CurveRgb> CubePalette() {
+  std::vector<CurveRgb> palette = {{255, 255, 255}};
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b)
@@ -213,7 +213,7 @@ struct Builder {
     }
     return dashes;
   }
-  PlotCase Finish(const std::vector<RgbColor>& palette, std::vector<PixelPosition> truth, PixelPosition clickAt) {
+  PlotCase Finish(const std::vector<CurveRgb>& palette, std::vector<PixelPosition> truth, PixelPosition clickAt) {
     c.palette = palette;
     c.values = painter.Quantize(palette);
     c.truth = std::move(truth);

@@ -17,7 +17,7 @@ struct PlotCase {
   std::string name;
   int width = 640;
   int height = 480;
-  std::vector<RgbColor> palette;  // index 0 the background white
+  std::vector<CurveRgb> palette;  // index 0 the background white
   std::vector<BYTE> values;       // width * height, top row first
   // Calibration: exact pixel positions of the three points and their plot values.
   PlotFrame frame;

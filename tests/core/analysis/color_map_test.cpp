@@ -159,7 +159,11 @@ void InstallPattern(CLumbraDoc& doc, unsigned bits) { InstallPicture(doc, MakeDi
 
 const RefusedCase kRefusedCases[] = {
     {"no_picture", [](CLumbraDoc&) {}},
-    {"depth24", [](CLumbraDoc& doc) { InstallPattern(doc, 24); }},
+    {"depth24_bitfields",
+     [](CLumbraDoc& doc) {
+       InstallPattern(doc, 24);
+       doc.m_hDib.data()[16] = 3;  // colour masks: rows the quantizer does not read
+     }},
     {"compressed_rows",
      [](CLumbraDoc& doc) {
        InstallPattern(doc, 8);

@@ -30,7 +30,7 @@ class FollowCurveDocTest : public testing::Test {
     PalettePicture picture;
     picture.width = c.width;
     picture.height = c.height;
-    for (RgbColor e : c.palette) picture.table.push_back(RGB(e.r, e.g, e.b));
+    for (CurveRgb e : c.palette) picture.table.push_back(RGB(e.r, e.g, e.b));
     picture.values = c.values;
     doc.DeleteContents();
     doc.m_hDib = MakePaletteDib(picture);
@@ -66,7 +66,7 @@ TEST_F(FollowCurveDocTest, AddsTheTracedPointsInPlotCoordinatesAsOneBatch) {
 
   // The same points as the tracer gives for the document's map, converted from their sub-pixel
   // positions; each marker at the nearest pixel.
-  std::vector<RgbColor> palette;
+  std::vector<CurveRgb> palette;
   for (const PALETTEENTRY& e : doc.m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
   const CColorMap& colorMap = *doc.m_pColorMap;
   std::vector<const BYTE*> rows;

@@ -339,7 +339,8 @@ TEST_F(LoaderTest, UnreadablePictureAsksNoSaveQuestion) {
   ExpectDocumentUnchanged();
 }
 
-TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
+// "All pictures" first, the three filters of old among one per format, "All files" last.
+TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithAFilterPerFormat) {
   const std::string path = Place("bmpsuite/g/pal4.bmp", "chosen.bmp");
   prompt_.fileNames = {std::nullopt, path};
   CCmdUI state(ID_LOAD_BITMAP);
@@ -356,9 +357,18 @@ TEST_F(LoaderTest, LoadBitmapCommandAsksForAFileWithTheThreeFilters) {
   EXPECT_TRUE(request.hideReadOnly);
   EXPECT_EQ(request.title, "");
   EXPECT_EQ(request.proposedName, "");
-  EXPECT_EQ(request.filters, (std::vector<FileFilter>{{"Bitmap files (*.BMP, *.DIB) ", "*.bmp;*.dib"},
-                                                      {" PCX files (*.PCX) ", "*.pcx"},
-                                                      {" All files (*.*) ", "*.*"}}));
+  EXPECT_EQ(request.filters,
+            (std::vector<FileFilter>{{"All pictures (*.BMP, *.DIB, *.PCX, *.PNG, *.JPG, *.GIF, *.TIF, *.WEBP, *.PDF) ",
+                                      "*.bmp;*.dib;*.pcx;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.webp;*.pdf"},
+                                     {" Bitmap files (*.BMP, *.DIB) ", "*.bmp;*.dib"},
+                                     {" PCX files (*.PCX) ", "*.pcx"},
+                                     {" PNG files (*.PNG) ", "*.png"},
+                                     {" JPEG files (*.JPG, *.JPEG) ", "*.jpg;*.jpeg"},
+                                     {" GIF files (*.GIF) ", "*.gif"},
+                                     {" TIFF files (*.TIF, *.TIFF) ", "*.tif;*.tiff"},
+                                     {" WebP files (*.WEBP) ", "*.webp"},
+                                     {" PDF files (*.PDF) ", "*.pdf"},
+                                     {" All files (*.*) ", "*.*"}}));
 
   doc_.OnLoadBitmap();
   EXPECT_EQ(doc_.m_sizeDib, CSize(127, 64));

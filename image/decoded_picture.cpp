@@ -1,0 +1,39 @@
+#include "image/decoded_picture.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "image/file_bytes.h"
+
+DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, DecodedFormat format,
+                               PdfPageChoice& choice, const PdfPageQuestion& ask) {
+  DecodedRead read;
+  IPictureDecoder* decoder = PictureDecoder();
+  if (decoder == nullptr) {
+    read.picture = DibResult::Fail(ReadFault::kUnsupported);
+    return read;
+  }
+  // The decoders take the file whole; what it claims inside is checked before decoding.
+  std::vector<BYTE> bytes;
+  FileBytes source(file, sniffed);
+  source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
+
+  if (format == DecodedFormat::kPdf) {
+    const PdfInfo info = decoder->InspectPdf(bytes);
+    if (info.fault != ReadFault::kNone) {
+      read.picture = DibResult::Fail(info.fault);
+      return read;
+    }
+    PdfPageChoice asked = choice;
+    if (ask && !ask(info.pages, asked)) {
+      read.cancelled = true;
+      read.picture = DibResult::Fail(ReadFault::kNone);
+      return read;
+    }
+    choice = asked;
+  }
+  read.picture = decoder->DecodePicture(bytes, choice);
+  if (!read.picture.dib && read.picture.fault == ReadFault::kNone) read.picture.fault = ReadFault::kUndecodable;
+  return read;
+}

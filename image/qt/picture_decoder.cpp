@@ -1,0 +1,230 @@
+#include "image/qt/picture_decoder.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/picture_signature.h"
+#include "image/pixel_buffer.h"
+
+namespace {
+
+// The bytes as Qt sees them, without a copy; `file` must outlive the result.
+QByteArray Raw(std::span<const BYTE> file) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+}
+
+bool SideAllowed(long long side) { return side >= 0 && side <= kMaxDibSide; }
+
+// Transparent parts over white paper: a colour of `alpha` 0..255 blended with white.
+BYTE OverWhite(int channel, int alpha) {
+  return static_cast<BYTE>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+RgbColor ColorOverWhite(QRgb c) {
+  const int a = qAlpha(c);
+  return {OverWhite(qRed(c), a), OverWhite(qGreen(c), a), OverWhite(qBlue(c), a)};
+}
+
+DibResult FromIndexed(const QImage& image) {
+  const QImage indexed =
+      image.format() == QImage::Format_Indexed8 ? image : image.convertToFormat(QImage::Format_Indexed8);
+  if (indexed.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  std::vector<RgbColor> palette;
+  const QList<QRgb> table = indexed.colorTable();
+  for (const QRgb c : table) palette.push_back(ColorOverWhite(c));
+  if (palette.size() > 256) palette.resize(256);
+  const PixelBuffer buffer{PixelFormat::kIndexed8,
+                           indexed.width(),
+                           indexed.height(),
+                           static_cast<std::size_t>(indexed.bytesPerLine()),
+                           std::span<const BYTE>(indexed.constBits(), static_cast<std::size_t>(indexed.sizeInBytes())),
+                           std::move(palette)};
+  return BlockFromPixels(buffer);
+}
+
+DibResult FromGrey(const QImage& image) {
+  const QImage grey =
+      image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
+  if (grey.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  const PixelBuffer buffer{PixelFormat::kGrey8,
+                           grey.width(),
+                           grey.height(),
+                           static_cast<std::size_t>(grey.bytesPerLine()),
+                           std::span<const BYTE>(grey.constBits(), static_cast<std::size_t>(grey.sizeInBytes())),
+                           {}};
+  return BlockFromPixels(buffer);
+}
+
+DibResult FromTrueColor(const QImage& image) {
+  // 32-bit pixels go into the block as they are, with one copy; transparent parts are first laid
+  // on white, by hand (painting needs no display, but this needs nothing at all).
+  QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  if (pixels.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  if (image.hasAlphaChannel()) {
+    for (int y = 0; y < pixels.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      for (int x = 0; x < pixels.width(); ++x) {
+        const RgbColor c = ColorOverWhite(row[x]);
+        row[x] = qRgb(c.red, c.green, c.blue);
+      }
+    }
+  }
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as blue, green, red, unused");
+  const PixelBuffer buffer{PixelFormat::kBgrx32,
+                           pixels.width(),
+                           pixels.height(),
+                           static_cast<std::size_t>(pixels.bytesPerLine()),
+                           std::span<const BYTE>(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes())),
+                           {}};
+  return BlockFromPixels(buffer);
+}
+
+// The block of a decoded image: its colour table kept, grey as grey, the rest true colour.
+DibResult FromImage(const QImage& image) {
+  switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+      return FromIndexed(image);
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+      return FromGrey(image);
+    default:
+      return FromTrueColor(image);
+  }
+}
+
+const char* QtFormatName(DecodedFormat format) {
+  switch (format) {
+    case DecodedFormat::kPng:
+      return "png";
+    case DecodedFormat::kJpeg:
+      return "jpeg";
+    case DecodedFormat::kGif:
+      return "gif";
+    case DecodedFormat::kTiff:
+      return "tiff";
+    case DecodedFormat::kWebp:
+      return "webp";
+    case DecodedFormat::kPdf:
+      break;
+  }
+  return "";
+}
+
+DibResult DecodeImage(std::span<const BYTE> file, DecodedFormat format) {
+  QByteArray raw = Raw(file);
+  QBuffer device(&raw);
+  if (!device.open(QIODevice::ReadOnly)) return DibResult::Fail(ReadFault::kReadError);
+  QImageReader reader(&device, QtFormatName(format));
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(true);  // a photo of a page stands the way it was taken
+  if (!reader.canRead()) return DibResult::Fail(ReadFault::kUndecodable);
+  // The header's claim is judged before the decoder allocates anything of its size.
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && (!SideAllowed(claimed.width()) || !SideAllowed(claimed.height()))) {
+    return DibResult::Fail(ReadFault::kTooLarge);
+  }
+  QImage image;
+  const bool read = reader.read(&image);
+  if (!read || image.isNull()) return DibResult::Fail(ReadFault::kUndecodable);
+  if (!SideAllowed(image.width()) || !SideAllowed(image.height())) return DibResult::Fail(ReadFault::kTooLarge);
+  return FromImage(image);
+}
+
+struct OpenedPdf {
+  std::unique_ptr<Poppler::Document> document;
+  ReadFault fault = ReadFault::kNone;
+};
+
+OpenedPdf OpenPdf(const QByteArray& raw) {
+  OpenedPdf pdf;
+  pdf.document = Poppler::Document::loadFromData(raw);
+  if (!pdf.document) {
+    pdf.fault = ReadFault::kUndecodable;
+  } else if (pdf.document->isLocked()) {
+    pdf.fault = ReadFault::kLocked;
+    pdf.document.reset();
+  } else if (pdf.document->numPages() <= 0) {
+    pdf.fault = ReadFault::kUndecodable;
+    pdf.document.reset();
+  }
+  return pdf;
+}
+
+// Poppler's own rule for the size of a rendered page: the points at dpi / 72, to the nearest
+// pixel (a page of 154 x 116 points is 642 x 483 pixels at 300 dpi).
+PageSize PixelsOf(const Poppler::Page& page, int dpi) {
+  const QSizeF points = page.pageSizeF();
+  const auto side = [dpi](double pt) { return std::llround(std::max(pt, 0.0) * dpi / 72.0); };
+  return {side(points.width()), side(points.height())};
+}
+
+DibResult DecodePdfPage(std::span<const BYTE> file, const PdfPageChoice& choice) {
+  if (choice.dpi < kMinPdfDpi || choice.dpi > kMaxPdfDpi) return DibResult::Fail(ReadFault::kBadHeader);
+  const QByteArray raw = Raw(file);
+  OpenedPdf pdf = OpenPdf(raw);
+  if (!pdf.document) return DibResult::Fail(pdf.fault);
+  if (choice.page < 1 || choice.page > pdf.document->numPages()) return DibResult::Fail(ReadFault::kNoSuchPage);
+  const std::unique_ptr<Poppler::Page> page = pdf.document->page(choice.page - 1);
+  if (!page) return DibResult::Fail(ReadFault::kUndecodable);
+  const PageSize size = PixelsOf(*page, choice.dpi);
+  if (!SideAllowed(size.width) || !SideAllowed(size.height)) return DibResult::Fail(ReadFault::kTooLarge);
+  // Antialiased, as a screenshot of the plot would be: the colour map's tolerance takes the light
+  // fringe away, and the ink left is centred on the line where the vector drawing has it; thin
+  // lines are kept solid rather than faded below that tolerance.
+  pdf.document->setRenderHint(Poppler::Document::Antialiasing, true);
+  pdf.document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+  pdf.document->setRenderHint(Poppler::Document::ThinLineSolid, true);
+  const QImage image = page->renderToImage(choice.dpi, choice.dpi);
+  if (image.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  return FromImage(image);
+}
+
+}  // namespace
+
+PdfInfo InspectPdf(std::span<const BYTE> file) {
+  const QByteArray raw = Raw(file);
+  const OpenedPdf pdf = OpenPdf(raw);
+  if (!pdf.document) return {0, pdf.fault};
+  return {pdf.document->numPages(), ReadFault::kNone};
+}
+
+PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi) {
+  const QByteArray raw = Raw(file);
+  const OpenedPdf pdf = OpenPdf(raw);
+  if (!pdf.document || page < 1 || page > pdf.document->numPages()) return {};
+  const std::unique_ptr<Poppler::Page> p = pdf.document->page(page - 1);
+  return p ? PixelsOf(*p, dpi) : PageSize{};
+}
+
+DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) {
+  const std::optional<DecodedFormat> format = SniffDecodedFormat(file.first(std::min(file.size(), kSignatureBytes)));
+  if (!format) return DibResult::Fail(ReadFault::kUndecodable);
+  if (*format == DecodedFormat::kPdf) return DecodePdfPage(file, choice);
+  return DecodeImage(file, *format);
+}
+
+void InstallQtPictureDecoder() {
+  // Qt's own allocation guard (256 MB) would refuse pictures that the block holds; ours is the side
+  // limit checked before decoding, so Qt's is set, once (it is global, and batches decode on
+  // several threads), to what the largest picture needs at 4 bytes a pixel.
+  QImageReader::setAllocationLimit(static_cast<int>(std::int64_t{kMaxDibSide} * kMaxDibSide * 4 / (1024 * 1024) + 1));
+  // Poppler's complaints about a broken file would reach standard error; the loader's message
+  // says what the user needs to know.
+  Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+  static QtPictureDecoder decoder;
+  SetPictureDecoder(&decoder);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Pictures in the formats of today's sources (PNG, JPEG, GIF, TIFF, WebP, and pages of PDF files),
+// decoded by Qt's image readers and Poppler into the packed block that the rest of the program
+// uses. Needs Qt Gui but no window: both the program and scrivel-cli use it. The picture's size is
+// checked against the block's limit before anything of its size is decoded or rendered.
+
+#include <span>
+
+#include "image/picture_decoders.h"
+#include "image/read_fault.h"
+#include "platform/framework/types.h"
+
+PdfInfo InspectPdf(std::span<const BYTE> file);
+
+// The pixel size a page renders to at `dpi`; {0, 0} when the file or page cannot be read.
+struct PageSize {
+  long long width = 0;
+  long long height = 0;
+};
+PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi);
+
+// A whole picture file, of a format SniffDecodedFormat tells; for a PDF the chosen page rendered
+// at the chosen resolution (a dpi outside 72..1200 is refused as kBadHeader). GIF gives its first
+// frame, TIFF its first page; transparent pixels are shown on white, as on paper.
+DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice = {});
+
+// The decoder above for the core's loader (image/picture_decoders.h).
+class QtPictureDecoder final : public IPictureDecoder {
+ public:
+  PdfInfo InspectPdf(std::span<const BYTE> file) override { return ::InspectPdf(file); }
+  DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) override {
+    return ::DecodePicture(file, choice);
+  }
+};
+
+// Installs one QtPictureDecoder for the rest of the program's run.
+void InstallQtPictureDecoder();

@@ -1,0 +1,309 @@
+// The decoders of other picture formats: each format into the block it should give, transparent
+// parts on white, PDF pages at a resolution, and the refusals (not a picture, cut off, a header
+// claiming a size beyond the limit, a broken or locked PDF) before anything of the size is made.
+
+#include "image/qt/picture_decoder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+#include <cstdint>
+#include <vector>
+
+#include "image/dib.h"
+#include "view/dib_pixels.h"
+
+Q_DECLARE_METATYPE(ReadFault)
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes ToBytes(const QByteArray& a) { return Bytes(a.begin(), a.end()); }
+
+Bytes Encode(const QImage& image, const char* format, int quality = -1, int compression = -1) {
+  QByteArray out;
+  QBuffer device(&out);
+  device.open(QIODevice::WriteOnly);
+  QImageWriter writer(&device, format);
+  if (quality >= 0) writer.setQuality(quality);
+  if (compression >= 0) writer.setCompression(compression);
+  if (!writer.write(image)) qFatal("cannot write %s: %s", format, qPrintable(writer.errorString()));
+  return ToBytes(out);
+}
+
+// A picture with a white background, a red bar and a blue block, 24 x 16.
+QImage Plot() {
+  QImage image(24, 16, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  for (int x = 2; x < 22; ++x) image.setPixelColor(x, 4, QColor(200, 0, 0));
+  for (int y = 9; y < 14; ++y)
+    for (int x = 10; x < 16; ++x) image.setPixelColor(x, y, QColor(0, 0, 180));
+  return image;
+}
+
+// A GIF of 4 x 2 pixels in two frames; the first frame uses colours 0 and 1, the second 2 and 3.
+// Codes are written 3 bits wide, a clear code after every second pixel, so that the LZW table
+// never grows past what 3 bits hold.
+Bytes TwoFrameGif() {
+  Bytes g = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0, 0xF1, 0, 0};  // global table of 4 colours
+  const BYTE table[] = {255, 255, 255, 200, 0, 0, 0, 0, 180, 0, 160, 0};
+  g.insert(g.end(), std::begin(table), std::end(table));
+  const auto frame = [&g](BYTE a, BYTE b) {
+    const BYTE descriptor[] = {0x2C, 0, 0, 0, 0, 4, 0, 2, 0, 0};
+    g.insert(g.end(), std::begin(descriptor), std::end(descriptor));
+    g.push_back(2);  // minimum code size
+    const std::vector<unsigned> codes = {4, a, b, 4, b, a, 4, a, a, 4, b, b, 5};
+    Bytes data;
+    unsigned acc = 0;
+    int bits = 0;
+    for (const unsigned code : codes) {
+      acc |= code << bits;
+      bits += 3;
+      while (bits >= 8) {
+        data.push_back(static_cast<BYTE>(acc & 0xFF));
+        acc >>= 8;
+        bits -= 8;
+      }
+    }
+    if (bits > 0) data.push_back(static_cast<BYTE>(acc));
+    g.push_back(static_cast<BYTE>(data.size()));
+    g.insert(g.end(), data.begin(), data.end());
+    g.push_back(0);
+  };
+  frame(0, 1);
+  frame(2, 3);
+  g.push_back(0x3B);
+  return g;
+}
+
+// A one-page PDF of `widthPt` x `heightPt` points with a black square of 20 points at (10, 10).
+Bytes VectorPdf(double widthPt, double heightPt) {
+  QByteArray out;
+  QBuffer device(&out);
+  device.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&device);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(widthPt, heightPt), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.fillRect(QRectF(10, 10, 20, 20), Qt::black);
+    writer.newPage();
+    painter.fillRect(QRectF(0, 0, 5, 5), Qt::black);
+  }
+  return ToBytes(out);
+}
+
+Bytes AsBytes(const char* text) { return Bytes(text, text + std::strlen(text)); }
+
+// A PDF whose standard security handler refuses the empty password.
+Bytes LockedPdf() {
+  const QByteArray u(32, 'u');
+  const QByteArray o(32, 'o');
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<qsizetype> offsets;
+  const auto object = [&](const QByteArray& body) {
+    offsets.append(pdf.size());
+    pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+  object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P -4 >>");
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (const qsizetype at : offsets) pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  pdf +=
+      "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [<00112233445566778899aabbccddeeff> "
+      "<00112233445566778899aabbccddeeff>] >>\nstartxref\n" +
+      QByteArray::number(xref) + "\n%%EOF\n";
+  return ToBytes(pdf);
+}
+
+// A JPEG whose frame header claims `width` x `height`.
+Bytes JpegClaiming(int width, int height) {
+  Bytes jpeg = Encode(Plot(), "jpeg", 75);
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<BYTE>(height >> 8);
+      jpeg[i + 6] = static_cast<BYTE>(height);
+      jpeg[i + 7] = static_cast<BYTE>(width >> 8);
+      jpeg[i + 8] = static_cast<BYTE>(width);
+      return jpeg;
+    }
+  }
+  qFatal("no frame header");
+}
+
+std::vector<std::uint32_t> Shown(const GlobalBlock& dib) {
+  const int w = ImageWidth(dib);
+  const int h = ImageHeight(dib);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (!DibToRgb32(dib, 0, 0, w, h, out.data(), static_cast<std::size_t>(w))) out.clear();
+  return out;
+}
+
+int Distance(std::uint32_t a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+}  // namespace
+
+class PictureDecoderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachFormatGivesItsBlock_data();
+  void eachFormatGivesItsBlock();
+  void gifGivesItsFirstFrame();
+  void transparentPartsAreWhite();
+  void pdfPageAtTheChosenResolution();
+  void refusals_data();
+  void refusals();
+  void lockedPdfSaysSo();
+};
+
+void PictureDecoderTest::eachFormatGivesItsBlock_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("bits");
+  QTest::addColumn<int>("tolerance");  // per pixel, summed over the channels
+  const QImage plot = Plot();
+  const auto row = [](const char* name, const Bytes& b, int bits, int tolerance) {
+    QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())) << bits
+                        << tolerance;
+  };
+  row("png_true_colour", Encode(plot, "png"), 24, 0);
+  row("png_palette", Encode(plot.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "png"), 4, 0);
+  row("png_grey", Encode(plot.convertToFormat(QImage::Format_Grayscale8), "png"), 8, 0);
+  row("jpeg_quality_75", Encode(plot, "jpeg", 75), 24, 120);
+  row("tiff_true_colour", Encode(plot, "tiff"), 24, 0);
+  row("tiff_one_bit_fax", Encode(plot.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), "tiff", -1, 1), 1, 0);
+  row("webp_lossless", Encode(plot, "webp", 100), 24, 0);
+}
+
+// Lossless formats give exactly the pixels written; palette and grey pictures keep their kind.
+void PictureDecoderTest::eachFormatGivesItsBlock() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, bits);
+  QFETCH(int, tolerance);
+  const Bytes bytes = ToBytes(file);
+  const DibResult result = DecodePicture(bytes);
+  QCOMPARE(result.fault, ReadFault::kNone);
+  QCOMPARE(int(BitCount(result.dib)), bits);
+  QCOMPARE(ImageWidth(result.dib), 24);
+  QCOMPARE(ImageHeight(result.dib), 16);
+  QVERIFY(DibFitsBlock(result.dib));
+  QImage expected;
+  QVERIFY(expected.loadFromData(file));
+  expected = expected.convertToFormat(QImage::Format_RGB32);
+  const std::vector<std::uint32_t> shown = Shown(result.dib);
+  QCOMPARE(shown.size(), std::size_t{24 * 16});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x)
+      QVERIFY2(Distance(shown[static_cast<std::size_t>(y * 24 + x)], expected.pixel(x, y)) <= tolerance,
+               qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+}
+
+void PictureDecoderTest::gifGivesItsFirstFrame() {
+  const DibResult result = DecodePicture(TwoFrameGif());
+  QCOMPARE(result.fault, ReadFault::kNone);
+  QCOMPARE(ImageWidth(result.dib), 4);
+  QCOMPARE(ImageHeight(result.dib), 2);
+  const std::vector<std::uint32_t> expected = {0xFFFFFFFF, 0xFFC80000, 0xFFC80000, 0xFFFFFFFF,
+                                               0xFFFFFFFF, 0xFFFFFFFF, 0xFFC80000, 0xFFC80000};
+  QCOMPARE(Shown(result.dib), expected);
+}
+
+void PictureDecoderTest::transparentPartsAreWhite() {
+  QImage image(2, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, qRgba(0, 0, 0, 0));      // fully transparent
+  image.setPixel(1, 0, qRgba(255, 0, 0, 255));  // opaque red
+  const DibResult result = DecodePicture(Encode(image, "png"));
+  QCOMPARE(result.fault, ReadFault::kNone);
+  QCOMPARE(Shown(result.dib), (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFF0000}));
+}
+
+void PictureDecoderTest::pdfPageAtTheChosenResolution() {
+  const Bytes pdf = VectorPdf(200, 100);
+  QCOMPARE(InspectPdf(pdf).pages, 2);
+  QCOMPARE(InspectPdf(pdf).fault, ReadFault::kNone);
+  for (const int dpi : {72, 144}) {
+    const PageSize size = PdfPagePixels(pdf, 1, dpi);
+    QCOMPARE(size.width, 200LL * dpi / 72);
+    QCOMPARE(size.height, 100LL * dpi / 72);
+    const DibResult result = DecodePicture(pdf, {1, dpi});
+    QCOMPARE(result.fault, ReadFault::kNone);
+    QCOMPARE(static_cast<long long>(ImageWidth(result.dib)), size.width);
+    QCOMPARE(static_cast<long long>(ImageHeight(result.dib)), size.height);
+    const std::vector<std::uint32_t> shown = Shown(result.dib);
+    const int scale = dpi / 72;
+    const auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y * ImageWidth(result.dib) + x)]; };
+    QCOMPARE(at(20 * scale, 20 * scale), 0xFF000000u);  // inside the square
+    QCOMPARE(at(5 * scale, 5 * scale), 0xFFFFFFFFu);    // paper
+    QCOMPARE(at(100 * scale, 50 * scale), 0xFFFFFFFFu);
+  }
+  // Sizes that are no whole number of pixels are rounded as Poppler renders them.
+  const Bytes odd = VectorPdf(154, 116);
+  const DibResult rendered = DecodePicture(odd, {1, 300});
+  QCOMPARE(rendered.fault, ReadFault::kNone);
+  QCOMPARE(static_cast<long long>(ImageWidth(rendered.dib)), PdfPagePixels(odd, 1, 300).width);
+  QCOMPARE(static_cast<long long>(ImageHeight(rendered.dib)), PdfPagePixels(odd, 1, 300).height);
+  QCOMPARE(ImageHeight(rendered.dib), 483);
+  // The second page has its square in the corner.
+  const DibResult second = DecodePicture(pdf, {2, 72});
+  QCOMPARE(second.fault, ReadFault::kNone);
+  QCOMPARE(Shown(second.dib)[static_cast<std::size_t>(2 * 200 + 2)], 0xFF000000u);
+}
+
+void PictureDecoderTest::refusals_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("dpi");
+  QTest::addColumn<ReadFault>("fault");
+  const auto row = [](const char* name, const Bytes& b, int page, int dpi, ReadFault fault) {
+    QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())) << page
+                        << dpi << fault;
+  };
+  const Bytes png = Encode(Plot(), "png");
+  const Bytes pdf = VectorPdf(200, 100);
+  row("not_a_picture", AsBytes("just some text, not a picture"), 1, 300, ReadFault::kUndecodable);
+  row("empty", Bytes{}, 1, 300, ReadFault::kUndecodable);
+  row("png_cut_in_half", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)), 1, 300,
+      ReadFault::kUndecodable);
+  row("png_signature_only", Bytes(png.begin(), png.begin() + 8), 1, 300, ReadFault::kUndecodable);
+  row("jpeg_claiming_60000_square", JpegClaiming(60000, 60000), 1, 300, ReadFault::kTooLarge);
+  row("jpeg_claiming_32768_wide", JpegClaiming(32768, 10), 1, 300, ReadFault::kTooLarge);
+  row("broken_pdf", AsBytes("%PDF-1.4\nthis is no PDF at all\n%%EOF\n"), 1, 300, ReadFault::kUndecodable);
+  row("pdf_cut_short", Bytes(pdf.begin(), pdf.begin() + 40), 1, 300, ReadFault::kUndecodable);
+  row("pdf_page_0", pdf, 0, 300, ReadFault::kNoSuchPage);
+  row("pdf_page_beyond_the_last", pdf, 3, 300, ReadFault::kNoSuchPage);
+  row("pdf_dpi_below_72", pdf, 1, 71, ReadFault::kBadHeader);
+  row("pdf_dpi_above_1200", pdf, 1, 1201, ReadFault::kBadHeader);
+  // 2000 points at 1200 dpi are 33334 pixels: refused before anything of that size is rendered.
+  row("pdf_page_beyond_the_limit", VectorPdf(2000, 100), 1, 1200, ReadFault::kTooLarge);
+  row("locked_pdf", LockedPdf(), 1, 300, ReadFault::kLocked);
+}
+
+void PictureDecoderTest::refusals() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, page);
+  QFETCH(int, dpi);
+  QFETCH(ReadFault, fault);
+  const Bytes bytes = ToBytes(file);
+  const DibResult result = DecodePicture(bytes, {page, dpi});
+  QCOMPARE(result.fault, fault);
+  QVERIFY(!result.dib);
+}
+
+void PictureDecoderTest::lockedPdfSaysSo() {
+  const PdfInfo info = InspectPdf(LockedPdf());
+  QCOMPARE(info.fault, ReadFault::kLocked);
+  QCOMPARE(info.pages, 0);
+}
+
+QTEST_MAIN(PictureDecoderTest)
+#include "picture_decoder_test.moc"

@@ -1,0 +1,31 @@
+# scrivel-cli on pictures of the formats an outside decoder reads: the colour plot of the samples
+# as PNG, JPEG and PDF, the PDF options, and files that are not what they are named.
+set(cli_samples "${PROJECT_SOURCE_DIR}/samples")
+file(WRITE ${cli_work}/text.png "This is a text file, not a picture.\n")
+
+scrivel_cli_test(info_png ARGS info ${cli_samples}/colour.png EXIT 0 NO_STDERR
+  STDOUT "format: PNG|width: 640|height: 480|bits: 24|colors: 0|header: info|")
+scrivel_cli_test(info_jpeg ARGS info ${cli_samples}/colour.jpg EXIT 0 NO_STDERR
+  STDOUT "format: JPEG|width: 640|height: 480|bits: 24|colors: 0|header: info|")
+# A page of 154 x 116 points: 642 x 483 pixels at 300 dpi, 321 x 242 at 150.
+scrivel_cli_test(info_pdf_at_300_dpi ARGS info ${cli_samples}/colour.pdf EXIT 0 NO_STDERR
+  STDOUT "format: PDF|width: 642|height: 483|bits: 24|colors: 0|header: info|")
+scrivel_cli_test(info_pdf_at_150_dpi ARGS info ${cli_samples}/colour.pdf --dpi 150 --page 1 EXIT 0 NO_STDERR
+  STDOUT "format: PDF|width: 321|height: 242|bits: 24|colors: 0|header: info|")
+scrivel_cli_test(info_pdf_page_beyond_the_last ARGS info ${cli_samples}/colour.pdf --page 2 EXIT 1 STDOUT ""
+  STDERR "^The PDF file has no page 2\\.\nCouldn't load DIB\n$")
+scrivel_cli_test(usage_dpi_below_72 ARGS info ${cli_samples}/colour.pdf --dpi 71 EXIT 2
+  STDERR "bad --dpi 71: want a resolution from 72 to 1200")
+scrivel_cli_test(usage_page_0 ARGS convert ${cli_samples}/colour.pdf --page 0 -o ${cli_work}/page0.bmp EXIT 2
+  STDERR "bad --page 0: want a page number from 1")
+scrivel_cli_test(usage_digitize_dpi_not_a_number ARGS digitize ${cli_samples}/colour.pdf --dpi high
+  --origin 80,420=0,0 --xlimit 600,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2
+  STDERR "bad --dpi high: want a resolution from 72 to 1200")
+# Named .png, but no picture inside: read as a BMP it is not one.
+scrivel_cli_test(info_text_named_png ARGS info ${cli_work}/text.png EXIT 1 STDOUT "" STDERR "^Couldn't load DIB\n$")
+# convert writes the block as a 24-bit BMP.
+scrivel_cli_test(convert_png ARGS convert ${cli_samples}/colour.png -o ${cli_work}/colour_png.bmp EXIT 0 NO_STDERR)
+scrivel_cli_test(info_of_converted_png ARGS info ${cli_work}/colour_png.bmp EXIT 0
+  STDOUT "format: BMP|width: 640|height: 480|bits: 24|colors: 0|header: info|")
+set_tests_properties(cli.convert_png PROPERTIES FIXTURES_SETUP converted_png)
+set_tests_properties(cli.info_of_converted_png PROPERTIES FIXTURES_REQUIRED converted_png)
