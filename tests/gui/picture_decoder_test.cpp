@@ -49,9 +49,12 @@ QImage Plot() {
 // Codes are written 3 bits wide, a clear code after every second pixel, so that the LZW table
 // never grows past what 3 bits hold.
 Bytes TwoFrameGif() {
-  Bytes g = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0, 0xF1, 0, 0};  // global table of 4 colours
-  const BYTE table[] = {255, 255, 255, 200, 0, 0, 0, 0, 180, 0, 160, 0};
-  g.insert(g.end(), std::begin(table), std::end(table));
+  // The header with a global table of 4 colours. One array: GCC 12's optimiser misreads an insert
+  // after a list-initialised vector as writing past it.
+  const BYTE head[] = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2,   0, 0xF1, 0, 0,
+                       255, 255, 255, 200, 0,   0,   0, 0, 180, 0, 160,  0};
+  Bytes g(std::begin(head), std::end(head));
+  g.reserve(256);
   const auto frame = [&g](BYTE a, BYTE b) {
     const BYTE descriptor[] = {0x2C, 0, 0, 0, 0, 4, 0, 2, 0, 0};
     g.insert(g.end(), std::begin(descriptor), std::end(descriptor));
