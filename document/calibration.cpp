@@ -43,31 +43,14 @@ void CLumbraDoc::ComputeAxisAngles() {
 }
 
 void CLumbraDoc::PixelToPlot(CPoint pixel, double* pX, double* pY) const {
-  const double dx = Diff(pixel.x, m_ptOrigin.x);
-  const double dy = Diff(m_ptOrigin.y, pixel.y);
-
-  const double lengthX = Diff(m_ptXLimit.x, m_ptOrigin.x) * m_dCosX + Diff(m_ptOrigin.y, m_ptXLimit.y) * m_dSinX;
-  const double tX = (m_dCosX * dx + m_dSinX * dy) / lengthX;
-  const double aX = m_bXLog ? std::log10(m_dOriginX) : m_dOriginX;
-  const double bX = m_bXLog ? std::log10(m_dXLimit) : m_dXLimit;
-  double x = aX + tX * (bX - aX);
-  if (m_bXLog) x = std::pow(10.0, x);
-
-  const double lengthY = Diff(m_ptYLimit.x, m_ptOrigin.x) * m_dCosY + Diff(m_ptOrigin.y, m_ptYLimit.y) * m_dSinY;
-  const double tY = (m_dCosY * dx + m_dSinY * dy) / lengthY;
-  const double aY = m_bYLog ? std::log10(m_dOriginY) : m_dOriginY;
-  const double bY = m_bYLog ? std::log10(m_dYLimit) : m_dYLimit;
-  double y = aY + tY * (bY - aY);
-  if (m_bYLog) y = std::pow(10.0, y);
-
-  *pX = x;
-  *pY = y;
+  PlotFromOffsets(Diff(pixel.x, m_ptOrigin.x), Diff(m_ptOrigin.y, pixel.y), pX, pY);
 }
 
 void CLumbraDoc::PixelToPlot(double px, double py, double* pX, double* pY) const {
-  const double dx = px - m_ptOrigin.x;
-  const double dy = m_ptOrigin.y - py;
+  PlotFromOffsets(px - m_ptOrigin.x, m_ptOrigin.y - py, pX, pY);
+}
 
+void CLumbraDoc::PlotFromOffsets(double dx, double dy, double* pX, double* pY) const {
   const double lengthX = Diff(m_ptXLimit.x, m_ptOrigin.x) * m_dCosX + Diff(m_ptOrigin.y, m_ptXLimit.y) * m_dSinX;
   const double tX = (m_dCosX * dx + m_dSinX * dy) / lengthX;
   const double aX = m_bXLog ? std::log10(m_dOriginX) : m_dOriginX;

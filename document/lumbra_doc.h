@@ -141,4 +141,7 @@ class CLumbraDoc : public CDocument {
  private:
   // Removes the last point of all three arrays.
   void RemoveLastPoint();
+  // Plot coordinates of the offset (dx to the right, dy upwards, in pixels) from the origin: the
+  // one transformation behind both PixelToPlot forms.
+  void PlotFromOffsets(double dx, double dy, double* pX, double* pY) const;
 };

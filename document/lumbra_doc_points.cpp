@@ -16,19 +16,7 @@ void CLumbraDoc::AppendPoint(CPoint pixel) {
   double x = 0.0;
   double y = 0.0;
   PixelToPlot(pixel, &x, &y);
-  const int index = m_pixelPositions.Add(pixel);
-  try {
-    m_xValues.AddValue(x);
-    try {
-      m_yValues.AddValue(y);
-    } catch (...) {
-      m_xValues.RemoveAt(index);
-      throw;
-    }
-  } catch (...) {
-    m_pixelPositions.RemoveAt(index);
-    throw;
-  }
+  AppendPlotPoint(pixel, x, y);
 }
 
 CPoint CLumbraDoc::GetPointPixel(int i) const { return m_pixelPositions.GetAt(i); }
