@@ -24,29 +24,24 @@ constexpr unsigned BinOf(unsigned red, unsigned green, unsigned blue) {
 template <unsigned Depth>
 struct PixelAt;
 
-template <>
-struct PixelAt<24> {
+// Blue, green, red, and for 32 bits one byte more.
+template <unsigned Bytes>
+struct BgrPixelAt {
   static unsigned Bin(const BYTE* row, std::size_t x) {
-    const BYTE* p = row + 3 * x;
+    const BYTE* p = row + Bytes * x;
     return BinOf(p[2], p[1], p[0]);
   }
   static RgbColor Color(const BYTE* row, std::size_t x) {
-    const BYTE* p = row + 3 * x;
+    const BYTE* p = row + Bytes * x;
     return {p[2], p[1], p[0]};
   }
 };
 
 template <>
-struct PixelAt<32> {
-  static unsigned Bin(const BYTE* row, std::size_t x) {
-    const BYTE* p = row + 4 * x;
-    return BinOf(p[2], p[1], p[0]);
-  }
-  static RgbColor Color(const BYTE* row, std::size_t x) {
-    const BYTE* p = row + 4 * x;
-    return {p[2], p[1], p[0]};
-  }
-};
+struct PixelAt<24> : BgrPixelAt<3> {};
+
+template <>
+struct PixelAt<32> : BgrPixelAt<4> {};
 
 template <>
 struct PixelAt<16> {
