@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -282,140 +285,200 @@ ColorMapView PlotCase::View(const std::vector<const BYTE*>& rows) const {
   return {width, height, rows.data(), background};
 }
 
-std::vector<PlotCase> AllPlotCases() {
-  std::vector<PlotCase> cases;
-  cases.push_back(
-      FunctionCase("linear", Builder("linear", 0, 10, 0, 100, false, false), Wave, 0.0, 10.0, 3.0, kBlack, 1, false));
-  cases.push_back(FunctionCase(
-      "log_y", Builder("log_y", 0, 10, 1, 1000, false, true), [](double x) { return 2.0 * std::exp(0.6 * x); }, 0.5,
-      9.5, 4.0, kBlue, 1, false));
-  cases.push_back(FunctionCase(
-      "log_log", Builder("log_log", 1, 1000, 0.1, 1000, true, true), [](double x) { return 0.2 * std::pow(x, 1.2); },
-      1.5, 900, 30, kRed, 1, false));
-  {
-    Builder b("markers", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    std::vector<PixelPosition> centres;
-    for (int i = 0; i < 20; ++i) {
-      const double x = 0.25 + 0.5 * i;
-      centres.push_back(b.Pixel(x, Wave(x)));
-      b.painter.Dot(centres.back(), 4.0, kBlue);
-    }
-    PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[5], 2, -1));
-    c.markers = true;
-    cases.push_back(c);
-  }
-  cases.push_back(CrossingCase("crossing_under", false, false));
-  cases.push_back(CrossingCase("crossing_over", true, false));
-  cases.push_back(
-      FunctionCase("grid", Builder("grid", 0, 10, 0, 100, false, false), Wave, 0.3, 9.7, 5.0, kBlack, 1, false, true));
-  cases.push_back(FunctionCase("thick_4px", Builder("thick_4px", 0, 10, 0, 100, false, false), Wave, 0.3, 9.7, 6.0,
-                               kBlue, 4, false));
-  {
-    Builder b("dashed", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
-    for (const auto& dash : Builder::Dashes(truth, 8, 6))
-      if (!dash.empty()) b.painter.Stroke(dash, 1, kBlack, false);
-    // Clicked on a dash: the start of the 12th.
-    cases.push_back(b.Finish(BlendPalette(1), truth, Builder::Dashes(truth, 8, 6)[11][3]));
-  }
-  {
-    Builder b("rotated_3deg", 0, 10, 0, 100, false, false);
-    b.Rotate(3.0);
-    cases.push_back(FunctionCase("rotated_3deg", b, Wave, 0.3, 9.7, 4.0, kBlue, 1, false));
-  }
-  cases.push_back(FunctionCase(
-      "logistic_step", Builder("logistic_step", 0, 10, 0, 100, false, false),
-      [](double x) { return 5.0 + 90.0 / (1.0 + std::exp(-8.0 * (x - 5.0))); }, 0.3, 9.7, 2.0, kBlack, 1, false));
-  {
-    Builder b("ellipse", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    std::vector<PixelPosition> truth;
-    const double tilt = 25.0 * std::numbers::pi / 180.0;
-    for (int i = 0; i <= 4000; ++i) {
-      const double a = 2.0 * std::numbers::pi * i / 4000;
-      const double ex = 170.0 * std::cos(a), ey = 90.0 * std::sin(a);
-      truth.push_back(
-          {340.0 + ex * std::cos(tilt) - ey * std::sin(tilt), 230.0 + ex * std::sin(tilt) + ey * std::cos(tilt)});
-    }
-    b.painter.Stroke(truth, 1, kBlue, false);
-    const PixelPosition top =
-        *std::min_element(truth.begin(), truth.end(), [](PixelPosition p, PixelPosition q) { return p.y < q.y; });
-    PlotCase c = b.Finish(BlendPalette(1), truth, Offset(top, 0, -1));
-    c.closed = true;
-    cases.push_back(c);
-  }
-  cases.push_back(FunctionCase(
-      "aa_sine", Builder("aa_sine", 0, 10, 0, 100, false, false),
-      [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); }, 0.3, 9.7, 1.0, kBlue, 1.5, true));
-  cases.push_back(CrossingCase("aa_crossing", false, true));
-  {
-    Builder b("aa_256_colours", 0, 10, 0, 100, false, false);
-    b.DrawFrame(true);
-    const auto f = [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); };
-    const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
-    b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kRed, true);
-    b.painter.Stroke(truth, 1.5, kBlue, true);
-    cases.push_back(b.Finish(CubePalette(), truth, Offset(b.Pixel(7.0, f(7.0)), -1, 1)));
-  }
-  {
-    // Two curves of one colour crossing: the walk keeps its direction through each crossing.
-    Builder b("same_colour_crossing", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    const auto f = [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); };
-    const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
-    b.painter.Stroke(truth, 1.5, kBlue, true);
-    b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kBlue, true);
-    cases.push_back(b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, f(2.5)), 0, 1)));
-  }
-  {
-    // A line with filled markers of its own colour on it, and a label of another colour over it.
-    Builder b("line_markers_label", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
-    b.painter.Stroke(truth, 1.5, kBlue, true);
-    for (int i = 1; i < 10; ++i) b.painter.Dot(b.Pixel(i, Wave(i)), 4.0, kBlue);
-    const PixelPosition label = b.Pixel(5.5, Wave(5.5));
-    for (int k = -1; k <= 1; ++k)
-      b.painter.Stroke({Offset(label, -6, 4.0 * k), Offset(label, 6, 4.0 * k)}, 2, kBlack, false);
-    cases.push_back(b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, Wave(2.5)), 0, 1)));
-  }
-  {
-    // A scan: antialiased curve and grid, noise over everything, reduced to 256 colours.
-    Builder b("noisy_scan", 0, 10, 0, 100, false, false);
-    b.DrawFrame(true);
-    const auto f = [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); };
-    const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
-    b.painter.Stroke(truth, 2, kBlue, true);
-    b.painter.Noise(25.0);
-    cases.push_back(b.Finish(CubePalette(), truth, Offset(b.Pixel(4.0, f(4.0)), 1, -2)));
-  }
-  {
-    // A line chart: straight lines between data points, with sharp corners at several of them.
-    Builder b("line_chart", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    static constexpr double kData[] = {20, 70, 35, 80, 15, 60, 55, 90, 30, 45, 25};
-    const auto f = [](double x) {
-      const int i = std::clamp(static_cast<int>(x), 0, 9);
-      return kData[i] + (x - i) * (kData[i + 1] - kData[i]);
-    };
-    std::vector<PixelPosition> truth;
-    for (int i = 0; i <= 10; ++i) truth.push_back(b.Pixel(i, kData[i]));
-    b.painter.Stroke(truth, 1.5, kBlue, false);
-    std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
-    cases.push_back(b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1)));
-  }
-  {
-    // Dotted: dots of 2 pixels, 4 apart.
-    Builder b("dotted", 0, 10, 0, 100, false, false);
-    b.DrawFrame(false);
-    const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
-    for (const auto& dash : Builder::Dashes(truth, 2, 4))
-      if (!dash.empty()) b.painter.Stroke(dash, 2, kRed, false);
-    cases.push_back(b.Finish(BlendPalette(1), truth, Builder::Dashes(truth, 2, 4)[30][0]));
-  }
-  return cases;
+namespace {
+
+// Each case by its name, drawn only when asked for: a test process that runs one case draws one.
+struct NamedCase {
+  const char* name;
+  PlotCase (*make)();
+};
+
+const std::vector<NamedCase>& CaseTable() {
+  static const std::vector<NamedCase> table = {
+      {"linear",
+       [] {
+         return FunctionCase("linear", Builder("linear", 0, 10, 0, 100, false, false), Wave, 0.0, 10.0, 3.0, kBlack, 1,
+                             false);
+       }},
+      {"log_y",
+       [] {
+         return FunctionCase(
+             "log_y", Builder("log_y", 0, 10, 1, 1000, false, true), [](double x) { return 2.0 * std::exp(0.6 * x); },
+             0.5, 9.5, 4.0, kBlue, 1, false);
+       }},
+      {"log_log",
+       [] {
+         return FunctionCase(
+             "log_log", Builder("log_log", 1, 1000, 0.1, 1000, true, true),
+             [](double x) { return 0.2 * std::pow(x, 1.2); }, 1.5, 900, 30, kRed, 1, false);
+       }},
+      {"markers",
+       [] {
+         Builder b("markers", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           b.painter.Dot(centres.back(), 4.0, kBlue);
+         }
+         PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[5], 2, -1));
+         c.markers = true;
+         return c;
+       }},
+      {"crossing_under", [] { return CrossingCase("crossing_under", false, false); }},
+      {"crossing_over", [] { return CrossingCase("crossing_over", true, false); }},
+      {"grid",
+       [] {
+         return FunctionCase("grid", Builder("grid", 0, 10, 0, 100, false, false), Wave, 0.3, 9.7, 5.0, kBlack, 1,
+                             false, true);
+       }},
+      {"thick_4px",
+       [] {
+         return FunctionCase("thick_4px", Builder("thick_4px", 0, 10, 0, 100, false, false), Wave, 0.3, 9.7, 6.0, kBlue,
+                             4, false);
+       }},
+      {"dashed",
+       [] {
+         Builder b("dashed", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
+         for (const auto& dash : Builder::Dashes(truth, 8, 6))
+           if (!dash.empty()) b.painter.Stroke(dash, 1, kBlack, false);
+         // Clicked on a dash: the start of the 12th.
+         return b.Finish(BlendPalette(1), truth, Builder::Dashes(truth, 8, 6)[11][3]);
+       }},
+      {"rotated_3deg",
+       [] {
+         Builder b("rotated_3deg", 0, 10, 0, 100, false, false);
+         b.Rotate(3.0);
+         return FunctionCase("rotated_3deg", b, Wave, 0.3, 9.7, 4.0, kBlue, 1, false);
+       }},
+      {"logistic_step",
+       [] {
+         return FunctionCase(
+             "logistic_step", Builder("logistic_step", 0, 10, 0, 100, false, false),
+             [](double x) { return 5.0 + 90.0 / (1.0 + std::exp(-8.0 * (x - 5.0))); }, 0.3, 9.7, 2.0, kBlack, 1, false);
+       }},
+      {"ellipse",
+       [] {
+         Builder b("ellipse", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> truth;
+         const double tilt = 25.0 * std::numbers::pi / 180.0;
+         for (int i = 0; i <= 4000; ++i) {
+           const double a = 2.0 * std::numbers::pi * i / 4000;
+           const double ex = 170.0 * std::cos(a), ey = 90.0 * std::sin(a);
+           truth.push_back(
+               {340.0 + ex * std::cos(tilt) - ey * std::sin(tilt), 230.0 + ex * std::sin(tilt) + ey * std::cos(tilt)});
+         }
+         b.painter.Stroke(truth, 1, kBlue, false);
+         const PixelPosition top =
+             *std::min_element(truth.begin(), truth.end(), [](PixelPosition p, PixelPosition q) { return p.y < q.y; });
+         PlotCase c = b.Finish(BlendPalette(1), truth, Offset(top, 0, -1));
+         c.closed = true;
+         return c;
+       }},
+      {"aa_sine",
+       [] {
+         return FunctionCase(
+             "aa_sine", Builder("aa_sine", 0, 10, 0, 100, false, false),
+             [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); }, 0.3, 9.7, 1.0, kBlue, 1.5, true);
+       }},
+      {"aa_crossing", [] { return CrossingCase("aa_crossing", false, true); }},
+      {"aa_256_colours",
+       [] {
+         Builder b("aa_256_colours", 0, 10, 0, 100, false, false);
+         b.DrawFrame(true);
+         const auto f = [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); };
+         const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
+         b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kRed, true);
+         b.painter.Stroke(truth, 1.5, kBlue, true);
+         return b.Finish(CubePalette(), truth, Offset(b.Pixel(7.0, f(7.0)), -1, 1));
+       }},
+      {"same_colour_crossing",
+       [] {
+         // Two curves of one colour crossing: the walk keeps its direction through each crossing.
+         Builder b("same_colour_crossing", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const auto f = [](double x) { return 50.0 + 30.0 * std::sin(0.9 * x); };
+         const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
+         b.painter.Stroke(truth, 1.5, kBlue, true);
+         b.painter.Stroke(b.Curve([](double x) { return 50.0 + 30.0 * std::cos(0.9 * x); }, 0.3, 9.7), 1.5, kBlue,
+                          true);
+         return b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, f(2.5)), 0, 1));
+       }},
+      {"line_markers_label",
+       [] {
+         // A line with filled markers of its own colour on it, and a label of another colour over it.
+         Builder b("line_markers_label", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
+         b.painter.Stroke(truth, 1.5, kBlue, true);
+         for (int i = 1; i < 10; ++i) b.painter.Dot(b.Pixel(i, Wave(i)), 4.0, kBlue);
+         const PixelPosition label = b.Pixel(5.5, Wave(5.5));
+         for (int k = -1; k <= 1; ++k)
+           b.painter.Stroke({Offset(label, -6, 4.0 * k), Offset(label, 6, 4.0 * k)}, 2, kBlack, false);
+         return b.Finish(BlendPalette(32), truth, Offset(b.Pixel(2.5, Wave(2.5)), 0, 1));
+       }},
+      {"noisy_scan",
+       [] {
+         // A scan: antialiased curve and grid, noise over everything, reduced to 256 colours.
+         Builder b("noisy_scan", 0, 10, 0, 100, false, false);
+         b.DrawFrame(true);
+         const auto f = [](double x) { return 50.0 + 35.0 * std::sin(1.3 * x); };
+         const std::vector<PixelPosition> truth = b.Curve(f, 0.3, 9.7);
+         b.painter.Stroke(truth, 2, kBlue, true);
+         b.painter.Noise(25.0);
+         return b.Finish(CubePalette(), truth, Offset(b.Pixel(4.0, f(4.0)), 1, -2));
+       }},
+      {"line_chart",
+       [] {
+         // A line chart: straight lines between data points, with sharp corners at several of them.
+         Builder b("line_chart", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         static constexpr double kData[] = {20, 70, 35, 80, 15, 60, 55, 90, 30, 45, 25};
+         const auto f = [](double x) {
+           const int i = std::clamp(static_cast<int>(x), 0, 9);
+           return kData[i] + (x - i) * (kData[i + 1] - kData[i]);
+         };
+         std::vector<PixelPosition> truth;
+         for (int i = 0; i <= 10; ++i) truth.push_back(b.Pixel(i, kData[i]));
+         b.painter.Stroke(truth, 1.5, kBlue, false);
+         std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
+         return b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1));
+       }},
+      {"dotted",
+       [] {
+         // Dotted: dots of 2 pixels, 4 apart.
+         Builder b("dotted", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> truth = b.Curve(Wave, 0.3, 9.7);
+         for (const auto& dash : Builder::Dashes(truth, 2, 4))
+           if (!dash.empty()) b.painter.Stroke(dash, 2, kRed, false);
+         return b.Finish(BlendPalette(1), truth, Builder::Dashes(truth, 2, 4)[30][0]);
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::vector<std::string> PlotCaseNames() {
+  std::vector<std::string> names;
+  for (const NamedCase& c : CaseTable()) names.push_back(c.name);
+  return names;
+}
+
+const PlotCase& PlotCaseNamed(const std::string& name) {
+  static std::map<std::string, PlotCase> drawn;
+  if (const auto kept = drawn.find(name); kept != drawn.end()) return kept->second;
+  const std::vector<NamedCase>& table = CaseTable();
+  const auto found = std::find_if(table.begin(), table.end(), [&](const NamedCase& c) { return name == c.name; });
+  if (found == table.end()) throw std::invalid_argument("no plot case named " + name);
+  PlotCase c = found->make();
+  if (c.name != name) throw std::logic_error("the plot case listed as " + name + " is named " + c.name);
+  return drawn.emplace(name, std::move(c)).first->second;
 }
 
 PlotCase LongSineCase(int width) {

@@ -41,7 +41,9 @@ struct PlotCase {
 // A case in a test's name and messages: its name.
 inline void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
 
-// Every case of the measured table.
-std::vector<PlotCase> AllPlotCases();
+// The names of the measured table's cases, in its order, without drawing them.
+std::vector<std::string> PlotCaseNames();
+// The case of that name, drawn on first use and kept; throws for a name not in the table.
+const PlotCase& PlotCaseNamed(const std::string& name);
 // A long sine across a wide picture, for the benchmark: `width` pixels wide.
 PlotCase LongSineCase(int width);

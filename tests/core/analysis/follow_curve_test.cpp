@@ -109,7 +109,7 @@ std::vector<PixelPosition> Trace(const PlotCase& c, const FollowCurveSettings& s
                      [&](PixelPosition p) { return c.PixelToPlot(p).x; });
 }
 
-class FollowCurveCaseTest : public testing::TestWithParam<PlotCase> {
+class FollowCurveCaseTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
     std::printf("%-22s %7s %10s %10s %9s %9s\n", "case", "points", "<=2px", "median", "max px", "coverage");
@@ -121,7 +121,7 @@ class FollowCurveCaseTest : public testing::TestWithParam<PlotCase> {
 // curve's ends by more), a median error of at most 0.1 % of the axis ranges, and at least 95 % of
 // the curve's X range covered (of its length, for a closed curve), in the curve's own order.
 TEST_P(FollowCurveCaseTest, MeetsTheGoals) {
-  const PlotCase& c = GetParam();
+  const PlotCase& c = PlotCaseNamed(GetParam());
   const FollowCurveSettings defaults;
   const std::vector<PixelPosition> traced = Trace(c);
   const Figures f = Measure(c, traced);
@@ -138,16 +138,11 @@ TEST_P(FollowCurveCaseTest, MeetsTheGoals) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveCaseTest, testing::ValuesIn(AllPlotCases()),
-                         [](const testing::TestParamInfo<PlotCase>& row) { return row.param.name; });
-
-const PlotCase& CaseNamed(const std::string& name) {
-  static const std::vector<PlotCase> cases = AllPlotCases();
-  return *std::find_if(cases.begin(), cases.end(), [&](const PlotCase& c) { return c.name == name; });
-}
+INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveCaseTest, testing::ValuesIn(PlotCaseNames()),
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 TEST(FollowCurveTest, ClickFarFromInkGivesNothing) {
-  PlotCase c = CaseNamed("linear");
+  PlotCase c = PlotCaseNamed("linear");
   c.click = CPoint(300, 60);  // empty plot area, more than 10 pixels from any ink
   EXPECT_TRUE(Trace(c).empty());
 }
@@ -155,7 +150,7 @@ TEST(FollowCurveTest, ClickFarFromInkGivesNothing) {
 TEST(FollowCurveTest, PointsAreSpacedEvenlyAlongTheCurve) {
   FollowCurveSettings settings;
   settings.spacingPixels = 7;
-  const std::vector<PixelPosition> traced = Trace(CaseNamed("aa_sine"), settings);
+  const std::vector<PixelPosition> traced = Trace(PlotCaseNamed("aa_sine"), settings);
   ASSERT_GE(traced.size(), 10u);
   // Every step but the last (the far end) is one spacing, measured along the centre line: the
   // chord is a little shorter where the curve bends.
@@ -167,7 +162,7 @@ TEST(FollowCurveTest, PointsAreSpacedEvenlyAlongTheCurve) {
 }
 
 TEST(FollowCurveTest, SpacingByXGivesEveryMultipleOfTheStep) {
-  const PlotCase& c = CaseNamed("linear");
+  const PlotCase& c = PlotCaseNamed("linear");
   FollowCurveSettings settings;
   settings.spacingByX = true;
   settings.xStep = 0.5;
@@ -190,7 +185,7 @@ TEST(FollowCurveTest, AnotherColourIsNotInk) {
   // over the red one, which it never follows.
   FollowCurveSettings settings;
   settings.colorTolerance = 1;
-  const PlotCase& c = CaseNamed("crossing_under");
+  const PlotCase& c = PlotCaseNamed("crossing_under");
   const Figures f = Measure(c, Trace(c, settings));
   EXPECT_GE(f.within2px, 0.95);
   EXPECT_GE(f.coverage, 0.95);
@@ -199,7 +194,7 @@ TEST(FollowCurveTest, AnotherColourIsNotInk) {
 TEST(FollowCurveTest, WithoutGapBridgingADashedLineEndsAtItsDash) {
   FollowCurveSettings settings;
   settings.largestGap = 0;
-  const PlotCase& c = CaseNamed("dashed");
+  const PlotCase& c = PlotCaseNamed("dashed");
   const std::vector<PixelPosition> traced = Trace(c, settings);
   ASSERT_FALSE(traced.empty());
   double length = 0.0;

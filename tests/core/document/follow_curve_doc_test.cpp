@@ -17,11 +17,6 @@ CPoint Rounded(PixelPosition p) {
   return CPoint(static_cast<std::int16_t>(std::lround(p.x)), static_cast<std::int16_t>(std::lround(p.y)));
 }
 
-const PlotCase& CaseNamed(const std::string& name) {
-  static const std::vector<PlotCase> cases = AllPlotCases();
-  return *std::find_if(cases.begin(), cases.end(), [&](const PlotCase& c) { return c.name == name; });
-}
-
 // A case's picture loaded as an 8-bit picture with its colour table, calibrated at the nearest
 // pixels of its three calibration points.
 class FollowCurveDocTest : public testing::Test {
@@ -54,7 +49,7 @@ class FollowCurveDocTest : public testing::Test {
 };
 
 TEST_F(FollowCurveDocTest, AddsTheTracedPointsInPlotCoordinatesAsOneBatch) {
-  const PlotCase& c = CaseNamed("log_y");
+  const PlotCase& c = PlotCaseNamed("log_y");
   Load(c);
   doc.AddPoint(CPoint(10, 10), FALSE);
   doc.SetModifiedFlag(FALSE);  // as after a save
@@ -93,7 +88,7 @@ TEST_F(FollowCurveDocTest, AddsTheTracedPointsInPlotCoordinatesAsOneBatch) {
 }
 
 TEST_F(FollowCurveDocTest, WithoutColorMapOrInkNothingIsAdded) {
-  const PlotCase& c = CaseNamed("linear");
+  const PlotCase& c = PlotCaseNamed("linear");
   Load(c, false);
   EXPECT_FALSE(doc.FollowCurve(c.click, FollowCurveSettings{}));
   ASSERT_TRUE(doc.EnsureColorMap());
@@ -108,7 +103,7 @@ TEST_F(FollowCurveDocTest, SubPixelConversionAgreesWithThePixelOneOnWholePixels)
   };
   for (const Row row : {Row{"linear"}, Row{"log_log"}, Row{"rotated_3deg"}}) {
     SCOPED_TRACE(row.name);
-    Load(CaseNamed(row.name), false);
+    Load(PlotCaseNamed(row.name), false);
     for (const CPoint p : {CPoint(80, 420), CPoint(600, 40), CPoint(333, 217), CPoint(0, 0), CPoint(639, 479)}) {
       double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
       doc.PixelToPlot(p, &x, &y);
