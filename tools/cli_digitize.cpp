@@ -30,6 +30,7 @@
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "image/quantize.h"
+#include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
 
@@ -376,6 +377,7 @@ struct PictureOutcome {
   std::string messages;      // lines for standard error
   std::string table;         // the output's bytes
   int points = 0;
+  int writeError = 0;  // the errno value that kept the table from its file in a batch
 };
 
 void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
@@ -484,8 +486,9 @@ std::string OutputNames(const std::vector<std::string>& pictures, const std::str
   return {};
 }
 
-// The pictures are digitized by `jobs` threads; their outcomes are reported and written in the
-// order of the pictures, so that the output is that of a serial run.
+// The pictures are digitized and written by `jobs` threads, each file written as soon as its table
+// is ready, so that the flushes to the disk overlap rather than queue behind one thread; the
+// outcomes are reported in the order of the pictures, so that the messages are those of a serial run.
 int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
              const std::vector<std::string>& pictures, const std::vector<std::string>& outputs) {
   std::vector<PictureOutcome> outcomes(pictures.size());
@@ -496,6 +499,11 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
     for (std::size_t i = next++; i < pictures.size(); i = next++) {
       PictureOutcome outcome;
       DigitizePicture(request, calibration, pictures[i], outcome);
+      if (outcome.ok) {
+        outcome.writeError = WriteFileAtomically(outputs[i], outcome.table);
+        outcome.ok = outcome.writeError == 0;
+        outcome.table = std::string();
+      }
       const std::lock_guard lock(mutex);
       outcomes[i] = std::move(outcome);
       outcomes[i].done = true;
@@ -516,11 +524,8 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
       ready.wait(lock, [&] { return outcomes[i].done; });
       outcome = std::move(outcomes[i]);
     }
-    bool ok = outcome.ok;
-    if (ok) {
-      ok = WriteFileReplacing(
-          outputs[i], std::span(reinterpret_cast<const unsigned char*>(outcome.table.data()), outcome.table.size()));
-    }
+    const bool ok = outcome.ok;
+    if (outcome.writeError != 0) std::fputs(WriteFailureMessage(outputs[i], outcome.writeError).c_str(), stderr);
     // Each of the picture's messages on a line of its own, named after the picture.
     std::string_view messages = outcome.messages;
     while (!messages.empty()) {
