@@ -3,9 +3,14 @@
 // batch should cost about what a single run costs, and the time should fall with the jobs up to
 // the number of cores.
 //
+// Each job count is run five times and reported by its median (and mean, spread): one run's time
+// swings with what else is flushing to the same disk. Every timed run replaces the outputs of an
+// earlier one, as the single picture's runs replace theirs.
+//
 // Run: build/release/bench/scrivel_bench --benchmark_filter=Batch
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -64,6 +69,13 @@ const fs::path& BatchFolder() {
       std::ofstream(dir / "pictures" / name, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    // On the disk before any run is timed: else the 600 MB trickle out while the batches run and
+    // every flush of theirs waits behind them.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
     return dir;
   }()};
   return folder.path;
@@ -74,8 +86,10 @@ std::string Cli() {
   return cli != nullptr ? cli : SCRIVEL_CLI_PATH;
 }
 
+bool Succeeds(const std::string& command) { return std::system(command.c_str()) == 0; }
+
 void Run(benchmark::State& state, const std::string& command) {
-  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+  if (!Succeeds(command)) state.SkipWithError(("failed: " + command).c_str());
 }
 
 // The trace starts on the curve just right of its first point.
@@ -85,6 +99,8 @@ void SinglePictureBench(benchmark::State& state) {
   const fs::path& dir = BatchFolder();
   const std::string command = Cli() + " digitize " + (dir / "pictures" / "scan000.bmp").string() + " --calibration " +
                               (dir / "axes.scvcal").string() + kAction + " -o " + (dir / "single.dat").string();
+  static const bool written = Succeeds(command);
+  if (!written) state.SkipWithError(("failed: " + command).c_str());
   for (auto _ : state) Run(state, command);
   state.SetItemsProcessed(state.iterations());
 }
@@ -94,6 +110,9 @@ void BatchBench(benchmark::State& state) {
   const std::string command = Cli() + " digitize " + (dir / "pictures").string() + " --calibration " +
                               (dir / "axes.scvcal").string() + kAction + " --jobs " + std::to_string(state.range(0)) +
                               " -o " + (dir / "out").string();
+  // The outputs there already, once per process: each timed run replaces them.
+  static const bool written = Succeeds(command);
+  if (!written) state.SkipWithError(("failed: " + command).c_str());
   for (auto _ : state) Run(state, command);
   // Items per second: pictures per second, to set beside the single run's.
   state.SetItemsProcessed(state.iterations() * kPictures);
@@ -106,6 +125,12 @@ void JobCounts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(SinglePictureBench)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BatchBench)->Apply(JobCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BatchBench)
+    ->Apply(JobCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

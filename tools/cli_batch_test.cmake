@@ -69,3 +69,40 @@ if(SCRIPT)
     message(FATAL_ERROR "on a terminal (status ${status}):\n${shown}")
   endif()
 endif()
+
+# Each picture's file is written by the job that digitized it: an output that cannot be written
+# (a folder stands in its place) is reported, in the picture's turn, as the serial run reports it;
+# an earlier output is replaced and keeps its permission bits.
+set(pictures "${WORK}/pictures/linear.bmp" "${WORK}/pictures/logy.bmp" "${WORK}/pictures/rotated.bmp")
+foreach(jobs 1 3)
+  file(REMOVE_RECURSE "${WORK}/blocked")
+  file(MAKE_DIRECTORY "${WORK}/blocked/logy.dat")
+  file(WRITE "${WORK}/blocked/rotated.dat" "earlier\n")
+  file(CHMOD "${WORK}/blocked/rotated.dat" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ)
+  execute_process(COMMAND "${CLI}" digitize ${pictures} --calibration "${DATA}/linear.scvcal" --point 300,40
+                          --jobs ${jobs} -o "${WORK}/blocked"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE blocked${jobs})
+  if(NOT status EQUAL 1 OR NOT out STREQUAL ""
+     OR NOT blocked${jobs} MATCHES "^scrivel-cli: cannot write [^\n]*/blocked/logy\\.dat: Is a directory\nscrivel-cli: [^\n]*/logy\\.bmp failed\nscrivel-cli: 1 of 3 pictures failed\n$")
+    message(FATAL_ERROR "--jobs ${jobs} with a blocked output: status ${status}, stdout ${out}, stderr:\n${blocked${jobs}}")
+  endif()
+  foreach(name linear.dat rotated.dat)
+    file(READ "${WORK}/blocked/${name}" table)
+    if(NOT table MATCHES "^[-0-9.e]+  [-0-9.e]+\n$")
+      message(FATAL_ERROR "--jobs ${jobs} wrote ${name} as:\n${table}")
+    endif()
+  endforeach()
+  file(GLOB left LIST_DIRECTORIES true RELATIVE "${WORK}/blocked" "${WORK}/blocked/*")
+  list(SORT left)
+  if(NOT left STREQUAL "linear.dat;logy.dat;rotated.dat")
+    message(FATAL_ERROR "--jobs ${jobs} left ${left}")
+  endif()
+  execute_process(COMMAND stat -c %a "${WORK}/blocked/rotated.dat" OUTPUT_VARIABLE mode
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode STREQUAL "640")
+    message(FATAL_ERROR "--jobs ${jobs}: the replaced rotated.dat has mode ${mode}")
+  endif()
+endforeach()
+if(NOT blocked1 STREQUAL blocked3)
+  message(FATAL_ERROR "standard error differs:\n${blocked1}\n---\n${blocked3}")
+endif()

@@ -84,6 +84,10 @@ bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> 
   const int error =
       WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (error == 0) return true;
-  std::fprintf(stderr, "scrivel-cli: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+  std::fputs(WriteFailureMessage(path, error).c_str(), stderr);
   return false;
+}
+
+std::string WriteFailureMessage(const std::string& path, int error) {
+  return "scrivel-cli: cannot write " + path + ": " + std::strerror(error) + "\n";
 }

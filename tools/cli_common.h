@@ -60,3 +60,5 @@ bool LoadPicture(CLumbraDoc& doc, const std::string& path, const PdfPageChoice& 
 // any earlier file as it was, and links, FIFOs and devices stay what they are. false with a
 // message on standard error.
 bool WriteFileReplacing(const std::string& path, std::span<const unsigned char> bytes);
+// The line WriteFileReplacing prints when `error` (an errno value) kept `bytes` from `path`.
+std::string WriteFailureMessage(const std::string& path, int error);

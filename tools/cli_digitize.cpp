@@ -2,6 +2,7 @@
 // digitized through the document's own AddPoint, TraceLine and FollowCurve, each table written as
 // Save writes it or exported. scrivel-cli calibrate: the calibration alone, as a file for later runs.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -30,6 +33,7 @@
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "image/quantize.h"
+#include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
 
@@ -376,6 +380,7 @@ struct PictureOutcome {
   std::string messages;      // lines for standard error
   std::string table;         // the output's bytes
   int points = 0;
+  int writeError = 0;  // the errno value that kept the table from its file in a batch
 };
 
 void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
@@ -484,28 +489,78 @@ std::string OutputNames(const std::vector<std::string>& pictures, const std::str
   return {};
 }
 
-// The pictures are digitized by `jobs` threads; their outcomes are reported and written in the
-// order of the pictures, so that the output is that of a serial run.
+// A job's memory, kept from one picture to the next. Left to itself the allocator grows each
+// thread's heap a page at a time as a picture's rows arrive (every step a change of the process's
+// memory map, which stalls the page faults of all other threads) and hands the heap back after
+// each picture. Reserved once per thread at the start, and never trimmed, the pages are faulted in
+// once and the map stays still.
+constexpr int kJobHeapBytes = 32 << 20;  // the most glibc's thresholds take; more is mapped apart
+
+void KeepJobMemory() {
+  ::mallopt(M_MMAP_THRESHOLD, kJobHeapBytes);
+  ::mallopt(M_TRIM_THRESHOLD, kJobHeapBytes * 2);
+}
+
+void ReserveJobMemory() {
+  // volatile: a block allocated and freed unused would otherwise be optimised away.
+  void* volatile block = std::malloc(kJobHeapBytes - (1 << 20));
+  std::free(block);
+}
+
+// The pictures are digitized by `jobs` threads and their files written by as many more, so that
+// the waits for the disk overlap one another and the digitizing rather than queue behind one
+// thread; the outcomes are reported in the order of the pictures, as a serial run reports them.
 int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
              const std::vector<std::string>& pictures, const std::vector<std::string>& outputs) {
+  unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, pictures.size()));
   std::vector<PictureOutcome> outcomes(pictures.size());
   std::mutex mutex;
-  std::condition_variable ready;
+  std::condition_variable ready;   // an outcome is done
+  std::condition_variable queued;  // a table waits for its file, or the digitizing is over
+  std::deque<std::size_t> toWrite;
+  unsigned digitizing = jobs;
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  auto digitize = [&] {
+    ReserveJobMemory();
     for (std::size_t i = next++; i < pictures.size(); i = next++) {
       PictureOutcome outcome;
       DigitizePicture(request, calibration, pictures[i], outcome);
       const std::lock_guard lock(mutex);
+      const bool write = outcome.ok;
       outcomes[i] = std::move(outcome);
+      if (write) {
+        toWrite.push_back(i);
+        queued.notify_one();
+      } else {
+        outcomes[i].done = true;
+        ready.notify_all();
+      }
+    }
+    const std::lock_guard lock(mutex);
+    if (--digitizing == 0) queued.notify_all();
+  };
+  auto write = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      queued.wait(lock, [&] { return !toWrite.empty() || digitizing == 0; });
+      if (toWrite.empty()) return;
+      const std::size_t i = toWrite.front();
+      toWrite.pop_front();
+      const std::string table = std::move(outcomes[i].table);
+      lock.unlock();
+      const int error = WriteFileAtomically(outputs[i], table);
+      lock.lock();
+      outcomes[i].writeError = error;
+      outcomes[i].ok = error == 0;
       outcomes[i].done = true;
       ready.notify_all();
     }
   };
-  unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
-  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, pictures.size()));
+  KeepJobMemory();
   std::vector<std::thread> threads;
-  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work);
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(digitize);
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(write);
 
   const bool progress = ::isatty(STDERR_FILENO) != 0;
   std::size_t failed = 0;
@@ -516,11 +571,8 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
       ready.wait(lock, [&] { return outcomes[i].done; });
       outcome = std::move(outcomes[i]);
     }
-    bool ok = outcome.ok;
-    if (ok) {
-      ok = WriteFileReplacing(
-          outputs[i], std::span(reinterpret_cast<const unsigned char*>(outcome.table.data()), outcome.table.size()));
-    }
+    const bool ok = outcome.ok;
+    if (outcome.writeError != 0) std::fputs(WriteFailureMessage(outputs[i], outcome.writeError).c_str(), stderr);
     // Each of the picture's messages on a line of its own, named after the picture.
     std::string_view messages = outcome.messages;
     while (!messages.empty()) {

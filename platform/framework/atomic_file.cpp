@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -59,10 +60,12 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   // Room for the dot and the suffix within a file name's 255 bytes.
   if (name.size() > 200) name.resize(200);
   const std::string stem = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + name;
-  static unsigned counter = 0;
+  // Shared by every thread that writes: two writers beside each other never try the same name.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()), counter++);
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()),
+                  counter.fetch_add(1, std::memory_order_relaxed));
     temporary = stem + suffix;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd >= 0 ? fd : -errno;

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -219,6 +221,50 @@ TEST_F(AtomicFileTest, FullDeviceReportsTheErrorAndStaysADevice) {
 TEST_F(AtomicFileTest, NullDeviceIsWrittenAndStaysADevice) {
   EXPECT_EQ(WriteFileAtomically("/dev/null", "gone\n"), 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Writers on several threads at once, as a batch's workers write: each new or replaced file holds
+// its own bytes, a file that all of them replace holds one writer's bytes whole, and no temporary
+// file is left.
+TEST_F(AtomicFileTest, WritersOnManyThreadsEachGetTheirOwnFile) {
+  constexpr int kThreads = 8;
+  constexpr int kFilesEach = 24;
+  auto name = [](int thread, int file) { return "t" + std::to_string(thread) + "-" + std::to_string(file) + ".dat"; };
+  auto bytes = [](int thread, int file) {
+    return std::string(static_cast<std::size_t>(1000 + 37 * file), static_cast<char>('a' + thread)) + "\n";
+  };
+  // Every other file is there already, to be replaced.
+  for (int t = 0; t < kThreads; ++t) {
+    for (int f = 0; f < kFilesEach; f += 2) WriteText(dir_ / name(t, f), "old\n");
+  }
+  WriteText(dir_ / "shared.dat", "old\n");
+  std::vector<int> errors(kThreads * (kFilesEach + 1), -1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int f = 0; f < kFilesEach; ++f) {
+        errors[static_cast<std::size_t>(t * (kFilesEach + 1) + f)] =
+            WriteFileAtomically((dir_ / name(t, f)).string(), bytes(t, f));
+      }
+      errors[static_cast<std::size_t>(t * (kFilesEach + 1) + kFilesEach)] =
+          WriteFileAtomically((dir_ / "shared.dat").string(), bytes(t, 0));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), 0), static_cast<long>(errors.size()));
+  std::vector<std::string> expected{"shared.dat"};
+  for (int t = 0; t < kThreads; ++t) {
+    for (int f = 0; f < kFilesEach; ++f) {
+      expected.push_back(name(t, f));
+      EXPECT_EQ(ReadAll(dir_ / name(t, f)), bytes(t, f)) << name(t, f);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  std::set<std::string> whole;
+  for (int t = 0; t < kThreads; ++t) whole.insert(bytes(t, 0));
+  EXPECT_EQ(whole.count(ReadAll(dir_ / "shared.dat")), 1u);
 }
 
 }  // namespace
