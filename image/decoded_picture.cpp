@@ -2,22 +2,33 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "image/direct_decoders.h"
 #include "image/file_bytes.h"
 
 DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, DecodedFormat format,
                                PdfPageChoice& choice, const PdfPageQuestion& ask) {
   DecodedRead read;
+  // The decoders take the file whole; what it claims inside is checked before decoding.
+  std::vector<BYTE> bytes;
+  FileBytes source(file, sniffed);
+  source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
+
+  std::optional<DibResult> direct;
+  if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
+  if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
+  if (direct) {
+    read.picture = std::move(*direct);
+    if (!read.picture.dib && read.picture.fault == ReadFault::kNone) read.picture.fault = ReadFault::kUndecodable;
+    return read;
+  }
   IPictureDecoder* decoder = PictureDecoder();
   if (decoder == nullptr) {
     read.picture = DibResult::Fail(ReadFault::kUnsupported);
     return read;
   }
-  // The decoders take the file whole; what it claims inside is checked before decoding.
-  std::vector<BYTE> bytes;
-  FileBytes source(file, sniffed);
-  source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
 
   if (format == DecodedFormat::kPdf) {
     const PdfInfo info = decoder->InspectPdf(bytes);

@@ -1,7 +1,8 @@
 #pragma once
 // The decoders of picture formats that outside libraries read (PNG, JPEG, GIF, TIFF, WebP, PDF
-// pages). The core has none of its own: the layer that links those libraries installs one at
-// start-up (image/qt), and without it such a file is refused like any unreadable picture.
+// pages). The core has none of its own beyond the direct readers of common PNG and JPEG pictures
+// (image/direct_decoders.h): the layer that links those libraries installs one (image/qt), at
+// start-up or on first need, and without it such a file is refused like any unreadable picture.
 
 #include <span>
 
@@ -32,7 +33,14 @@ class IPictureDecoder {
   virtual DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) = 0;
 };
 
-// The decoder in force, or nullptr when none is installed.
+// The decoder in force: the one installed, else what the loader gives on this first need; nullptr
+// when there is neither.
 IPictureDecoder* PictureDecoder();
 // Installs `decoder` (not owned); nullptr removes it. Returns the previous one.
 IPictureDecoder* SetPictureDecoder(IPictureDecoder* decoder);
+
+// Makes the decoder when the first picture that needs it arrives (scrivel-cli loads its module
+// then, so that BMP, PCX and the pictures read directly never pay for the outside libraries). It
+// runs at most once; nullptr from it means there is no decoder.
+using PictureDecoderLoader = IPictureDecoder* (*)();
+void SetPictureDecoderLoader(PictureDecoderLoader loader);

@@ -41,6 +41,40 @@ void PutTableEntry(BYTE* table, std::size_t i, RgbColor c) {
   q[3] = 0;
 }
 
+// The block of `width` x `height` with its header and table written and its rows zero.
+DibResult AllocBlock(int width, int height, const BlockShape& shape, bool greyTable,
+                     const std::vector<RgbColor>& palette) {
+  // Sides of at most 32767: the rows of a 24-bit block stay below 3.3 GB, which fits the 32-bit
+  // image-size field and (on the machines this runs on) a size_t.
+  const std::uint64_t stride = DibRowBytes(width, shape.bits);
+  const std::uint64_t rows = stride * static_cast<std::uint64_t>(height);
+  const std::uint64_t total = kInfoHeaderSize + 4 * shape.tableEntries + rows;
+  if (total > std::numeric_limits<std::size_t>::max()) return DibResult::Fail(ReadFault::kNoMemory);
+  DibResult result;
+  result.dib = GlobalBlock::Alloc(static_cast<std::size_t>(total));
+  if (!result.dib) return DibResult::Fail(ReadFault::kNoMemory);
+
+  BYTE* p = result.dib.data();
+  StoreU32(p, kInfoHeaderSize);
+  StoreU32(p + 4, static_cast<DWORD>(width));
+  StoreU32(p + 8, static_cast<DWORD>(height));
+  StoreU16(p + 12, 1);
+  StoreU16(p + 14, static_cast<WORD>(shape.bits));
+  StoreU32(p + 20, static_cast<DWORD>(rows));
+  StoreU32(p + 32, shape.colorsUsed);
+
+  BYTE* table = p + kInfoHeaderSize;
+  for (std::size_t i = 0; i < shape.tableEntries; ++i) {
+    if (greyTable) {
+      const auto level = static_cast<BYTE>(i);
+      PutTableEntry(table, i, {level, level, level});
+    } else if (i < palette.size()) {
+      PutTableEntry(table, i, palette[i]);
+    }
+  }
+  return result;
+}
+
 void PackIndexRow(const BYTE* in, BYTE* out, std::size_t width, unsigned bits) {
   switch (bits) {
     case 1:
@@ -120,35 +154,12 @@ DibResult BlockFromPixels(const PixelBuffer& buffer) {
     }
   }
 
-  // Sides of at most 32767: the rows of a 24-bit block stay below 3.3 GB, which fits the 32-bit
-  // image-size field and (on the machines this runs on) a size_t.
-  const std::uint64_t stride = DibRowBytes(buffer.width, shape.bits);
-  const std::uint64_t rows = stride * static_cast<std::uint64_t>(buffer.height);
-  const std::uint64_t total = kInfoHeaderSize + 4 * shape.tableEntries + rows;
-  if (total > std::numeric_limits<std::size_t>::max()) return DibResult::Fail(ReadFault::kNoMemory);
-  DibResult result;
-  result.dib = GlobalBlock::Alloc(static_cast<std::size_t>(total));
-  if (!result.dib) return DibResult::Fail(ReadFault::kNoMemory);
-
+  DibResult result =
+      AllocBlock(buffer.width, buffer.height, shape, buffer.format == PixelFormat::kGrey8, buffer.palette);
+  if (!result.dib) return result;
   BYTE* p = result.dib.data();
-  StoreU32(p, kInfoHeaderSize);
-  StoreU32(p + 4, static_cast<DWORD>(buffer.width));
-  StoreU32(p + 8, static_cast<DWORD>(buffer.height));
-  StoreU16(p + 12, 1);
-  StoreU16(p + 14, static_cast<WORD>(shape.bits));
-  StoreU32(p + 20, static_cast<DWORD>(rows));
-  StoreU32(p + 32, shape.colorsUsed);
-
+  const std::uint64_t stride = DibRowBytes(buffer.width, shape.bits);
   BYTE* table = p + kInfoHeaderSize;
-  for (std::size_t i = 0; i < shape.tableEntries; ++i) {
-    if (buffer.format == PixelFormat::kGrey8) {
-      const auto level = static_cast<BYTE>(i);
-      PutTableEntry(table, i, {level, level, level});
-    } else if (i < buffer.palette.size()) {
-      PutTableEntry(table, i, buffer.palette[i]);
-    }
-  }
-
   BYTE* bits = table + 4 * shape.tableEntries;
   const auto width = static_cast<std::size_t>(buffer.width);
   for (int y = 0; y < buffer.height && rowBytes > 0; ++y) {
@@ -163,4 +174,26 @@ DibResult BlockFromPixels(const PixelBuffer& buffer) {
     }
   }
   return result;
+}
+
+DibResult EmptyBlockFor(PixelFormat format, int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxDibSide || height > kMaxDibSide) {
+    return DibResult::Fail(ReadFault::kTooLarge);
+  }
+  switch (format) {
+    case PixelFormat::kRgb24:
+    case PixelFormat::kBgrx32:
+      return AllocBlock(width, height, {24, 0, 0}, false, {});
+    case PixelFormat::kGrey8:
+      return AllocBlock(width, height, {8, 256, 0}, true, {});
+    case PixelFormat::kIndexed8:
+      break;
+  }
+  return DibResult::Fail(ReadFault::kBadHeader);
+}
+
+BYTE* BlockRowFromTop(GlobalBlock& dib, int y) {
+  const std::uint64_t stride = DibRowBytes(ImageWidth(dib), BitCount(dib));
+  const auto fromBottom = static_cast<std::uint64_t>(ImageHeight(dib) - 1 - y);
+  return PixelData(dib) + static_cast<std::size_t>(fromBottom * stride);
 }

@@ -36,3 +36,10 @@ std::size_t PixelRowBytes(PixelFormat format, int width);
 // a palette of more than 256 colours (kBadHeader) and runs out of memory as kNoMemory. An index
 // beyond the palette reads as black; the table is then made long enough for it.
 DibResult BlockFromPixels(const PixelBuffer& buffer);
+
+// The block BlockFromPixels gives a `format` buffer of `width` x `height` (kIndexed8 excepted: its
+// table depends on the pixels, kBadHeader), with every row zero, for a decoder that writes the
+// rows itself. The same refusals as BlockFromPixels.
+DibResult EmptyBlockFor(PixelFormat format, int width, int height);
+// Row `y` of such a block, counted from the top; `y` must be below the block's height.
+BYTE* BlockRowFromTop(GlobalBlock& dib, int y);

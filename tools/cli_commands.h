@@ -31,3 +31,7 @@ struct CliCommand {
   std::string_view usage;  // the arguments after the name
   int (*run)(CliArgs args);
 };
+
+// Makes the outside decoders (GIF, TIFF, WebP, PDF, and the PNG and JPEG pictures not read
+// directly) the module beside the program, loaded when the first such picture arrives.
+void UseDecoderModule();

@@ -1,12 +1,10 @@
 // scrivel-cli: the digitizer's pictures and data without a window, on the same core code.
 
-#include <QtGlobal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli_commands.h"
-#include "image/qt/picture_decoder.h"
 
 namespace {
 
@@ -27,10 +25,9 @@ void PrintCommands(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // PNG, JPEG, GIF, TIFF, WebP and PDF through Qt Gui and Poppler. Their decoders' own complaints
-  // are dropped: the program's message on standard error says what failed.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  InstallQtPictureDecoder();
+  // GIF, TIFF, WebP, PDF and the rarer PNG and JPEG pictures through Qt Gui and Poppler, in a
+  // module loaded when the first of them arrives.
+  UseDecoderModule();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
     std::fprintf(stderr, "scrivel-cli: missing command\n");

@@ -29,3 +29,16 @@ scrivel_cli_test(info_of_converted_png ARGS info ${cli_work}/colour_png.bmp EXIT
   STDOUT "format: BMP|width: 640|height: 480|bits: 24|colors: 0|header: info|")
 set_tests_properties(cli.convert_png PROPERTIES FIXTURES_SETUP converted_png)
 set_tests_properties(cli.info_of_converted_png PROPERTIES FIXTURES_REQUIRED converted_png)
+# BMP, PCX and the common PNG and JPEG pictures start neither Qt Gui nor Poppler; a PDF loads them
+# with the module beside the program.
+function(scrivel_cli_libraries_test name picture qt)
+  add_test(NAME cli.${name} COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DPICTURE=${picture} -DQT=${qt}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_libraries_test.cmake)
+endfunction()
+scrivel_cli_libraries_test(bmp_needs_no_qt ${cli_samples}/colour.bmp OFF)
+scrivel_cli_libraries_test(pcx_needs_no_qt ${cli_samples}/linear.pcx OFF)
+scrivel_cli_libraries_test(png_needs_no_qt ${cli_samples}/colour.png OFF)
+scrivel_cli_libraries_test(jpeg_needs_no_qt ${cli_samples}/colour.jpg OFF)
+scrivel_cli_libraries_test(pdf_loads_the_module ${cli_samples}/colour.pdf ON)
+# A 16-bit PNG is the Qt decoder's: the module is loaded for it.
+scrivel_cli_libraries_test(png_16_bits_loads_the_module ${cli_corpus}/bmpsuite/ref/rgb32-7187.png ON)

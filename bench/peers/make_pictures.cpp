@@ -2,7 +2,10 @@
 //   plot8.pcx  8000 x 8000, 8 bits, run-length coded: a scanned plot with sensor noise
 //   plot8.bmp  the same picture as an uncompressed 8-bit BMP
 //   a4.pcx     9921 x 14031, 1 bit: an A4 page scanned at 1200 dpi with text lines and a plot
-// Drawn and coded by the test-picture library, not by the program's own writer.
+//   plot.png   8000 x 8000, 8-bit RGB: the plot scanned in colour, coded by libpng (level 6)
+//   plot.jpg   the same picture coded by libjpeg at quality 75 (4:2:0, baseline)
+// Drawn and coded by the test-picture library and the two libraries, not by the program's own
+// writer.
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +14,11 @@
 #include <vector>
 
 #include "tests/support/test_pictures.h"
+
+// Last: libjpeg needs <cstdio> first, and its TRUE and FALSE macros would rename the constants of
+// the headers above.
+#include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -77,6 +85,71 @@ Canvas ScannedPage(int width, int height) {
   return page;
 }
 
+// The grey plot in colour: its curves red, green and blue, its noise a little tinted; RGB rows.
+std::vector<BYTE> Coloured(const PalettePicture& p) {
+  std::vector<BYTE> rgb(p.values.size() * 3);
+  for (std::size_t i = 0; i < p.values.size(); ++i) {
+    const BYTE v = p.values[i];
+    BYTE* out = &rgb[3 * i];
+    if (v == 10 || v == 30 || v == 50) {  // the three curves
+      out[0] = v == 10 ? 200 : 0;
+      out[1] = v == 30 ? 150 : 0;
+      out[2] = v == 50 ? 190 : 0;
+    } else {
+      out[0] = v;
+      out[1] = static_cast<BYTE>(v > 250 ? v : v + 2);
+      out[2] = static_cast<BYTE>(v > 4 ? v - 4 : v);
+    }
+  }
+  return rgb;
+}
+
+bool WritePng(const std::string& path, const std::vector<BYTE>& rgb, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < side; ++y)
+    png_write_row(png, &rgb[static_cast<std::size_t>(y) * 3 * static_cast<std::size_t>(side)]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+bool WriteJpeg(const std::string& path, const std::vector<BYTE>& rgb, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);  // a failure here ends the program, with libjpeg's message
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, f);
+  info.image_width = static_cast<JDIMENSION>(side);
+  info.image_height = static_cast<JDIMENSION>(side);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 75, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row =
+        const_cast<BYTE*>(&rgb[static_cast<std::size_t>(info.next_scanline) * 3 * static_cast<std::size_t>(side)]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +167,9 @@ int main(int argc, char** argv) {
   const bool ok = Write(dir + "/plot8.pcx", PcxBytes(plot, grey)) &&
                   Write(dir + "/plot8.bmp", BmpFileOf(MakePaletteDib(plot))) &&
                   Write(dir + "/a4.pcx", PcxBytes(ScannedPage(9921, 14031), mono));
-  if (!ok) std::perror(dir.c_str());
-  return ok ? 0 : 1;
+  const std::vector<BYTE> colour = ok ? Coloured(plot) : std::vector<BYTE>{};
+  const bool okColour =
+      ok && WritePng(dir + "/plot.png", colour, plot.width) && WriteJpeg(dir + "/plot.jpg", colour, plot.width);
+  if (!okColour) std::perror(dir.c_str());
+  return okColour ? 0 : 1;
 }

@@ -217,7 +217,7 @@ DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice)
   return DecodeImage(file, *format);
 }
 
-void InstallQtPictureDecoder() {
+void PrepareQtPictureDecoding() {
   // Qt's own allocation guard (256 MB) would refuse pictures that the block holds; ours is the side
   // limit checked before decoding, so Qt's is set, once (it is global, and batches decode on
   // several threads), to what the largest picture needs at 4 bytes a pixel.
@@ -225,6 +225,10 @@ void InstallQtPictureDecoder() {
   // Poppler's complaints about a broken file would reach standard error; the loader's message
   // says what the user needs to know.
   Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+}
+
+void InstallQtPictureDecoder() {
+  PrepareQtPictureDecoding();
   static QtPictureDecoder decoder;
   SetPictureDecoder(&decoder);
 }

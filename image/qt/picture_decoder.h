@@ -1,7 +1,8 @@
 #pragma once
 // Pictures in the formats of today's sources (PNG, JPEG, GIF, TIFF, WebP, and pages of PDF files),
 // decoded by Qt's image readers and Poppler into the packed block that the rest of the program
-// uses. Needs Qt Gui but no window: both the program and scrivel-cli use it. The picture's size is
+// uses. Needs Qt Gui but no window: the program links it, scrivel-cli loads it as a module
+// (image/qt/picture_module.cpp) when a picture needs it. The picture's size is
 // checked against the block's limit before anything of its size is decoded or rendered.
 
 #include <span>
@@ -33,5 +34,7 @@ class QtPictureDecoder final : public IPictureDecoder {
   }
 };
 
-// Installs one QtPictureDecoder for the rest of the program's run.
+// Sets what the decoders need once per run: Qt's allocation limit, Poppler's silence.
+void PrepareQtPictureDecoding();
+// Prepares them and installs one QtPictureDecoder for the rest of the program's run.
 void InstallQtPictureDecoder();

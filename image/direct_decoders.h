@@ -1,0 +1,22 @@
+#pragma once
+// PNG and JPEG pictures of the common kinds read with libpng and libjpeg straight into the block,
+// row by row, with no outside decoder loaded and no full-size buffer between. They give exactly
+// the block the outside decoder (image/picture_decoders.h) gives the same file; every file they
+// are not sure of (a kind they leave alone, a warning, an error) is left to it: nullopt.
+//
+//   PNG:  8-bit RGB and grey without a transparent colour, interlaced or not; 8-bit RGBA not
+//         interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least when
+//         of 1 bit).
+//   JPEG: grey and YCbCr or RGB pictures without Exif data (whose orientation would turn them).
+//
+// A header that claims a side beyond the block's limit is refused (kTooLarge) before anything of
+// its size is allocated.
+
+#include <optional>
+#include <span>
+
+#include "image/read_fault.h"
+#include "platform/framework/types.h"
+
+std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
+std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);

@@ -1,0 +1,277 @@
+// The direct PNG and JPEG readers against the Qt decoder on the same files: whatever they read,
+// the block is byte for byte the one the Qt decoder gives; the kinds they leave alone are named,
+// and the common kinds must be theirs, so that the test cannot pass by leaving everything alone.
+
+#include "image/direct_decoders.h"
+
+#include <png.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTest>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/qt/picture_decoder.h"
+
+Q_DECLARE_METATYPE(ReadFault)
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+QByteArray ToArray(const Bytes& b) {
+  return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+Bytes ToBytes(const QByteArray& a) { return Bytes(a.begin(), a.end()); }
+
+struct PngPicture {
+  int width = 37;
+  int height = 23;
+  int colorType = PNG_COLOR_TYPE_RGB;
+  int depth = 8;
+  bool interlaced = false;
+  int paletteSize = 0;             // palette pictures: entries, and every index below it is used
+  int alphaEntries = 0;            // palette pictures: entries of the tRNS chunk
+  bool transparentColour = false;  // grey and RGB pictures: a tRNS colour
+};
+
+void AppendToBytes(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// Seeded noise in every sample, so that each value a pixel can hold turns up.
+Bytes WritePng(const PngPicture& p) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) qFatal("cannot write the PNG");
+  png_set_write_fn(png, &out, AppendToBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height), p.depth, p.colorType,
+               p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::mt19937 random(static_cast<unsigned>(p.colorType * 100 + p.depth + p.paletteSize));
+  std::vector<png_color> palette(static_cast<std::size_t>(p.paletteSize));
+  for (png_color& c : palette) c = {BYTE(random()), BYTE(random()), BYTE(random())};
+  std::vector<BYTE> alphas(static_cast<std::size_t>(p.alphaEntries));
+  for (BYTE& a : alphas) a = BYTE(random());
+  if (!alphas.empty()) alphas[0] = 0;
+  if (p.paletteSize > 0) png_set_PLTE(png, info, palette.data(), p.paletteSize);
+  png_color_16 colour{};
+  colour.red = colour.green = colour.blue = colour.gray = 1;
+  if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), p.alphaEntries, nullptr);
+  if (p.transparentColour) png_set_tRNS(png, info, nullptr, 0, &colour);
+  png_write_info(png, info);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  const int samplesPerRow = static_cast<int>(rowBytes * 8 / static_cast<std::size_t>(p.depth));
+  std::vector<Bytes> rows(static_cast<std::size_t>(p.height), Bytes(rowBytes));
+  for (Bytes& row : rows) {
+    for (int s = 0; s < samplesPerRow; ++s) {
+      auto v = static_cast<unsigned>(random() & ((1u << p.depth) - 1));
+      if (p.paletteSize > 0) v %= static_cast<unsigned>(p.paletteSize);
+      if (p.depth == 16) {
+        row[static_cast<std::size_t>(2 * s)] = BYTE(v >> 8);
+        row[static_cast<std::size_t>(2 * s + 1)] = BYTE(v);
+      } else {
+        const int bit = s * p.depth;
+        row[static_cast<std::size_t>(bit / 8)] |= BYTE(v << (8 - p.depth - bit % 8));
+      }
+    }
+  }
+  std::vector<png_bytep> pointers;
+  for (Bytes& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::uint32_t Crc(const BYTE* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The PNG with its header claiming `width` x `height`, the header's checksum made right.
+Bytes PngClaiming(Bytes png, std::uint32_t width, std::uint32_t height) {
+  const auto put = [&png](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = BYTE(v >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, Crc(png.data() + 12, 17));
+  return png;
+}
+
+// A plot with a noisy background, in colour or grey.
+QImage Plot(QImage::Format format) {
+  QImage image(45, 29, QImage::Format_RGB32);
+  std::mt19937 random(45);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int n = static_cast<int>(random() % 20);
+      image.setPixel(x, y, qRgb(235 + n, 240 + n / 2, 230 + n));
+    }
+  for (int x = 0; x < image.width(); ++x) image.setPixel(x, (x * 7) % image.height(), qRgb(200, 10, 30));
+  for (int y = 0; y < image.height(); ++y) image.setPixel(20, y, qRgb(0, 0, 160));
+  return image.convertToFormat(format);
+}
+
+Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
+  QByteArray out;
+  QBuffer device(&out);
+  device.open(QIODevice::WriteOnly);
+  QImageWriter writer(&device, "jpeg");
+  writer.setQuality(quality);
+  writer.setProgressiveScanWrite(progressive);
+  if (!writer.write(image)) qFatal("cannot write the JPEG");
+  return ToBytes(out);
+}
+
+// The JPEG with an Exif segment saying the picture stands on its side.
+Bytes WithExifOrientation(Bytes jpeg) {
+  const BYTE app1[] = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                       0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,  0, 0, 0, 0};
+  jpeg.insert(jpeg.begin() + 2, std::begin(app1), std::end(app1));
+  return jpeg;
+}
+
+Bytes JpegClaiming(Bytes jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = BYTE(height >> 8);
+      jpeg[i + 6] = BYTE(height);
+      jpeg[i + 7] = BYTE(width >> 8);
+      jpeg[i + 8] = BYTE(width);
+      return jpeg;
+    }
+  }
+  qFatal("no frame header");
+}
+
+Bytes Cut(const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep)); }
+
+bool SameBlock(const GlobalBlock& a, const GlobalBlock& b) {
+  return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+}  // namespace
+
+class DirectDecodersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sameBlockAsTheQtDecoder_data();
+  void sameBlockAsTheQtDecoder();
+  void corpusPicturesAsTheQtDecoderGivesThem();
+};
+
+void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("direct");  // the direct reader must give the answer itself
+  const auto row = [](const char* name, const Bytes& file, bool direct) {
+    QTest::newRow(name) << ToArray(file) << direct;
+  };
+  const auto png = [](int colorType, int depth, bool interlaced = false, int paletteSize = 0, int alphas = 0,
+                      bool transparentColour = false) {
+    PngPicture p;
+    p.colorType = colorType;
+    p.depth = depth;
+    p.interlaced = interlaced;
+    p.paletteSize = paletteSize;
+    p.alphaEntries = alphas;
+    p.transparentColour = transparentColour;
+    return WritePng(p);
+  };
+  row("png_rgb", png(PNG_COLOR_TYPE_RGB, 8), true);
+  row("png_rgb_interlaced", png(PNG_COLOR_TYPE_RGB, 8, true), true);
+  row("png_rgba_laid_on_white", png(PNG_COLOR_TYPE_RGB_ALPHA, 8), true);
+  row("png_rgba_interlaced", png(PNG_COLOR_TYPE_RGB_ALPHA, 8, true), false);
+  row("png_grey", png(PNG_COLOR_TYPE_GRAY, 8), true);
+  row("png_grey_interlaced", png(PNG_COLOR_TYPE_GRAY, 8, true), true);
+  row("png_palette_8_bits", png(PNG_COLOR_TYPE_PALETTE, 8, false, 200), true);
+  row("png_palette_256_colours", png(PNG_COLOR_TYPE_PALETTE, 8, false, 256), true);
+  row("png_palette_with_alphas", png(PNG_COLOR_TYPE_PALETTE, 8, false, 40, 25), true);
+  row("png_palette_interlaced", png(PNG_COLOR_TYPE_PALETTE, 8, true, 17), true);
+  row("png_palette_4_bits", png(PNG_COLOR_TYPE_PALETTE, 4, false, 16), true);
+  row("png_palette_2_bits_3_colours", png(PNG_COLOR_TYPE_PALETTE, 2, false, 3), true);
+  row("png_palette_1_bit", png(PNG_COLOR_TYPE_PALETTE, 1, false, 2), true);
+  row("png_palette_1_bit_transparent", png(PNG_COLOR_TYPE_PALETTE, 1, false, 2, 1), true);
+  // Left to the Qt decoder.
+  row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
+  row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), false);
+  row("png_rgba_16_bits", png(PNG_COLOR_TYPE_RGB_ALPHA, 16), false);
+  row("png_grey_16_bits", png(PNG_COLOR_TYPE_GRAY, 16), false);
+  row("png_grey_4_bits", png(PNG_COLOR_TYPE_GRAY, 4), false);
+  row("png_grey_1_bit", png(PNG_COLOR_TYPE_GRAY, 1), false);
+  row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), false);
+  row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
+  row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
+  const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
+  row("png_cut_in_half", Cut(rgb, rgb.size() / 2), false);
+  row("png_without_its_end", Cut(rgb, rgb.size() - 12), false);
+  row("png_signature_only", Cut(rgb, 8), false);
+  row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
+  row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
+
+  const Bytes colour = WriteJpeg(Plot(QImage::Format_RGB32), 75, false);
+  row("jpeg_colour_quality_75", colour, true);
+  row("jpeg_colour_quality_95", WriteJpeg(Plot(QImage::Format_RGB32), 95, false), true);
+  row("jpeg_colour_progressive", WriteJpeg(Plot(QImage::Format_RGB32), 75, true), true);
+  row("jpeg_grey", WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false), true);
+  row("jpeg_claiming_60000_square", JpegClaiming(colour, 60000, 60000), true);
+  // Left to the Qt decoder: the Exif orientation turns the picture, a cut file warns.
+  row("jpeg_exif_orientation", WithExifOrientation(colour), false);
+  row("jpeg_cut_in_half", Cut(colour, colour.size() / 2), false);
+  row("jpeg_header_only", Cut(colour, 200), false);
+  row("empty", Bytes{}, false);
+}
+
+void DirectDecodersTest::sameBlockAsTheQtDecoder() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, direct);
+  const Bytes bytes = ToBytes(file);
+  const bool isPng = bytes.size() >= 4 && bytes[1] == 'P';
+  std::optional<DibResult> read = isPng ? DecodePngDirectly(bytes) : DecodeJpegDirectly(bytes);
+  QCOMPARE(read.has_value(), direct);
+  if (!read) return;
+  const DibResult qt = DecodePicture(bytes);
+  QCOMPARE(read->fault, qt.fault);
+  QVERIFY(SameBlock(read->dib, qt.dib));
+}
+
+// Pictures of another encoder: whatever of them is read directly is read as the Qt decoder reads it.
+void DirectDecodersTest::corpusPicturesAsTheQtDecoderGivesThem() {
+  const QDir folder(QStringLiteral(SCRIVEL_CORPUS_DIR "/bmpsuite/ref"));
+  const QStringList names = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  QVERIFY(names.size() > 20);
+  QStringList direct;
+  for (const QString& name : names) {
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Bytes bytes = ToBytes(file.readAll());
+    const std::optional<DibResult> read = DecodePngDirectly(bytes);
+    if (!read) continue;
+    direct.append(name);
+    const DibResult qt = DecodePicture(bytes);
+    QCOMPARE(read->fault, qt.fault);
+    QVERIFY2(SameBlock(read->dib, qt.dib), qPrintable(name));
+  }
+  // 8-bit RGB, RGBA, grey and palette pictures, and palettes of fewer bits, are the direct reader's.
+  for (const char* name : {"rgb24.png", "rgba32.png", "pal8gs.png", "pal8.png", "pal4.png", "pal1bg.png"})
+    QVERIFY2(direct.contains(QLatin1String(name)), name);
+}
+
+QTEST_MAIN(DirectDecodersTest)
+#include "direct_decoders_test.moc"
