@@ -40,18 +40,6 @@ struct Rows {
   const BYTE* Row(int y) const { return data + static_cast<std::size_t>(height - 1 - y) * rowBytes; }
 };
 
-template <int Bits>
-std::uint32_t PixelAt(const BYTE* row, int x, const std::array<std::uint32_t, 256>& lookup) {
-  if constexpr (Bits == 8) {
-    return lookup[row[x]];
-  } else if constexpr (Bits == 4) {
-    return lookup[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
-  } else {
-    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
-    return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-  }
-}
-
 // A window column's share of a 1-bit row: bytes first..last, the pixels outside masked off (the
 // leftmost pixel is a byte's top bit).
 struct BitSpan {
@@ -245,11 +233,35 @@ bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int w
   return true;
 }
 
+// A colour with its channels 21 bits apart (red highest): the sum of up to kReduceSamples^2
+// colours adds all three channels in one addition, none reaching into the next.
+constexpr int kWideShift = 21;
+constexpr std::uint64_t kWideMask = (std::uint64_t{1} << kWideShift) - 1;
+
+constexpr std::uint64_t Wide(std::uint64_t red, std::uint64_t green, std::uint64_t blue) {
+  return (red << (2 * kWideShift)) | (green << kWideShift) | blue;
+}
+
+template <int Bits>
+std::uint64_t WideAt(const BYTE* row, int x, const std::array<std::uint64_t, 256>& wide) {
+  if constexpr (Bits == 8) {
+    return wide[row[x]];
+  } else if constexpr (Bits == 4) {
+    return wide[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
+  } else {
+    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
+    return Wide(p[2], p[1], p[0]);
+  }
+}
+
 template <int Bits>
 bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
                     std::size_t stride) {
   const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), Bits)), ImageHeight(dib)};
   const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  std::array<std::uint64_t, 256> wide{};
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    wide[i] = Wide(Channel(lookup[i], 16), Channel(lookup[i], 8), Channel(lookup[i], 0));
   // Per window column: how many samples and at which picture columns.
   std::vector<int> columns(static_cast<std::size_t>(width) * kReduceSamples);
   std::vector<int> counts(static_cast<std::size_t>(width));
@@ -266,20 +278,21 @@ bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, in
     for (std::size_t x = 0; x < counts.size(); ++x) {
       const int* sample = &columns[x * kReduceSamples];
       const int count = counts[x];
-      // Red and blue in the two halves of one sum, green in another: at most 9 samples of 255.
-      std::uint32_t redBlue = 0;
-      std::uint32_t green = 0;
-      for (int r = 0; r < rowCount; ++r) {
-        for (int i = 0; i < count; ++i) {
-          const std::uint32_t c = PixelAt<Bits>(sampleRows[r], sample[i], lookup);
-          redBlue += c & 0x00FF00FFu;
-          green += (c >> 8) & 0xFFu;
-        }
+      std::uint64_t sum = 0;
+      if (count == kReduceSamples && rowCount == kReduceSamples) {
+        // Every sample, as at 1/3 and below away from the picture's end: loops of known length.
+        for (const BYTE* row : sampleRows)
+          for (int i = 0; i < kReduceSamples; ++i) sum += WideAt<Bits>(row, sample[i], wide);
+      } else {
+        for (int r = 0; r < rowCount; ++r)
+          for (int i = 0; i < count; ++i) sum += WideAt<Bits>(sampleRows[r], sample[i], wide);
       }
       const auto n = static_cast<std::uint32_t>(count * rowCount);
       // Rounded to the nearest level.
-      line[x] = 0xFF000000u | (RoundedAverage(redBlue >> 16, n) << 16) | (RoundedAverage(green, n) << 8) |
-                RoundedAverage(redBlue & 0xFFFFu, n);
+      const auto average = [&](int shift) {
+        return RoundedAverage(static_cast<std::uint32_t>((sum >> shift) & kWideMask), n);
+      };
+      line[x] = 0xFF000000u | (average(2 * kWideShift) << 16) | (average(kWideShift) << 8) | average(0);
     }
   }
   return true;

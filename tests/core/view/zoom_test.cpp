@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/dib.h"
 #include "tests/support/test_pictures.h"
 #include "view/dib_zoomed.h"
 #include "view/placement.h"
@@ -360,6 +361,117 @@ TEST_P(Reduced1BitTest, EveryScreenPixelIsThePlainAverage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reduced1BitTest, testing::ValuesIn(kReduced1Bit), CaseName<Reduced1BitCase>);
+
+// A picture of 4, 8 or 24 bits whose every pixel has a colour of its own making (for the palette
+// depths through a table of unlike colours), and that colour as 0xRRGGBB.
+struct SampledPicture {
+  GlobalBlock dib;
+  std::vector<std::uint32_t> colours;  // top row first
+  int width;
+  std::uint32_t At(std::int64_t x, std::int64_t y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+};
+
+SampledPicture MakeSampledPicture(unsigned bits, int width, int height) {
+  std::mt19937 random(bits * 1000u + static_cast<unsigned>(width));
+  PalettePicture p;
+  p.width = width;
+  p.height = height;
+  p.bits = bits == 24 ? 8 : bits;
+  const std::size_t entries = std::size_t{1} << p.bits;
+  // Entry 0 white: the right third of the picture, where every sum is the largest.
+  p.table.push_back(RGB(255, 255, 255));
+  for (std::size_t i = 1; i < entries; ++i) p.table.push_back(RGB(random() % 256, random() % 256, random() % 256));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.Set(x, y, static_cast<BYTE>(3 * x >= 2 * width ? 0 : random() % entries));
+  SampledPicture out{bits == 24 ? PackDib(p, DibFormat{24, false, {}}) : MakePaletteDib(p), {}, width};
+  const std::size_t rowBytes = static_cast<std::size_t>(DibRowBytes(width, 24));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = p.table[p.At(x, y)];
+      if (bits == 24) {
+        // Written over the grey the packer left: blue, green, red, bottom row first.
+        if (3 * x < 2 * width) c = RGB(random() % 256, random() % 256, random() % 256);
+        BYTE* pixel =
+            PixelData(out.dib) + static_cast<std::size_t>(height - 1 - y) * rowBytes + 3 * static_cast<std::size_t>(x);
+        pixel[0] = GetBValue(c);
+        pixel[1] = GetGValue(c);
+        pixel[2] = GetRValue(c);
+      }
+      out.colours.push_back((std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c));
+    }
+  }
+  return out;
+}
+
+// A reduced pixel of a picture of 4 bits or more worked out the plain way: up to 3 x 3 samples at
+// the centres of equal parts of the pixels it covers, each channel their rounded average.
+std::uint32_t PlainReducedSampled(const SampledPicture& p, std::int64_t pictureHeight, ViewZoom zoom, int wx, int wy) {
+  const auto samples = [&](std::int64_t w, std::int64_t length) {
+    const std::int64_t first = w * zoom.den / zoom.num;
+    const std::int64_t count = std::max<std::int64_t>(1, std::min(length, (w + 1) * zoom.den / zoom.num) - first);
+    const std::int64_t n = std::min<std::int64_t>(count, 3);
+    std::vector<std::int64_t> at;
+    for (std::int64_t i = 0; i < n; ++i) at.push_back(first + (2 * i + 1) * count / (2 * n));
+    return at;
+  };
+  const std::vector<std::int64_t> xs = samples(wx, p.width);
+  const std::vector<std::int64_t> ys = samples(wy, pictureHeight);
+  const std::uint32_t n = static_cast<std::uint32_t>(xs.size() * ys.size());
+  std::uint32_t colour = 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    std::uint32_t sum = 0;
+    for (const std::int64_t y : ys)
+      for (const std::int64_t x : xs) sum += (p.At(x, y) >> shift) & 0xFF;
+    colour |= ((sum + n / 2) / n) << shift;
+  }
+  return colour;
+}
+
+// One reduced paint of a 4-, 8- or 24-bit picture, the area from (left, top) to the zoomed
+// picture's end.
+struct ReducedSampledCase {
+  const char* name;
+  unsigned bits;
+  int pictureWidth;
+  int pictureHeight;
+  ViewZoom zoom;
+  int left;
+  int top;
+};
+
+const ReducedSampledCase kReducedSampled[] = {
+    {"8 bits at an eighth, last column and row cut short", 8, 203, 77, {1, 8}, 0, 0},
+    {"8 bits at an eighth, odd offset", 8, 203, 77, {1, 8}, 3, 5},
+    {"8 bits at half: two samples each way", 8, 51, 33, {1, 2}, 1, 0},
+    {"8 bits at three quarters", 8, 51, 33, {3, 4}, 0, 2},
+    {"8 bits at three sixteenths", 8, 131, 67, {3, 16}, 2, 1},
+    {"8 bits fitted: a fourteenth", 8, 301, 150, {1, 14}, 1, 1},
+    {"4 bits at an eighth, odd offset", 4, 203, 77, {1, 8}, 7, 3},
+    {"4 bits at half", 4, 51, 33, {1, 2}, 0, 0},
+    {"24 bits at an eighth", 24, 203, 77, {1, 8}, 0, 0},
+    {"24 bits at three eighths, odd offset", 24, 99, 61, {3, 8}, 5, 4},
+    {"24 bits at the smallest fit", 24, 700, 200, {1, 64}, 0, 0},
+};
+
+class ReducedSampledTest : public testing::TestWithParam<ReducedSampledCase> {};
+
+TEST_P(ReducedSampledTest, EveryScreenPixelIsThePlainAverageOfItsSamples) {
+  const ReducedSampledCase& c = GetParam();
+  const SampledPicture p = MakeSampledPicture(c.bits, c.pictureWidth, c.pictureHeight);
+  const int w = static_cast<int>(ZoomedLength(c.pictureWidth, c.zoom)) - c.left;
+  const int h = static_cast<int>(ZoomedLength(c.pictureHeight, c.zoom)) - c.top;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  ASSERT_TRUE(DibToRgb32Zoomed(p.dib, c.zoom, c.left, c.top, w, h, out.data(), static_cast<std::size_t>(w)));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)],
+                PlainReducedSampled(p, c.pictureHeight, c.zoom, c.left + x, c.top + y))
+          << "window pixel " << c.left + x << "," << c.top + y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReducedSampledTest, testing::ValuesIn(kReducedSampled), CaseName<ReducedSampledCase>);
 
 TEST(ZoomedPaint, RefusesAnAreaBeyondTheZoomedPicture) {
   const GlobalBlock dib = MakePaletteDib(Checks(10, 10));
