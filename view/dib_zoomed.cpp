@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "image/dib.h"
@@ -37,18 +39,6 @@ struct Rows {
   // Rows are stored bottom row first.
   const BYTE* Row(int y) const { return data + static_cast<std::size_t>(height - 1 - y) * rowBytes; }
 };
-
-template <int Bits>
-std::uint32_t PixelAt(const BYTE* row, int x, const std::array<std::uint32_t, 256>& lookup) {
-  if constexpr (Bits == 8) {
-    return lookup[row[x]];
-  } else if constexpr (Bits == 4) {
-    return lookup[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
-  } else {
-    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
-    return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-  }
-}
 
 // A window column's share of a 1-bit row: bytes first..last, the pixels outside masked off (the
 // leftmost pixel is a byte's top bit).
@@ -133,18 +123,81 @@ bool Magnified(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int wid
 // to a byte, so this costs less than sampling would.
 constexpr int kRowsOf1Bit = 4;
 
+// The colour of every count of set pixels out of n, two-colour picture: worked out once per share,
+// the share changing only at the picture's last row and column, so two shares are kept.
+class Shades {
+ public:
+  explicit Shades(const std::array<std::uint32_t, 256>& lookup) : m_clear(lookup[0]), m_set(lookup[1]) {}
+
+  std::uint32_t Of(std::uint32_t ones, std::uint32_t n) {
+    // Beyond the tables (zooms below the smallest the view offers): worked out pixel by pixel.
+    if (n > kMaxShare) return Mix(ones, n);
+    return For(n)[ones];
+  }
+  // The n + 1 colours of share n, n at most kMaxShare.
+  const std::uint32_t* For(std::uint32_t n) {
+    for (std::size_t i : {m_last, 1 - m_last}) {
+      if (m_for[i] == n) {
+        m_last = i;
+        return m_table[i].data();
+      }
+    }
+    m_last = 1 - m_last;  // the share not used last makes way
+    m_for[m_last] = n;
+    for (std::uint32_t ones = 0; ones <= n; ++ones) m_table[m_last][ones] = Mix(ones, n);
+    return m_table[m_last].data();
+  }
+
+ private:
+  // Rounded to the nearest level; 64 bits for the shares of absurdly small zooms.
+  std::uint32_t Mix(std::uint64_t ones, std::uint64_t n) const {
+    std::uint32_t colour = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+      const std::uint64_t sum = Channel(m_clear, shift) * (n - ones) + Channel(m_set, shift) * ones;
+      colour |= static_cast<std::uint32_t>((sum + n / 2) / n) << shift;
+    }
+    return colour;
+  }
+
+  std::uint32_t m_clear;
+  std::uint32_t m_set;
+  std::array<std::uint32_t, 2> m_for{0, 0};  // share 0 never occurs: an empty slot
+  std::size_t m_last = 0;
+  std::array<std::array<std::uint32_t, kMaxShare + 1>, 2> m_table{};
+};
+
+// The set pixels of each of the 8 bytes of w, each in its own byte (0 to 8): bits never cross
+// from one byte into another, so the bytes keep their order in memory.
+constexpr std::uint64_t OnesPerByte(std::uint64_t w) {
+  w -= (w >> 1) & 0x5555555555555555u;
+  w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+  return (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
+
+// How many window columns from the first on each cover exactly one whole byte, the next byte each
+// time: every column at 1/8 (the picture's last may end inside its byte).
+std::size_t ByteColumns(const std::vector<BitSpan>& bits) {
+  std::size_t x = 0;
+  while (x < bits.size() && bits[x].firstByte == bits[0].firstByte + static_cast<int>(x) &&
+         bits[x].lastByte == bits[x].firstByte && bits[x].firstMask == 0xFF) {
+    ++x;
+  }
+  return x;
+}
+
 bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int width, int height, std::uint32_t* out,
                  std::size_t stride) {
   const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), 1)), ImageHeight(dib)};
-  const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  Shades shades(DibColorLookup(dib));
   std::vector<Span> columns(static_cast<std::size_t>(width));
   std::vector<BitSpan> bits(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) {
     columns[static_cast<std::size_t>(x)] = Covered(left + x, zoom, ImageWidth(dib));
     bits[static_cast<std::size_t>(x)] = BitsOf(columns[static_cast<std::size_t>(x)]);
   }
-  std::array<std::uint32_t, kMaxShare + 1> shades{};
-  std::uint32_t shadesFor = 0;
+  const std::size_t byteColumns = ByteColumns(bits);
+  // Eight byte columns at a time, one 64-bit word of each row: their counts side by side.
+  const std::size_t wordColumns = byteColumns - byteColumns % 8;
   for (int y = 0; y < height; ++y) {
     const Span covered = Covered(top + y, zoom, ImageHeight(dib));
     const int rowCount = static_cast<int>(std::min<std::int64_t>(covered.count, kRowsOf1Bit));
@@ -153,29 +206,52 @@ bool Reduced1Bit(const GlobalBlock& dib, ViewZoom zoom, int left, int top, int w
       sampleRows[r] = rows.Row(static_cast<int>(covered.first + (2 * r + 1) * covered.count / (2 * rowCount)));
     }
     std::uint32_t* line = out + static_cast<std::size_t>(y) * stride;
-    // Column by column, every row of the column in turn: the counts stay in registers.
-    for (std::size_t x = 0; x < bits.size(); ++x) {
-      const BitSpan span = bits[x];
-      int on = 0;
-      for (int r = 0; r < rowCount; ++r) on += CountOnes(sampleRows[r], span);
-      const auto n = static_cast<std::uint32_t>(columns[x].count * rowCount);
-      // The colour of every count for this share, worked out once: the share changes only at the
-      // picture's last row and column.
-      if (n != shadesFor) {
-        shadesFor = n;
-        for (std::uint32_t ones = 0; ones <= std::min<std::uint32_t>(n, kMaxShare); ++ones) {
-          std::uint32_t colour = 0xFF000000u;
-          for (int shift : {16, 8, 0}) {
-            colour |= RoundedAverage(Channel(lookup[0], shift) * (n - ones) + Channel(lookup[1], shift) * ones, n)
-                      << shift;
-          }
-          shades[ones] = colour;
+    if (wordColumns > 0) {
+      // At most 8 set pixels a byte in each of kRowsOf1Bit rows: the sums stay inside their bytes.
+      const std::uint32_t* shade = shades.For(static_cast<std::uint32_t>(8 * rowCount));
+      const auto firstByte = static_cast<std::size_t>(bits[0].firstByte);
+      for (std::size_t x = 0; x < wordColumns; x += 8) {
+        std::uint64_t sums = 0;
+        for (int r = 0; r < rowCount; ++r) {
+          std::uint64_t word = 0;
+          std::memcpy(&word, sampleRows[r] + firstByte + x, sizeof word);
+          sums += OnesPerByte(word);
         }
+        BYTE ones[8];
+        std::memcpy(ones, &sums, sizeof ones);
+        for (std::size_t i = 0; i < 8; ++i) line[x + i] = shade[ones[i]];
       }
-      line[x] = shades[static_cast<std::size_t>(std::min(on, kMaxShare))];
+    }
+    // Column by column, every row of the column in turn: the counts stay in registers.
+    for (std::size_t x = wordColumns; x < bits.size(); ++x) {
+      const BitSpan span = bits[x];
+      std::uint32_t on = 0;
+      for (int r = 0; r < rowCount; ++r) on += static_cast<std::uint32_t>(CountOnes(sampleRows[r], span));
+      line[x] = shades.Of(on, static_cast<std::uint32_t>(columns[x].count * rowCount));
     }
   }
   return true;
+}
+
+// A colour with its channels 21 bits apart (red highest): the sum of up to kReduceSamples^2
+// colours adds all three channels in one addition, none reaching into the next.
+constexpr int kWideShift = 21;
+constexpr std::uint64_t kWideMask = (std::uint64_t{1} << kWideShift) - 1;
+
+constexpr std::uint64_t Wide(std::uint64_t red, std::uint64_t green, std::uint64_t blue) {
+  return (red << (2 * kWideShift)) | (green << kWideShift) | blue;
+}
+
+template <int Bits>
+std::uint64_t WideAt(const BYTE* row, int x, const std::array<std::uint64_t, 256>& wide) {
+  if constexpr (Bits == 8) {
+    return wide[row[x]];
+  } else if constexpr (Bits == 4) {
+    return wide[(x % 2 == 0) ? (row[x / 2] >> 4) : (row[x / 2] & 0x0F)];
+  } else {
+    const BYTE* p = row + static_cast<std::size_t>(x) * 3;
+    return Wide(p[2], p[1], p[0]);
+  }
 }
 
 template <int Bits>
@@ -183,6 +259,9 @@ bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, in
                     std::size_t stride) {
   const Rows rows{PixelData(dib), static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), Bits)), ImageHeight(dib)};
   const std::array<std::uint32_t, 256> lookup = DibColorLookup(dib);
+  std::array<std::uint64_t, 256> wide{};
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    wide[i] = Wide(Channel(lookup[i], 16), Channel(lookup[i], 8), Channel(lookup[i], 0));
   // Per window column: how many samples and at which picture columns.
   std::vector<int> columns(static_cast<std::size_t>(width) * kReduceSamples);
   std::vector<int> counts(static_cast<std::size_t>(width));
@@ -199,20 +278,21 @@ bool ReducedSampled(const GlobalBlock& dib, ViewZoom zoom, int left, int top, in
     for (std::size_t x = 0; x < counts.size(); ++x) {
       const int* sample = &columns[x * kReduceSamples];
       const int count = counts[x];
-      // Red and blue in the two halves of one sum, green in another: at most 9 samples of 255.
-      std::uint32_t redBlue = 0;
-      std::uint32_t green = 0;
-      for (int r = 0; r < rowCount; ++r) {
-        for (int i = 0; i < count; ++i) {
-          const std::uint32_t c = PixelAt<Bits>(sampleRows[r], sample[i], lookup);
-          redBlue += c & 0x00FF00FFu;
-          green += (c >> 8) & 0xFFu;
-        }
+      std::uint64_t sum = 0;
+      if (count == kReduceSamples && rowCount == kReduceSamples) {
+        // Every sample, as at 1/3 and below away from the picture's end: loops of known length.
+        for (const BYTE* row : sampleRows)
+          for (int i = 0; i < kReduceSamples; ++i) sum += WideAt<Bits>(row, sample[i], wide);
+      } else {
+        for (int r = 0; r < rowCount; ++r)
+          for (int i = 0; i < count; ++i) sum += WideAt<Bits>(sampleRows[r], sample[i], wide);
       }
       const auto n = static_cast<std::uint32_t>(count * rowCount);
       // Rounded to the nearest level.
-      line[x] = 0xFF000000u | (RoundedAverage(redBlue >> 16, n) << 16) | (RoundedAverage(green, n) << 8) |
-                RoundedAverage(redBlue & 0xFFFFu, n);
+      const auto average = [&](int shift) {
+        return RoundedAverage(static_cast<std::uint32_t>((sum >> shift) & kWideMask), n);
+      };
+      line[x] = 0xFF000000u | (average(2 * kWideShift) << 16) | (average(kWideShift) << 8) | average(0);
     }
   }
   return true;

@@ -5,7 +5,8 @@
 //   scrivel_window_timing load FILE colormap  the same, then the colour map built (Centroid, Yes)
 //   scrivel_window_timing qt-load FILE        Qt's own display: QImage load + drawImage in a scroll area
 //   scrivel_window_timing scroll FILE [N]     N line steps down (default 200), each until painted
-//   scrivel_window_timing repaint FILE NUM DEN [N]  N full repaints of a 1600 x 1000 view at zoom NUM/DEN
+//   scrivel_window_timing repaint FILE NUM DEN [N]  N full repaints of a 1600 x 1000 view at zoom NUM/DEN,
+//                                                   then N line steps down at that zoom
 //
 // Run it under a real X server (xvfb-run) or on Qt's offscreen platform; bench/peers/run_window
 // runs each mode as a process of its own, so that peak memory is one picture's.
@@ -158,10 +159,13 @@ int Repaint(const QString& path, ViewZoom zoom, int frames) {
   StartedProgram program;
   if (!program.started() || !LoadThroughMenu(program, path)) return 1;
   CLumbraView& view = ViewOf(program);
-  // The frame grown until the view shows 1600 x 1000 pixels.
-  program.frame().resize(program.frame().size() + (QSize(1600, 1000) - view.viewport()->size()));
-  QCoreApplication::processEvents();
   view.SetZoom(zoom);
+  // The frame grown until the view shows 1600 x 1000 pixels, with whichever scroll bars the zoomed
+  // picture brings (a few rounds: a bar that comes or goes changes the view's size again).
+  for (int round = 0; round < 4 && view.viewport()->size() != QSize(1600, 1000); ++round) {
+    program.frame().resize(program.frame().size() + (QSize(1600, 1000) - view.viewport()->size()));
+    QCoreApplication::processEvents();
+  }
   view.ScrollToPosition(QPoint(view.horizontalScrollBar()->maximum() / 2, view.verticalScrollBar()->maximum() / 2));
   QCoreApplication::processEvents();
   // Every frame converted afresh (a zoom away and back between frames drops what the last paint
@@ -180,12 +184,26 @@ int Repaint(const QString& path, ViewZoom zoom, int frames) {
     view.viewport()->repaint();
     again.push_back(Ms(t));
   }
+  // Then line steps down at the same zoom, each until painted: only the uncovered strip is new.
+  PaintRows painted(view.viewport());
+  std::vector<double> steps;
+  for (int i = 0; i < frames; ++i) {
+    QElapsedTimer t;
+    t.start();
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCoreApplication::processEvents();
+    steps.push_back(Ms(t));
+  }
   std::sort(fresh.begin(), fresh.end());
   std::sort(again.begin(), again.end());
+  std::sort(steps.begin(), steps.end());
   std::printf("view: %d x %d at %d/%d\n", view.viewport()->width(), view.viewport()->height(), zoom.num, zoom.den);
   std::printf("repaint_converted_median_ms: %.2f\n", fresh[fresh.size() / 2]);
   std::printf("repaint_converted_max_ms: %.2f\n", fresh.back());
   std::printf("repaint_same_area_median_ms: %.2f\n", again[again.size() / 2]);
+  std::printf("line_step_median_ms: %.2f\n", steps[steps.size() / 2]);
+  std::printf("line_step_max_ms: %.2f\n", steps.back());
+  std::printf("rows_painted_per_line_step: %.1f\n", static_cast<double>(painted.rows) / frames);
   return 0;
 }
 

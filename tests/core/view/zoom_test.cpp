@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "image/dib.h"
 #include "tests/support/test_pictures.h"
 #include "view/dib_zoomed.h"
 #include "view/placement.h"
@@ -57,13 +62,14 @@ TEST_P(ConversionTest, ClientPointToPixelAndPixelToItsCentre) {
   }
 }
 
-std::string CaseName(const testing::TestParamInfo<ConversionCase>& row) {
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& row) {
   std::string name;
   for (const char* p = row.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name + "_" + std::to_string(row.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ConversionTest, testing::ValuesIn(kConversions), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, ConversionTest, testing::ValuesIn(kConversions), CaseName<ConversionCase>);
 
 std::vector<ViewZoom> AllZooms() {
   std::vector<ViewZoom> zooms(ZoomSteps().begin(), ZoomSteps().end());
@@ -255,6 +261,217 @@ TEST(ZoomedPaint, AThinLineOfAReducedScanStaysVisible) {
   // One eighth of column 4's pixels is black: 255 * 7 / 8, rounded; the other columns white.
   for (int x = 0; x < 10; ++x) EXPECT_EQ(out[static_cast<std::size_t>(x)], x == 4 ? 0xFFDFDFDFu : 0xFFFFFFFFu) << x;
 }
+
+// A reduced 1-bit pixel worked out the plain way: the set pixels of every column it covers in up to
+// 4 of its rows (spread evenly), each channel the rounded average of the two colours so weighted.
+std::uint32_t PlainReduced1Bit(const PalettePicture& p, ViewZoom zoom, int wx, int wy) {
+  const auto covered = [&](std::int64_t w, std::int64_t length) {
+    const std::int64_t first = w * zoom.den / zoom.num;
+    const std::int64_t end = std::min(length, (w + 1) * zoom.den / zoom.num);
+    return std::pair{first, std::max<std::int64_t>(1, end - first)};
+  };
+  const auto [firstX, countX] = covered(wx, p.width);
+  const auto [firstY, countY] = covered(wy, p.height);
+  const std::int64_t rowCount = std::min<std::int64_t>(countY, 4);
+  std::uint64_t ones = 0;
+  for (std::int64_t r = 0; r < rowCount; ++r) {
+    const auto y = static_cast<int>(firstY + (2 * r + 1) * countY / (2 * rowCount));
+    for (std::int64_t x = firstX; x < firstX + countX; ++x) ones += p.At(static_cast<int>(x), y);
+  }
+  const std::uint64_t n = static_cast<std::uint64_t>(countX * rowCount);
+  std::uint32_t colour = 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    const auto channel = [&](COLORREF c) {
+      return std::uint64_t{shift == 16 ? GetRValue(c) : shift == 8 ? GetGValue(c) : GetBValue(c)};
+    };
+    const std::uint64_t sum = channel(p.table[0]) * (n - ones) + channel(p.table[1]) * ones;
+    colour |= static_cast<std::uint32_t>((sum + n / 2) / n) << shift;
+  }
+  return colour;
+}
+
+// One reduced 1-bit paint: a picture of this size at this zoom, the area from (left, top) to the
+// zoomed picture's end, or `width` x `height` of it when given.
+struct Reduced1BitCase {
+  const char* name;
+  int pictureWidth;
+  int pictureHeight;
+  ViewZoom zoom;
+  int left;
+  int top;
+  int width = 0;
+  int height = 0;
+};
+
+const Reduced1BitCase kReduced1Bit[] = {
+    // 1/8: eight columns a 64-bit word, then the columns left over.
+    {"eighth, whole words of columns", 8 * 8 * 3, 61, {1, 8}, 0, 0},
+    {"eighth, a column over the words", 8 * 8 * 2 + 8, 40, {1, 8}, 0, 0},
+    {"eighth, last column ends inside its byte", 8 * 8 * 3 + 5, 43, {1, 8}, 0, 0},
+    {"eighth, last row covers fewer rows", 200, 8 * 7 + 3, {1, 8}, 0, 0},
+    {"eighth, odd scroll offset", 8 * 8 * 4 + 3, 90, {1, 8}, 3, 5},
+    {"eighth, odd offset and width inside the picture", 1000, 90, {1, 8}, 7, 2, 19, 3},
+    {"eighth, one column", 64, 64, {1, 8}, 5, 1, 1, 6},
+    {"eighth, picture narrower than a word", 21, 30, {1, 8}, 0, 0},
+    {"three sixteenths", 333, 101, {3, 16}, 1, 1},
+    {"quarter", 203, 77, {1, 4}, 0, 0},
+    {"three eighths", 203, 77, {3, 8}, 5, 3},
+    {"half", 203, 77, {1, 2}, 9, 0},
+    {"three quarters", 203, 77, {3, 4}, 0, 4},
+    {"fit: a fourteenth", 511, 300, {1, 14}, 2, 2},
+    {"sixteenth: two bytes a column", 8 * 16 * 9 + 11, 99, {1, 16}, 0, 0},
+    {"smallest fit", 1000, 300, {1, 64}, 1, 0},
+    {"below the smallest fit: beyond the shade tables", 1500, 300, {1, 100}, 0, 0},
+};
+
+class Reduced1BitTest : public testing::TestWithParam<Reduced1BitCase> {};
+
+TEST_P(Reduced1BitTest, EveryScreenPixelIsThePlainAverage) {
+  const Reduced1BitCase& c = GetParam();
+  PalettePicture p;
+  p.width = c.pictureWidth;
+  p.height = c.pictureHeight;
+  p.bits = 1;
+  // Two colours unlike in every channel, so that each channel's average is checked.
+  p.table = {RGB(250, 12, 101), RGB(3, 230, 160)};
+  // Random pixels on the left, all set in the middle (the largest counts), sparse rows on the right.
+  std::mt19937 random(17);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const bool set = 3 * x < p.width ? random() % 2 == 1 : 3 * x < 2 * p.width || y % 5 == 0;
+      p.Set(x, y, static_cast<BYTE>(set ? 1 : 0));
+    }
+  }
+  const GlobalBlock dib = MakePaletteDib(p);
+  const int w = c.width > 0 ? c.width : static_cast<int>(ZoomedLength(p.width, c.zoom)) - c.left;
+  const int h = c.height > 0 ? c.height : static_cast<int>(ZoomedLength(p.height, c.zoom)) - c.top;
+  // A wider stride than the area, its extra values left alone.
+  const std::size_t stride = static_cast<std::size_t>(w) + 3;
+  std::vector<std::uint32_t> out(stride * static_cast<std::size_t>(h), 0x12345678u);
+  ASSERT_TRUE(DibToRgb32Zoomed(dib, c.zoom, c.left, c.top, w, h, out.data(), stride));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)],
+                PlainReduced1Bit(p, c.zoom, c.left + x, c.top + y))
+          << "window pixel " << c.left + x << "," << c.top + y;
+    }
+    for (std::size_t x = static_cast<std::size_t>(w); x < stride; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + x], 0x12345678u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Reduced1BitTest, testing::ValuesIn(kReduced1Bit), CaseName<Reduced1BitCase>);
+
+// A picture of 4, 8 or 24 bits whose every pixel has a colour of its own making (for the palette
+// depths through a table of unlike colours), and that colour as 0xRRGGBB.
+struct SampledPicture {
+  GlobalBlock dib;
+  std::vector<std::uint32_t> colours;  // top row first
+  int width;
+  std::uint32_t At(std::int64_t x, std::int64_t y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+};
+
+SampledPicture MakeSampledPicture(unsigned bits, int width, int height) {
+  std::mt19937 random(bits * 1000u + static_cast<unsigned>(width));
+  PalettePicture p;
+  p.width = width;
+  p.height = height;
+  p.bits = bits == 24 ? 8 : bits;
+  const std::size_t entries = std::size_t{1} << p.bits;
+  // Entry 0 white: the right third of the picture, where every sum is the largest.
+  p.table.push_back(RGB(255, 255, 255));
+  for (std::size_t i = 1; i < entries; ++i) p.table.push_back(RGB(random() % 256, random() % 256, random() % 256));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) p.Set(x, y, static_cast<BYTE>(3 * x >= 2 * width ? 0 : random() % entries));
+  SampledPicture out{bits == 24 ? PackDib(p, DibFormat{24, false, {}}) : MakePaletteDib(p), {}, width};
+  const std::size_t rowBytes = static_cast<std::size_t>(DibRowBytes(width, 24));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = p.table[p.At(x, y)];
+      if (bits == 24) {
+        // Written over the grey the packer left: blue, green, red, bottom row first.
+        if (3 * x < 2 * width) c = RGB(random() % 256, random() % 256, random() % 256);
+        BYTE* pixel =
+            PixelData(out.dib) + static_cast<std::size_t>(height - 1 - y) * rowBytes + 3 * static_cast<std::size_t>(x);
+        pixel[0] = GetBValue(c);
+        pixel[1] = GetGValue(c);
+        pixel[2] = GetRValue(c);
+      }
+      out.colours.push_back((std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c));
+    }
+  }
+  return out;
+}
+
+// A reduced pixel of a picture of 4 bits or more worked out the plain way: up to 3 x 3 samples at
+// the centres of equal parts of the pixels it covers, each channel their rounded average.
+std::uint32_t PlainReducedSampled(const SampledPicture& p, std::int64_t pictureHeight, ViewZoom zoom, int wx, int wy) {
+  const auto samples = [&](std::int64_t w, std::int64_t length) {
+    const std::int64_t first = w * zoom.den / zoom.num;
+    const std::int64_t count = std::max<std::int64_t>(1, std::min(length, (w + 1) * zoom.den / zoom.num) - first);
+    const std::int64_t n = std::min<std::int64_t>(count, 3);
+    std::vector<std::int64_t> at;
+    for (std::int64_t i = 0; i < n; ++i) at.push_back(first + (2 * i + 1) * count / (2 * n));
+    return at;
+  };
+  const std::vector<std::int64_t> xs = samples(wx, p.width);
+  const std::vector<std::int64_t> ys = samples(wy, pictureHeight);
+  const std::uint32_t n = static_cast<std::uint32_t>(xs.size() * ys.size());
+  std::uint32_t colour = 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    std::uint32_t sum = 0;
+    for (const std::int64_t y : ys)
+      for (const std::int64_t x : xs) sum += (p.At(x, y) >> shift) & 0xFF;
+    colour |= ((sum + n / 2) / n) << shift;
+  }
+  return colour;
+}
+
+// One reduced paint of a 4-, 8- or 24-bit picture, the area from (left, top) to the zoomed
+// picture's end.
+struct ReducedSampledCase {
+  const char* name;
+  unsigned bits;
+  int pictureWidth;
+  int pictureHeight;
+  ViewZoom zoom;
+  int left;
+  int top;
+};
+
+const ReducedSampledCase kReducedSampled[] = {
+    {"8 bits at an eighth, last column and row cut short", 8, 203, 77, {1, 8}, 0, 0},
+    {"8 bits at an eighth, odd offset", 8, 203, 77, {1, 8}, 3, 5},
+    {"8 bits at half: two samples each way", 8, 51, 33, {1, 2}, 1, 0},
+    {"8 bits at three quarters", 8, 51, 33, {3, 4}, 0, 2},
+    {"8 bits at three sixteenths", 8, 131, 67, {3, 16}, 2, 1},
+    {"8 bits fitted: a fourteenth", 8, 301, 150, {1, 14}, 1, 1},
+    {"4 bits at an eighth, odd offset", 4, 203, 77, {1, 8}, 7, 3},
+    {"4 bits at half", 4, 51, 33, {1, 2}, 0, 0},
+    {"24 bits at an eighth", 24, 203, 77, {1, 8}, 0, 0},
+    {"24 bits at three eighths, odd offset", 24, 99, 61, {3, 8}, 5, 4},
+    {"24 bits at the smallest fit", 24, 700, 200, {1, 64}, 0, 0},
+};
+
+class ReducedSampledTest : public testing::TestWithParam<ReducedSampledCase> {};
+
+TEST_P(ReducedSampledTest, EveryScreenPixelIsThePlainAverageOfItsSamples) {
+  const ReducedSampledCase& c = GetParam();
+  const SampledPicture p = MakeSampledPicture(c.bits, c.pictureWidth, c.pictureHeight);
+  const int w = static_cast<int>(ZoomedLength(c.pictureWidth, c.zoom)) - c.left;
+  const int h = static_cast<int>(ZoomedLength(c.pictureHeight, c.zoom)) - c.top;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  ASSERT_TRUE(DibToRgb32Zoomed(p.dib, c.zoom, c.left, c.top, w, h, out.data(), static_cast<std::size_t>(w)));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ASSERT_EQ(out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)],
+                PlainReducedSampled(p, c.pictureHeight, c.zoom, c.left + x, c.top + y))
+          << "window pixel " << c.left + x << "," << c.top + y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReducedSampledTest, testing::ValuesIn(kReducedSampled), CaseName<ReducedSampledCase>);
 
 TEST(ZoomedPaint, RefusesAnAreaBeyondTheZoomedPicture) {
   const GlobalBlock dib = MakePaletteDib(Checks(10, 10));
