@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -229,7 +230,11 @@ TEST_F(AtomicFileTest, NullDeviceIsWrittenAndStaysADevice) {
 TEST_F(AtomicFileTest, WritersOnManyThreadsEachGetTheirOwnFile) {
   constexpr int kThreads = 8;
   constexpr int kFilesEach = 24;
-  auto name = [](int thread, int file) { return "t" + std::to_string(thread) + "-" + std::to_string(file) + ".dat"; };
+  auto name = [](int thread, int file) {
+    char text[32];
+    std::snprintf(text, sizeof text, "t%d-%d.dat", thread, file);
+    return std::string(text);
+  };
   auto bytes = [](int thread, int file) {
     return std::string(static_cast<std::size_t>(1000 + 37 * file), static_cast<char>('a' + thread)) + "\n";
   };
