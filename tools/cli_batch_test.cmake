@@ -4,7 +4,8 @@
 #   script, to run it on a terminal (progress lines), if found
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/pictures")
-foreach(picture linear.bmp linear.pcx logy.bmp rotated.bmp)
+# colour.png shares linear's calibration: a folder's PNG is in the batch too.
+foreach(picture linear.bmp linear.pcx logy.bmp rotated.bmp colour.png)
   file(COPY_FILE "${SAMPLES}/${picture}" "${WORK}/pictures/${picture}")
 endforeach()
 file(COPY_FILE "${DATA}/hline.bmp" "${WORK}/pictures/hline.bmp")
@@ -25,11 +26,11 @@ if(NOT err1 STREQUAL err4)
 endif()
 if(NOT err1 MATCHES "broken\\.bmp: Couldn't load DIB\nscrivel-cli: [^\n]*/broken\\.bmp failed\n"
    OR NOT err1 MATCHES "[^\n]*/hline\\.bmp: the calibration of [^\n]*linear\\.scvcal: the origin pixel 80,420 lies outside the picture \\(320 x 120 pixels\\)\nscrivel-cli: [^\n]*/hline\\.bmp failed\n"
-   OR NOT err1 MATCHES "scrivel-cli: 2 of 6 pictures failed\n$")
+   OR NOT err1 MATCHES "scrivel-cli: 2 of 7 pictures failed\n$")
   message(FATAL_ERROR "standard error does not name the failures:\n${err1}")
 endif()
 
-foreach(name linear.bmp.csv linear.pcx.csv logy.csv rotated.csv)
+foreach(name linear.bmp.csv linear.pcx.csv logy.csv rotated.csv colour.csv)
   foreach(jobs 1 4)
     if(NOT EXISTS "${WORK}/out${jobs}/${name}")
       message(FATAL_ERROR "--jobs ${jobs} did not write ${name}")

@@ -432,11 +432,18 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
   outcome.ok = true;
 }
 
+// What a folder of a batch contributes: the files that Load Bitmap's "All pictures" shows.
+constexpr const char* kPictureExtensions[] = {".bmp",  ".dib", ".rle", ".pcx",  ".png",  ".jpg",
+                                              ".jpeg", ".gif", ".tif", ".tiff", ".webp", ".pdf"};
+
 bool IsPictureName(const fs::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return extension == ".bmp" || extension == ".dib" || extension == ".rle" || extension == ".pcx";
+  for (const char* known : kPictureExtensions) {
+    if (extension == known) return true;
+  }
+  return false;
 }
 
 // The pictures named, each folder replaced by its picture files (by name, not its subfolders).
@@ -455,7 +462,8 @@ std::string ExpandPictures(const std::vector<std::string>& given, std::vector<st
       if (it->is_regular_file(fileError) && IsPictureName(it->path())) found.push_back(it->path().string());
     }
     if (ec) return "cannot read the folder " + name + ": " + ec.message();
-    if (found.empty()) return "no pictures (.bmp, .dib, .rle, .pcx) in the folder " + name;
+    if (found.empty())
+      return "no pictures (.bmp, .dib, .rle, .pcx, .png, .jpg, .gif, .tif, .webp, .pdf) in the folder " + name;
     std::sort(found.begin(), found.end());
     pictures.insert(pictures.end(), found.begin(), found.end());
   }
