@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -87,7 +87,7 @@ __attribute__((target("avx2"))) inline __m256i BinsOf8(__m256i pixels) {
 }
 
 // The lows and highs of the paper box, each byte the bound of the channel at that byte of a pixel
-// of `Bytes` bytes, the vector's first byte being byte `first` of the pixel.
+// of `bytes` bytes, the vector's first byte being byte `first` of the pixel.
 struct BoxBounds {
   __m256i low;
   __m256i high;
@@ -218,7 +218,7 @@ RowSharing SharingFor(int width, int height, int step) {
 }
 
 // Calls work(worker, begin, end) for every run of rows, worker 0 on the calling thread and each
-// other on a thread of its own (or on the calling thread too when no thread can be started).
+// other on a thread of its own (or on the calling thread too when one cannot be started).
 // `work` must not throw: whatever it needs is allocated before.
 template <typename Work>
 void ShareRows(const RowSharing& sharing, const Work& work) {
@@ -234,7 +234,7 @@ void ShareRows(const RowSharing& sharing, const Work& work) {
   for (std::size_t w = 1; w < sharing.workers; ++w) {
     try {
       threads.emplace_back(worker, w);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread to be had (or no memory for one): do it here
       worker(w);
     }
   }
@@ -650,7 +650,7 @@ void Convert(const Values& values, const BYTE* row, BYTE* mapRow, std::size_t wi
 
 // The pixels of a group whose channels are not all inside the paper box, through the table; the
 // others keep the background value already written. `inside` has one bit a byte, set for a byte
-// inside its channel's range; a pixel is `Bytes` bits of it, and only its first three count.
+// inside its channel's range; a pixel is Depth / 8 bits of it, and only its first three count.
 template <unsigned Depth>
 void ConvertOutsiders(const Values& values, std::uint64_t inside, std::uint64_t firstBits, const BYTE* row,
                       BYTE* mapRow, std::size_t x0) {
