@@ -1,15 +1,22 @@
 // The colour map of a true-colour picture: learning its colours and converting every row, beside
-// the 8-bit colour map of the same size (analysis_bench.cpp).
+// the 8-bit colour map of the same plot, both built by the document into fresh memory.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "document/lumbra_doc.h"
+#include "image/dib.h"
 #include "image/quantize.h"
+#include "tests/support/doc_fixtures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -83,4 +90,113 @@ void BM_QuantizerConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_QuantizerLearn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantizerConvert)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+// The same plot as the document meets it: once as an 8-bit picture whose colour table holds every
+// colour of the plot, once as 24-bit pixels of those colours. Each build frees the map before it
+// makes the next, so every map is written into fresh pages, as a user's first map is.
+namespace {
+
+struct PlotPictures {
+  GlobalBlock eightBit;
+  GlobalBlock twentyFourBit;
+};
+
+PlotPictures MakePlotPictures(int side) {
+  const std::size_t stride = (static_cast<std::size_t>(side) * 24 + 31) / 32 * 4;
+  const std::vector<BYTE> rows = PlotRows(side, side, stride);
+  PalettePicture indexed;
+  indexed.width = side;
+  indexed.height = side;
+  indexed.values.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+  std::map<COLORREF, BYTE> indexOf;
+  for (int y = 0; y < side; ++y) {
+    // PlotRows is bottom row first, the canvas top row first.
+    const BYTE* row = rows.data() + static_cast<std::size_t>(side - 1 - y) * stride;
+    for (int x = 0; x < side; ++x) {
+      const BYTE* p = row + 3 * static_cast<std::size_t>(x);
+      const COLORREF c = RGB(p[2], p[1], p[0]);
+      if (indexOf.size() == 256 && !indexOf.contains(c)) return {};  // more colours than a table holds
+      auto [it, added] = indexOf.try_emplace(c, static_cast<BYTE>(indexOf.size()));
+      if (added) indexed.table.push_back(c);
+      indexed.values[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] =
+          it->second;
+    }
+  }
+  PlotPictures pictures;
+  pictures.eightBit = MakePaletteDib(indexed);
+  // The same layout at 24 bits, its pixels then set to the plot's own bytes.
+  pictures.twentyFourBit = MakeDib(Canvas(side, side), 24);
+  std::copy(rows.begin(), rows.end(), PixelData(pictures.twentyFourBit));
+  return pictures;
+}
+
+const PlotPictures& LargePlot() {
+  static const PlotPictures pictures = MakePlotPictures(kSide);
+  return pictures;
+}
+
+GlobalBlock Copy(const GlobalBlock& block) {
+  GlobalBlock copy = GlobalBlock::Alloc(block.size());
+  std::copy_n(block.data(), block.size(), copy.data());
+  return copy;
+}
+
+void PlotColorMapBench(benchmark::State& state, const GlobalBlock& picture) {
+  if (!picture) {
+    state.SkipWithError("the plot has more than 256 colours");
+    return;
+  }
+  CLumbraDoc doc;
+  InstallPicture(doc, Copy(picture));
+  for (auto _ : state) {
+    doc.BuildColorMap();
+    benchmark::DoNotOptimize(doc.m_pColorMap);
+    if (!doc.HasColorMap()) state.SkipWithError("no colour map");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSide) * kSide);
+}
+
+void BM_PlotColorMap8Bit8000x8000(benchmark::State& state) { PlotColorMapBench(state, LargePlot().eightBit); }
+void BM_PlotColorMap24Bit8000x8000(benchmark::State& state) { PlotColorMapBench(state, LargePlot().twentyFourBit); }
+
+// Both maps in turn, each iteration one of each, so that both meet the same load on the machine;
+// the counters are the mean time of each and their ratio.
+void BM_PlotColorMap24BitOver8Bit(benchmark::State& state) {
+  if (!LargePlot().eightBit) {
+    state.SkipWithError("the plot has more than 256 colours");
+    return;
+  }
+  CLumbraDoc eight;
+  CLumbraDoc twentyFour;
+  InstallPicture(eight, Copy(LargePlot().eightBit));
+  InstallPicture(twentyFour, Copy(LargePlot().twentyFourBit));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration eightTime{};
+  Clock::duration twentyFourTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    eight.BuildColorMap();
+    const Clock::time_point middle = Clock::now();
+    twentyFour.BuildColorMap();
+    const Clock::time_point end = Clock::now();
+    eightTime += middle - start;
+    twentyFourTime += end - middle;
+    if (!eight.HasColorMap() || !twentyFour.HasColorMap()) state.SkipWithError("no colour map");
+    // Each map is freed before the other is built, as the document frees its own.
+    eight.FreeColorMap();
+    twentyFour.FreeColorMap();
+  }
+  const auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["ms8"] = ms(eightTime);
+  state.counters["ms24"] = ms(twentyFourTime);
+  state.counters["ratio"] = ms(twentyFourTime) / ms(eightTime);
+}
+
+BENCHMARK(BM_PlotColorMap8Bit8000x8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColorMap24Bit8000x8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColorMap24BitOver8Bit)->Unit(benchmark::kMillisecond);
+
 }  // namespace

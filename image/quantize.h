@@ -58,8 +58,17 @@ class InkQuantizer {
 
   static constexpr std::size_t kBins = 32 * 32 * 32;  // 5 bits a channel
 
+  // Levels of each channel so near the background's colour that a pixel with all three channels
+  // inside is background: rows are converted many pixels at a time against these, and through the
+  // table only where a pixel lies outside. Empty (low above high) before anything is learnt.
+  struct PaperBox {
+    RgbColor low{255, 255, 255};
+    RgbColor high{0, 0, 0};
+  };
+
  private:
   unsigned depth_;
   std::array<BYTE, kBins> values_{};  // bin -> map value
   std::vector<RgbColor> colors_;
+  PaperBox paper_;
 };
