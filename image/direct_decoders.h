@@ -20,3 +20,9 @@
 
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
+
+// How a direct read ended, for both readers.
+enum class DirectOutcome { kDone, kTooLarge, kNoMemory, kLeftAlone };
+
+// What the loader gets for it: `picture` when done, a refusal, or nullopt (the outside decoder's turn).
+std::optional<DibResult> DirectResult(DirectOutcome outcome, DibResult picture);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum class Outcome { kDone, kTooLarge, kNoMemory, kLeftAlone };
+using Outcome = DirectOutcome;
 
 struct JpegErrors {
   jpeg_error_mgr base;  // first: libjpeg hands this back as the whole
@@ -88,15 +89,5 @@ std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file) {
   DibResult picture;
   const Outcome outcome = Decode(info, errors, file, picture);
   jpeg_destroy_decompress(&info);
-  switch (outcome) {
-    case Outcome::kTooLarge:
-      return DibResult::Fail(ReadFault::kTooLarge);
-    case Outcome::kNoMemory:
-      return DibResult::Fail(ReadFault::kNoMemory);
-    case Outcome::kLeftAlone:
-      return std::nullopt;
-    case Outcome::kDone:
-      break;
-  }
-  return picture;
+  return DirectResult(outcome, std::move(picture));
 }

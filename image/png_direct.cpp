@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "image/dib.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum class Outcome { kDone, kTooLarge, kNoMemory, kLeftAlone };
+using Outcome = DirectOutcome;
 
 struct PngRead {
   std::span<const BYTE> file;
@@ -146,18 +147,9 @@ std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file) {
     outcome = Outcome::kNoMemory;
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  switch (outcome) {
-    case Outcome::kTooLarge:
-      return DibResult::Fail(ReadFault::kTooLarge);
-    case Outcome::kNoMemory:
-      return DibResult::Fail(ReadFault::kNoMemory);
-    case Outcome::kLeftAlone:
-      return std::nullopt;
-    case Outcome::kDone:
-      break;
-  }
-  if (read.warned) return std::nullopt;
-  if (read.picture.dib) return std::move(read.picture);
+  // A warning leaves the verdict to the outside decoder.
+  if (outcome == Outcome::kDone && read.warned) outcome = Outcome::kLeftAlone;
+  if (outcome != Outcome::kDone || read.picture.dib) return DirectResult(outcome, std::move(read.picture));
   const PixelBuffer indices{
       PixelFormat::kIndexed8, read.width, read.height, static_cast<std::size_t>(read.width), read.indices,
       std::move(read.palette)};

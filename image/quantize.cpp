@@ -78,6 +78,19 @@ __attribute__((target("avx2"))) inline __m256i Load2x16(const BYTE* low, const B
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
+// The eight pixels from `x` on, each in a 32-bit lane as blue | green << 8 | red << 16 (and the
+// fourth byte of a 32-bit pixel as it is). At 24 bits the 16-byte reads take two pixels beyond.
+template <unsigned Depth>
+__attribute__((target("avx2"))) inline __m256i EightPixels(const BYTE* row, std::size_t x) {
+  if constexpr (Depth == 24) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2, -128,
+                                            3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    return _mm256_shuffle_epi8(Load2x16(row + 3 * x, row + 3 * x + 12), spread);
+  } else {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
+  }
+}
+
 // The bins of eight pixels, each 32-bit lane holding one as blue | green << 8 | red << 16.
 __attribute__((target("avx2"))) inline __m256i BinsOf8(__m256i pixels) {
   const __m256i blue = _mm256_and_si256(_mm256_srli_epi32(pixels, 3), _mm256_set1_epi32(0x1F));
@@ -133,19 +146,12 @@ __attribute__((target("avx2"))) std::size_t CountRowAvx2(const BYTE* row, std::s
                                                          std::uint32_t* t1, std::uint32_t* t2, std::uint32_t* t3) {
   // 24 bits: four pixels of 12 bytes from each 16 read, so two pixels more must follow in the row.
   constexpr std::size_t kReach = Depth == 24 ? 10 : 8;
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2, -128,
-                                          3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
   alignas(32) std::uint32_t bins[8];
   std::uint32_t runBin = 0;
   std::uint32_t run = 0;
   std::size_t x = 0;
   for (; x + kReach <= width; x += 8) {
-    __m256i pixels;
-    if constexpr (Depth == 24) {
-      pixels = _mm256_shuffle_epi8(Load2x16(row + 3 * x, row + 3 * x + 12), spread);
-    } else {
-      pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
-    }
+    const __m256i pixels = EightPixels<Depth>(row, x);
     const __m256i eight = BinsOf8(pixels);
     _mm256_store_si256(reinterpret_cast<__m256i*>(bins), eight);
     // Eight pixels of one bin (most of the paper) are counted in a register while the bin lasts.
@@ -326,8 +332,6 @@ __attribute__((target("avx2"))) std::size_t SumRowAvx2(const BYTE* row, std::siz
                                                        const std::vector<int>& slotOfBin, std::vector<ColorSum>& sums,
                                                        ColorSum& paper) {
   constexpr std::size_t kReach = Depth == 24 ? 10 : 8;
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128, 0, 1, 2, -128,
-                                          3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
   const BoxBounds bounds = BoundsFor(block, 4, 0);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i channel[3] = {_mm256_set1_epi32(0xFF), _mm256_set1_epi32(0xFF00), _mm256_set1_epi32(0xFF0000)};
@@ -335,12 +339,7 @@ __attribute__((target("avx2"))) std::size_t SumRowAvx2(const BYTE* row, std::siz
   std::uint64_t count = 0;
   std::size_t x = 0;
   for (; x + kReach <= width; x += 8) {
-    __m256i pixels;
-    if constexpr (Depth == 24) {
-      pixels = _mm256_shuffle_epi8(Load2x16(row + 3 * x, row + 3 * x + 12), spread);
-    } else {
-      pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
-    }
+    const __m256i pixels = EightPixels<Depth>(row, x);
     const __m256i outside =
         _mm256_or_si256(_mm256_subs_epu8(bounds.low, pixels), _mm256_subs_epu8(pixels, bounds.high));
     const __m256i inside = _mm256_cmpeq_epi32(outside, zero);
