@@ -16,10 +16,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/test_pictures.h"
 
@@ -118,6 +120,40 @@ void BatchBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPictures);
 }
 
+// The least memory traffic a batch has, with no program around it: each job reads its pictures'
+// files and copies each once more, as the colour map copies a picture's values. Its times beside
+// the batch's show how far the machine lets that traffic spread over the jobs.
+void BatchMemoryFloorBench(benchmark::State& state) {
+  const fs::path& dir = BatchFolder();
+  std::vector<std::string> files;
+  for (int i = 0; i < kPictures; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "scan%03d.bmp", i);
+    files.push_back((dir / "pictures" / name).string());
+  }
+  const auto jobs = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (std::size_t j = 0; j < jobs; ++j) {
+      threads.emplace_back([&, j] {
+        std::vector<char> picture, map;
+        for (std::size_t i = j; i < files.size(); i += jobs) {
+          const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0) continue;
+          picture.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+          const ssize_t got = ::pread(fd, picture.data(), picture.size(), 0);
+          ::close(fd);
+          map.resize(picture.size());
+          if (got > 0) std::memcpy(map.data(), picture.data(), static_cast<std::size_t>(got));
+          benchmark::DoNotOptimize(map.data());
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kPictures);
+}
+
 void JobCounts(benchmark::internal::Benchmark* b) {
   const long cores = std::max(1L, static_cast<long>(std::thread::hardware_concurrency()));
   for (long jobs = 1; jobs < cores; jobs *= 2) b->Arg(jobs);
@@ -126,6 +162,13 @@ void JobCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(SinglePictureBench)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BatchBench)
+    ->Apply(JobCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BatchMemoryFloorBench)
     ->Apply(JobCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
