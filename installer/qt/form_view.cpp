@@ -84,25 +84,9 @@ BOOL CFormView::UpdateData(BOOL bSaveAndValidate) {
 
 QWidget* CFormView::GetDlgItem(int id) const { return FindDialogControl(this, id); }
 
-std::string CFormView::GetControlText(int id) const {
-  const QWidget* widget = GetDlgItem(id);
-  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text().toStdString();
-  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
-  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().toStdString();
-  return {};
-}
+std::string CFormView::GetControlText(int id) const { return ControlText(GetDlgItem(id)); }
 
-void CFormView::SetControlText(int id, std::string_view textUtf8) {
-  QWidget* widget = GetDlgItem(id);
-  const QString text = FromUtf8(textUtf8);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(text);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-  }
-}
+void CFormView::SetControlText(int id, std::string_view textUtf8) { ::SetControlText(GetDlgItem(id), textUtf8); }
 
 void CFormView::FocusControl(int id) {
   QWidget* widget = GetDlgItem(id);

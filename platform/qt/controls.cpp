@@ -1,9 +1,15 @@
 #include "platform/qt/controls.h"
 
+#include <QAbstractButton>
 #include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QVariant>
 #include <optional>
+
+#include "platform/qt/frame_text.h"
 
 namespace {
 
@@ -33,6 +39,33 @@ QWidget* FindDialogControl(const QWidget* dialog, int id) {
     if (ControlIdOf(child) == id) return child;
   }
   return nullptr;
+}
+
+std::string ControlText(const QWidget* control) {
+  QString text;
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+    text = edit->text();
+  } else if (auto* label = qobject_cast<const QLabel*>(control)) {
+    text = label->text();
+  } else if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+    text = button->text();
+  } else if (auto* group = qobject_cast<const QGroupBox*>(control)) {
+    text = group->title();
+  }
+  return text.toStdString();
+}
+
+void SetControlText(QWidget* control, std::string_view textUtf8) {
+  const QString text = FromUtf8(textUtf8);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    group->setTitle(text);
+  }
 }
 
 void SetDialogColors(COLORREF background, COLORREF text) { g_dialogColors = DialogColors{background, text}; }

@@ -233,34 +233,9 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
 
 QWidget* CDialog::GetDlgItem(int id) const { return FindDialogControl(this, id); }
 
-std::string CDialog::GetControlText(int id) const {
-  const QWidget* widget = GetDlgItem(id);
-  QString text;
-  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-    text = edit->text();
-  } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
-    text = label->text();
-  } else if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-    text = button->text();
-  } else if (auto* group = qobject_cast<const QGroupBox*>(widget)) {
-    text = group->title();
-  }
-  return text.toStdString();
-}
+std::string CDialog::GetControlText(int id) const { return ControlText(GetDlgItem(id)); }
 
-void CDialog::SetControlText(int id, std::string_view textUtf8) {
-  QWidget* widget = GetDlgItem(id);
-  const QString text = FromUtf8(textUtf8);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(text);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-    group->setTitle(text);
-  }
-}
+void CDialog::SetControlText(int id, std::string_view textUtf8) { ::SetControlText(GetDlgItem(id), textUtf8); }
 
 int CDialog::GetCheck(int id) const {
   const auto* button = qobject_cast<const QAbstractButton*>(GetDlgItem(id));
