@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "support/gui_support.h"
 #include "view/dib_pixels.h"
 
 Q_DECLARE_METATYPE(ReadFault)
@@ -102,30 +103,6 @@ Bytes VectorPdf(double widthPt, double heightPt) {
 }
 
 Bytes AsBytes(const char* text) { return Bytes(text, text + std::strlen(text)); }
-
-// A PDF whose standard security handler refuses the empty password.
-Bytes LockedPdf() {
-  const QByteArray u(32, 'u');
-  const QByteArray o(32, 'o');
-  QByteArray pdf = "%PDF-1.4\n";
-  QList<qsizetype> offsets;
-  const auto object = [&](const QByteArray& body) {
-    offsets.append(pdf.size());
-    pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-  object("<< /Filter /Standard /V 1 /R 2 /O <" + o.toHex() + "> /U <" + u.toHex() + "> /P -4 >>");
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 5\n0000000000 65535 f \n";
-  for (const qsizetype at : offsets) pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-  pdf +=
-      "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [<00112233445566778899aabbccddeeff> "
-      "<00112233445566778899aabbccddeeff>] >>\nstartxref\n" +
-      QByteArray::number(xref) + "\n%%EOF\n";
-  return ToBytes(pdf);
-}
 
 // A JPEG whose frame header claims `width` x `height`.
 Bytes JpegClaiming(int width, int height) {
@@ -288,7 +265,7 @@ void PictureDecoderTest::refusals_data() {
   row("pdf_dpi_above_1200", pdf, 1, 1201, ReadFault::kBadHeader);
   // 2000 points at 1200 dpi are 33334 pixels: refused before anything of that size is rendered.
   row("pdf_page_beyond_the_limit", VectorPdf(2000, 100), 1, 1200, ReadFault::kTooLarge);
-  row("locked_pdf", LockedPdf(), 1, 300, ReadFault::kLocked);
+  row("locked_pdf", ToBytes(LockedPdf()), 1, 300, ReadFault::kLocked);
 }
 
 void PictureDecoderTest::refusals() {
@@ -303,7 +280,7 @@ void PictureDecoderTest::refusals() {
 }
 
 void PictureDecoderTest::lockedPdfSaysSo() {
-  const PdfInfo info = InspectPdf(LockedPdf());
+  const PdfInfo info = InspectPdf(ToBytes(LockedPdf()));
   QCOMPARE(info.fault, ReadFault::kLocked);
   QCOMPARE(info.pages, 0);
 }

@@ -130,3 +130,26 @@ QByteArray ReadFileBytes(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
+
+// A PDF whose standard security handler refuses the empty password.
+QByteArray LockedPdf() {
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<qsizetype> offsets;
+  const auto object = [&](const QByteArray& body) {
+    offsets.append(pdf.size());
+    pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+  object("<< /Filter /Standard /V 1 /R 2 /O <" + QByteArray(32, 'o').toHex() + "> /U <" + QByteArray(32, 'u').toHex() +
+         "> /P -4 >>");
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (const qsizetype at : offsets) pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  pdf +=
+      "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [<00112233445566778899aabbccddeeff> "
+      "<00112233445566778899aabbccddeeff>] >>\nstartxref\n" +
+      QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}

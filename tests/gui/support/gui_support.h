@@ -2,6 +2,7 @@
 // Helpers for the window-layer tests: a started program in a temporary profile, and ways to
 // answer the dialogs that the modal hook hands over (by control id, as a user would press them).
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,3 +66,6 @@ class StartedProgram {
 // Digitized points, as if the user had clicked them; the document is then modified.
 void AddPoints(CLumbraDoc& document, std::initializer_list<std::pair<double, double>> points);
 QByteArray ReadFileBytes(const QString& path);
+
+// A PDF whose standard security handler refuses the empty password.
+QByteArray LockedPdf();
