@@ -62,7 +62,7 @@ if(SCRIVEL_BENCH)
   target_link_libraries(scrivel_window_timing PRIVATE scrivel_gui scrivel_test_support Qt6::Test)
   target_include_directories(scrivel_window_timing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui)
   target_compile_definitions(scrivel_window_timing PRIVATE SCRIVEL_BUILD_DIR="${PROJECT_BINARY_DIR}"
-                             SCRIVEL_CORPUS_DIR="${SCRIVEL_SHARED_DIR}/corpus")
+                             SCRIVEL_CORPUS_DIR="${SCRIVEL_CORPUS_DIR}")
   add_dependencies(scrivel_window_timing scrivel_grid scrivel_help)
   scrivel_warnings(scrivel_window_timing)
 endif()
