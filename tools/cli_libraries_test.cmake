@@ -2,6 +2,9 @@
 # them (LD_DEBUG=files): Qt Gui and Poppler only when QT is ON, and then from the module beside
 # the program.
 #   cmake -DCLI=... -DPICTURE=... -DQT=ON|OFF -P cli_libraries_test.cmake
+if(NOT EXISTS "${PICTURE}")
+  message(FATAL_ERROR "missing from the corpus: ${PICTURE}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files ${CLI} info ${PICTURE}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)

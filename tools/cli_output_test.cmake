@@ -3,6 +3,9 @@
 #   CLI      the program
 #   PICTURE  a picture to convert
 #   WORK     a scratch folder
+if(NOT EXISTS "${PICTURE}")
+  message(FATAL_ERROR "missing from the corpus: ${PICTURE}")
+endif()
 set(dir "${WORK}/output-kinds")
 file(REMOVE_RECURSE "${dir}")
 file(MAKE_DIRECTORY "${dir}")

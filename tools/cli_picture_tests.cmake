@@ -34,6 +34,7 @@ set_tests_properties(cli.info_of_converted_png PROPERTIES FIXTURES_REQUIRED conv
 function(scrivel_cli_libraries_test name picture qt)
   add_test(NAME cli.${name} COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DPICTURE=${picture} -DQT=${qt}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_libraries_test.cmake)
+  set_tests_properties(cli.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "missing from the corpus:")
 endfunction()
 scrivel_cli_libraries_test(bmp_needs_no_qt ${cli_samples}/colour.bmp OFF)
 scrivel_cli_libraries_test(pcx_needs_no_qt ${cli_samples}/linear.pcx OFF)

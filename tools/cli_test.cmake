@@ -9,12 +9,21 @@
 #   NO_STDERR    standard error must be empty
 #   OUT, SAME_AS the file OUT must afterwards be byte for byte the file SAME_AS
 #   BEFORE       a file copied to OUT before the run (to check that a failure keeps it)
+#   CORPUS       the corpus folder: an argument in it that is missing skips the run
+string(REPLACE "|" ";" arguments "${ARGS}")
+# A missing corpus file is reported once, by the corpus's own test; here the run is skipped.
+if(DEFINED CORPUS)
+  foreach(argument IN LISTS arguments SAME_AS BEFORE)
+    if(argument MATCHES "^${CORPUS}/" AND NOT EXISTS "${argument}")
+      message(FATAL_ERROR "missing from the corpus: ${argument}")
+    endif()
+  endforeach()
+endif()
 if(DEFINED BEFORE)
   file(COPY_FILE "${BEFORE}" "${OUT}")
 elseif(DEFINED OUT)
   file(REMOVE "${OUT}")
 endif()
-string(REPLACE "|" ";" arguments "${ARGS}")
 execute_process(COMMAND "${CLI}" ${arguments} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL EXIT)
   message(FATAL_ERROR "exit status ${status}, expected ${EXIT}\nstdout:\n${out}\nstderr:\n${err}")

@@ -4,6 +4,16 @@
 
 namespace {
 ModalScript* g_script = nullptr;
+
+// Function-local, so that a test's static initialiser may set it before this file's globals exist.
+std::function<void(QDialog&)>& UnscriptedDialogHandler() {
+  static std::function<void(QDialog&)> handler;
+  return handler;
+}
+}  // namespace
+
+void SetUnscriptedDialogHandler(std::function<void(QDialog&)> handler) {
+  UnscriptedDialogHandler() = std::move(handler);
 }
 
 ModalScript::ModalScript() : m_previous(g_script) { g_script = this; }
@@ -16,7 +26,16 @@ ModalScript& ModalScript::Then(Handler handler) {
 }
 
 int RunModalDialog(QDialog& dialog) {
-  if (g_script == nullptr) return dialog.exec();
+  if (g_script == nullptr) {
+    const std::function<void(QDialog&)>& unscripted = UnscriptedDialogHandler();
+    if (!unscripted) return dialog.exec();
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setResult(0);
+    dialog.show();
+    unscripted(dialog);
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+  }
 
   ModalScript& script = *g_script;
   dialog.setWindowModality(Qt::ApplicationModal);

@@ -14,6 +14,12 @@ class QDialog;
 // The dialog's result: its done() code (IDOK, IDCANCEL, ... for the program's own dialogs).
 int RunModalDialog(QDialog& dialog);
 
+class ModalScript;
+
+// A test program has nobody to answer a dialog that no script expected: with a handler set here,
+// such a dialog is shown and handed to it (which must close it) instead of waiting for a user.
+void SetUnscriptedDialogHandler(std::function<void(QDialog&)> handler);
+
 class ModalScript {
  public:
   using Handler = std::function<void(QDialog&)>;

@@ -20,6 +20,7 @@
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
 #include "support/gui_support.h"
+#include "tests/support/corpus.h"
 
 namespace {
 
@@ -237,9 +238,9 @@ void Calibrate(CLumbraDoc& doc) {
   doc.m_dCosX = doc.m_dSinX = doc.m_dCosY = doc.m_dSinY = 7.0;  // stale on purpose
 }
 
-bool LoadPicture(StartedProgram& program) {
-  return program.document().LoadBitmapFile(SCRIVEL_CORPUS_DIR "/bmpsuite/g/pal8.bmp") != FALSE;
-}
+const char kPicture[] = "bmpsuite/g/pal8.bmp";
+
+bool LoadPicture(StartedProgram& program) { return program.document().LoadBitmapFile(CorpusPath(kPicture)) != FALSE; }
 
 }  // namespace
 
@@ -425,6 +426,7 @@ class CalibrationDialogsTest : public QObject {
     QVERIFY(!program.IsEnabled(ID_AXIS_SETTINGS));
     program.Trigger(ID_AXIS_SETTINGS);
     QVERIFY(script.shown.isEmpty());
+    if (const std::string missing = MissingCorpusFile(kPicture); !missing.empty()) QSKIP(missing.c_str());
     QVERIFY(LoadPicture(program));
     QVERIFY(program.IsEnabled(ID_AXIS_SETTINGS));
     program.Trigger(ID_FILE_NEW);
@@ -434,6 +436,7 @@ class CalibrationDialogsTest : public QObject {
   void axisSettingsShowsTheDocumentAndStoresTheAnswer() {
     StartedProgram program;
     QVERIFY(program.started());
+    if (const std::string missing = MissingCorpusFile(kPicture); !missing.empty()) QSKIP(missing.c_str());
     QVERIFY(LoadPicture(program));
     CLumbraDoc& doc = program.document();
     Calibrate(doc);
@@ -485,6 +488,7 @@ class CalibrationDialogsTest : public QObject {
   void cancelKeepsTheDocumentAndRecomputesTheDirections() {
     StartedProgram program;
     QVERIFY(program.started());
+    if (const std::string missing = MissingCorpusFile(kPicture); !missing.empty()) QSKIP(missing.c_str());
     QVERIFY(LoadPicture(program));
     CLumbraDoc& doc = program.document();
     Calibrate(doc);

@@ -20,6 +20,7 @@
 
 #include "image/dib.h"
 #include "image/qt/picture_decoder.h"
+#include "tests/support/corpus.h"
 
 Q_DECLARE_METATYPE(ReadFault)
 
@@ -253,6 +254,7 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
 
 // Pictures of another encoder: whatever of them is read directly is read as the Qt decoder reads it.
 void DirectDecodersTest::corpusPicturesAsTheQtDecoderGivesThem() {
+  if (const std::string missing = MissingCorpusFile("bmpsuite/ref"); !missing.empty()) QSKIP(missing.c_str());
   const QDir folder(QStringLiteral(SCRIVEL_CORPUS_DIR "/bmpsuite/ref"));
   const QStringList names = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
   QVERIFY(names.size() > 20);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "tests/support/corpus.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST(CLumbraDoc, NewDocumentFreesPictureButKeepsItsSize) {
 // Every way the table is emptied leaves nothing for Undo: the command is grey, and Undo after
 // new rows would otherwise remove them.
 TEST(CLumbraDoc, EmptyingTheTableGreysUndo) {
+  if (const std::string missing = MissingCorpusFile("bmpsuite/g/pal8.bmp"); !missing.empty()) GTEST_SKIP() << missing;
   struct Case {
     const char* name;
     bool (*empty)(CSingleDocTemplate& tmpl, CLumbraDoc& doc);

@@ -20,6 +20,7 @@
 #include "image/dib.h"
 #include "platform/framework/recent_file_list.h"
 #include "resources/resource.h"
+#include "tests/support/corpus.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -48,6 +49,11 @@ std::string SafeName(std::string name) {
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The corpus files this file's fixtures and tests place.
+    for (const char* file : {"bmpsuite/g/pal8.bmp", "bmpsuite/g/pal4.bmp", "bmpsuite/g/rgb24.bmp",
+                             "bmpsuite/b/shortfile.bmp", "pcx/p8_pattern101x37_pil.pcx"}) {
+      if (const std::string missing = MissingCorpusFile(file); !missing.empty()) GTEST_SKIP() << missing;
+    }
     dir_ = fs::temp_directory_path() / ("scrivel-loader-" + std::to_string(::getpid()) + "-" +
                                         SafeName(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
@@ -57,6 +63,7 @@ class LoaderTest : public testing::Test {
     doc_.SetTitle("plot");
   }
   void TearDown() override {
+    if (dir_.empty()) return;  // skipped before it was set up
     doc_.RemoveView(&view_);
     AfxSetRecentFileList(nullptr);
     fs::remove_all(dir_);
@@ -174,7 +181,16 @@ const FailureCase kFailures[] = {
      {kInfo, kInfo}},
 };
 
-class LoaderFailureTest : public LoaderTest, public testing::WithParamInterface<FailureCase> {};
+class LoaderFailureTest : public LoaderTest, public testing::WithParamInterface<FailureCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().corpusFile != nullptr) {
+      if (const std::string missing = MissingCorpusFile(GetParam().corpusFile); !missing.empty())
+        GTEST_SKIP() << missing;
+    }
+    LoaderTest::SetUp();
+  }
+};
 
 TEST_P(LoaderFailureTest, ShowsItsMessagesAndLeavesTheDocumentAsItWas) {
   GiveDocumentAPicture();
@@ -234,7 +250,13 @@ const ChoiceCase kChoices[] = {
     {"lower_case_pcx", "pcx/mono_lines640x480_pil.pcx", "plot.pcx", CSize(640, 480)},
 };
 
-class LoaderChoiceTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {};
+class LoaderChoiceTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingCorpusFile(GetParam().corpusFile); !missing.empty()) GTEST_SKIP() << missing;
+    LoaderTest::SetUp();
+  }
+};
 
 TEST_P(LoaderChoiceTest, TheFirstBytesChooseTheReader) {
   const ChoiceCase& c = GetParam();
@@ -247,7 +269,13 @@ INSTANTIATE_TEST_SUITE_P(Files, LoaderChoiceTest, testing::ValuesIn(kChoices),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A FIFO cannot seek: the loader hands the bytes it read to choose the reader on to it.
-class LoaderPipeTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {};
+class LoaderPipeTest : public LoaderTest, public testing::WithParamInterface<ChoiceCase> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingCorpusFile(GetParam().corpusFile); !missing.empty()) GTEST_SKIP() << missing;
+    LoaderTest::SetUp();
+  }
+};
 
 TEST_P(LoaderPipeTest, LoadsFromAFifoAsFromTheFile) {
   const ChoiceCase& c = GetParam();

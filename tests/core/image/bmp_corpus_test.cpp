@@ -11,6 +11,7 @@
 
 #include "image/bmp_reader.h"
 #include "image/dib.h"
+#include "tests/support/corpus.h"
 #include "tests/support/reference_image.h"
 
 namespace {
@@ -132,7 +133,19 @@ std::string CaseName(const testing::TestParamInfo<BmpCase>& info) {
   return name.substr(0, name.size() - 4);
 }
 
-class BmpCorpusTest : public testing::TestWithParam<BmpCase> {};
+class BmpCorpusTest : public testing::TestWithParam<BmpCase> {
+ protected:
+  void SetUp() override {
+    for (const std::string& file :
+         {std::string("bmpsuite/") + GetParam().file,
+          GetParam().reference == nullptr ? std::string()
+                                          : std::string("bmpsuite/ref/") + GetParam().reference + ".png"}) {
+      if (const std::string missing = file.empty() ? std::string() : MissingCorpusFile(file); !missing.empty()) {
+        GTEST_SKIP() << missing;
+      }
+    }
+  }
+};
 
 TEST_P(BmpCorpusTest, DecodesOrRefusesAsTheSuiteAdvises) {
   const BmpCase& c = GetParam();
@@ -221,6 +234,9 @@ namespace {
 TEST(BmpPipeTest, PipeGivesTheSameBlockAsBytes) {
   for (const char* file : {"g/pal8.bmp", "g/pal8rle.bmp", "q/pal8offs.bmp", "b/shortfile.bmp"}) {
     SCOPED_TRACE(file);
+    if (const std::string missing = MissingCorpusFile(std::string("bmpsuite/") + file); !missing.empty()) {
+      GTEST_SKIP() << missing;
+    }
     const std::string path = kSuite + file;
     const DibResult fromBytes = DecodeBmp(ReadFileBytes(path));
     std::FILE* pipe = ::popen(("cat '" + path + "'").c_str(), "r");

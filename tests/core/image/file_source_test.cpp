@@ -18,6 +18,7 @@
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/corpus.h"
 #include "tests/support/reference_image.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BmpOffsetTest, testing::ValuesIn(kOffsets),
 TEST(FileSourceTest, ReadersGoOnFromTheBytesTheCallerAlreadyRead) {
   for (const char* name : {"bmpsuite/g/pal8.bmp", "pcx/p8_pattern101x37_pil.pcx", "pcx/mono_lines640x480_im.pcx"}) {
     SCOPED_TRACE(name);
+    if (const std::string missing = MissingCorpusFile(name); !missing.empty()) GTEST_SKIP() << missing;
     const std::string path = kCorpus + "/" + name;
     const bool pcx = std::string(name).ends_with(".pcx");
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);

@@ -12,6 +12,7 @@
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/corpus.h"
 #include "tests/support/reference_image.h"
 
 namespace {
@@ -107,7 +108,19 @@ std::string CaseName(const testing::TestParamInfo<PcxCase>& info) {
   return name;
 }
 
-class PcxCorpusTest : public testing::TestWithParam<PcxCase> {};
+class PcxCorpusTest : public testing::TestWithParam<PcxCase> {
+ protected:
+  void SetUp() override {
+    const PcxCase& c = GetParam();
+    for (const std::string& file :
+         {std::string("pcx/") + c.file,
+          c.expected == nullptr ? std::string() : std::string("pcx/expected/") + c.expected + ".idx.pgm"}) {
+      if (const std::string missing = file.empty() ? std::string() : MissingCorpusFile(file); !missing.empty()) {
+        GTEST_SKIP() << missing;
+      }
+    }
+  }
+};
 
 TEST_P(PcxCorpusTest, DecodesOrRefusesAsTheCorpusSays) {
   const PcxCase& c = GetParam();
@@ -199,7 +212,14 @@ std::vector<BYTE> EncodeWithLines(const std::vector<BYTE>& parentFile, const Glo
 
 void PrintTo(const PaddedCase& c, std::ostream* os) { *os << c.name; }
 
-class PcxPaddedLinesTest : public testing::TestWithParam<PaddedCase> {};
+class PcxPaddedLinesTest : public testing::TestWithParam<PaddedCase> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingCorpusFile(std::string("pcx/") + GetParam().parent); !missing.empty()) {
+      GTEST_SKIP() << missing;
+    }
+  }
+};
 
 TEST_P(PcxPaddedLinesTest, RowsKeepTheDibRowLength) {
   const PaddedCase& c = GetParam();

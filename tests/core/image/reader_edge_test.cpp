@@ -15,6 +15,7 @@
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/pcx_reader.h"
+#include "tests/support/corpus.h"
 #include "tests/support/reference_image.h"
 
 namespace {
@@ -279,7 +280,12 @@ const TruncationCase kTruncations[] = {
     {"pcx/mono_mono33x20_im.pcx", true},
 };
 
-class TruncationTest : public testing::TestWithParam<TruncationCase> {};
+class TruncationTest : public testing::TestWithParam<TruncationCase> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = MissingCorpusFile(GetParam().file); !missing.empty()) GTEST_SKIP() << missing;
+  }
+};
 
 TEST_P(TruncationTest, EveryPrefixIsRefusedOrConsistent) {
   const std::vector<BYTE> whole = ReadFileBytes(std::string(SCRIVEL_CORPUS_DIR) + "/" + GetParam().file);
