@@ -65,7 +65,9 @@ void CLumbraDoc::OnEditData() {
     SetModifiedFlag(TRUE);
     m_nLastAdded = 0;
   }
-  if (m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
+  // Emptying the table leaves nothing to save; a table that was empty already says nothing about
+  // the rest of the document (a pasted picture is still unsaved).
+  if (xBefore.GetSize() > 0 && m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_REPAINT);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/lumbra_doc.h"
@@ -166,6 +167,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditDataOutcomeTest,
                              OutcomeCase{"EmptiedUnmodified", Empty, FALSE, FALSE, 0},
                              OutcomeCase{"EmptiedModified", Empty, TRUE, FALSE, 0}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
+
+// OK on a table that had no points: the modified mark is what it was (after Paste Bitmap it
+// stands for the unsaved picture), whatever was typed and dropped meanwhile.
+class EditDataOnAnEmptyTableTest : public ::testing::TestWithParam<BOOL> {};
+
+TEST_P(EditDataOnAnEmptyTableTest, KeepsTheModifiedMark) {
+  CLumbraDoc doc;
+  doc.SetModifiedFlag(GetParam());
+  ScriptedEditor editor(TRUE, Empty);
+  RunEditData(doc);
+  EXPECT_EQ(editor.runs, 1);
+  EXPECT_EQ(doc.GetPointCount(), 0);
+  EXPECT_EQ(doc.IsModified(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, EditDataOnAnEmptyTableTest, ::testing::Values(FALSE, TRUE),
+                         [](const ::testing::TestParamInfo<BOOL>& row) {
+                           return row.param ? std::string("Modified") : std::string("Unmodified");
+                         });
 
 TEST(EditDataCommand, UndoAfterAnEditRemovesNothing) {
   CLumbraDoc doc;
