@@ -1,6 +1,8 @@
 #include "datagrid/data_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
@@ -117,14 +119,15 @@ void ReadDataGrid(IGridControl& grid, CDoubleArray& xValues, CDoubleArray& yValu
   }
 }
 
-bool TableTextDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
-                      const CDoubleArray& yAfter) {
-  if (xBefore.GetSize() != xAfter.GetSize() || yBefore.GetSize() != yAfter.GetSize()) return true;
-  for (int i = 0; i < xBefore.GetSize(); ++i) {
-    if (CellTextOf(xBefore.GetValue(i)) != CellTextOf(xAfter.GetValue(i))) return true;
-  }
-  for (int i = 0; i < yBefore.GetSize(); ++i) {
-    if (CellTextOf(yBefore.GetValue(i)) != CellTextOf(yAfter.GetValue(i))) return true;
-  }
-  return false;
+bool TableDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
+                  const CDoubleArray& yAfter) {
+  auto differs = [](const CDoubleArray& before, const CDoubleArray& after) {
+    if (before.GetSize() != after.GetSize()) return true;
+    for (int i = 0; i < before.GetSize(); ++i) {
+      if (std::bit_cast<std::uint64_t>(before.GetValue(i)) != std::bit_cast<std::uint64_t>(after.GetValue(i)))
+        return true;
+    }
+    return false;
+  };
+  return differs(xBefore, xAfter) || differs(yBefore, yAfter);
 }

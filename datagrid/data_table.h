@@ -67,7 +67,8 @@ std::string SelectionText(IGridControl& grid);
 void ReadDataGrid(IGridControl& grid, CDoubleArray& xValues, CDoubleArray& yValues,
                   const CCellValues* pValues = nullptr);
 
-// Whether a table differs from another as the user sees it: in its number of points or in any
-// value's cell text. Rounding a value to its cell text is no change.
-bool TableTextDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
-                      const CDoubleArray& yAfter);
+// Whether a table differs from another: in its number of points or in any value, digits the cells
+// do not show included (the data files carry them). Values are compared bit for bit, so a value
+// that is no number is the same as itself.
+bool TableDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
+                  const CDoubleArray& yAfter);

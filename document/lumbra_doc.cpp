@@ -61,7 +61,7 @@ void CLumbraDoc::OnEditData() {
   RebuildPixelPositions();
   // Edited values are the user's work: a change asks to be saved, and Undo no longer takes back
   // rows that may have been edited, moved or typed in.
-  if (TableTextDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
+  if (TableDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
     SetModifiedFlag(TRUE);
     m_nLastAdded = 0;
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -314,25 +315,32 @@ struct DiffersCase {
   const char* name;
   std::vector<double> xAfter, yAfter;
   bool differs;
+  bool yIsNoNumber = false;  // the last y value, before and after, is a NaN
 };
 
 void PrintTo(const DiffersCase& c, std::ostream* os) { *os << c.name; }
 
-class TableTextDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
+class TableDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
 
-TEST_P(TableTextDiffersTest, ComparesTheCellTexts) {
+TEST_P(TableDiffersTest, ComparesEveryDigit) {
   const CDoubleArray x = Values({1.23456789, 2});
-  const CDoubleArray y = Values({3, 4});
+  CDoubleArray y = Values({3, 4});
   CDoubleArray xAfter;
   CDoubleArray yAfter;
   for (double v : GetParam().xAfter) xAfter.AddValue(v);
   for (double v : GetParam().yAfter) yAfter.AddValue(v);
-  EXPECT_EQ(TableTextDiffers(x, y, xAfter, yAfter), GetParam().differs);
+  if (GetParam().yIsNoNumber) {
+    y.SetValue(1, std::nan(""));
+    yAfter.SetValue(1, std::nan(""));
+  }
+  EXPECT_EQ(TableDiffers(x, y, xAfter, yAfter), GetParam().differs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableTextDiffersTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TableDiffersTest,
                          ::testing::Values(DiffersCase{"Same", {1.23456789, 2}, {3, 4}, false},
-                                           DiffersCase{"RoundedToItsText", {1.23457, 2}, {3, 4}, false},
+                                           // The cell shows the same text; the data file would not.
+                                           DiffersCase{"OnlyInDigitsNotShown", {1.23457, 2}, {3, 4}, true},
+                                           DiffersCase{"NoNumberStaysTheSame", {1.23456789, 2}, {3, 4}, false, true},
                                            DiffersCase{"AnXValue", {1.23456789, 2.5}, {3, 4}, true},
                                            DiffersCase{"AYValue", {1.23456789, 2}, {3, -4}, true},
                                            DiffersCase{"APointFewer", {1.23456789}, {3}, true},

@@ -157,9 +157,12 @@ void Empty(CDoubleArray& x, CDoubleArray& y) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditDataOutcomeTest,
                          ::testing::Values(
-                             // Only rounded to the texts the grid showed: nothing the user changed.
-                             OutcomeCase{"RoundedOnlyUnmodified", RoundTrip, FALSE, FALSE, 2},
-                             OutcomeCase{"RoundedOnlyModified", RoundTrip, TRUE, TRUE, 2},
+                             // OK leaves the values nobody edited as they were: nothing changed.
+                             OutcomeCase{"UntouchedUnmodified", nullptr, FALSE, FALSE, 2},
+                             OutcomeCase{"UntouchedModified", nullptr, TRUE, TRUE, 2},
+                             // A value entered with the digits its cell showed: the cell looks the
+                             // same, the data file would not.
+                             OutcomeCase{"ShownDigitsEntered", RoundTrip, FALSE, TRUE, 0},
                              OutcomeCase{"ValueChanged", ChangeOneValue, FALSE, TRUE, 0},
                              OutcomeCase{"PointTypedIn", AddAPoint, FALSE, TRUE, 0},
                              OutcomeCase{"RowDeleted", DropAPoint, FALSE, TRUE, 0},
