@@ -67,7 +67,13 @@ void EditDataOpenClose(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(EditDataOpenClose)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(32767)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EditDataOpenClose)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(32767)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
