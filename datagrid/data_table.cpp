@@ -1,6 +1,8 @@
 #include "datagrid/data_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/framework/number_text.h"
 #include "platform/framework/user_prompt.h"
@@ -14,7 +16,35 @@ long DataColumnWidth(long gridWidthPixels, int pixelsPerInchX) {
   return twips / 2;
 }
 
-void FillDataGrid(IGridControl& grid, const CDoubleArray& xValues, const CDoubleArray& yValues, int pixelsPerInchX) {
+void CCellValues::Fill(const CDoubleArray& xValues, const CDoubleArray& yValues) {
+  m_cells.assign(static_cast<std::size_t>(xValues.GetSize()), {});
+  for (int i = 0; i < xValues.GetSize(); ++i)
+    m_cells[static_cast<std::size_t>(i)] = {xValues.GetValue(i), yValues.GetValue(i)};
+}
+
+void CCellValues::Set(long row, long col, double value) {
+  if (row < 0 || col < 0 || col > 1) return;
+  if (static_cast<std::size_t>(row) >= m_cells.size()) m_cells.resize(static_cast<std::size_t>(row) + 1);
+  m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = value;
+}
+
+void CCellValues::RemoveRows(long first, long count) {
+  const auto size = static_cast<long>(m_cells.size());
+  if (first < 0 || count <= 0 || first >= size) return;
+  const long last = std::min(size, first + count);
+  m_cells.erase(m_cells.begin() + first, m_cells.begin() + last);
+}
+
+double CCellValues::ValueOf(long row, long col, const std::string& text) const {
+  if (row >= 0 && col >= 0 && col <= 1 && static_cast<std::size_t>(row) < m_cells.size()) {
+    const std::optional<double>& value = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (value && CellTextOf(*value) == text) return *value;
+  }
+  return ParseDecimal(text);
+}
+
+void FillDataGrid(IGridControl& grid, const CDoubleArray& xValues, const CDoubleArray& yValues, int pixelsPerInchX,
+                  CCellValues* pValues) {
   const int n = xValues.GetSize();
   grid.SetNumProperty("Rows", n + kNewPointRows);
   grid.SetNumProperty("Cols", 2);
@@ -25,11 +55,12 @@ void FillDataGrid(IGridControl& grid, const CDoubleArray& xValues, const CDouble
     SetCellText(grid, i, 0, CellTextOf(xValues.GetValue(i)));
     SetCellText(grid, i, 1, CellTextOf(yValues.GetValue(i)));
   }
+  if (pValues != nullptr) pValues->Fill(xValues, yValues);
   SetCurrentCell(grid, 0, 0);
   for (const char* name : {"SelStartRow", "SelEndRow", "SelStartCol", "SelEndCol"}) grid.SetNumProperty(name, 0);
 }
 
-void DeleteSelectedRows(IGridControl& grid) {
+void DeleteSelectedRows(IGridControl& grid, CCellValues* pValues) {
   // The control keeps the first row first; a block given the other way round is the same rows.
   const long first = std::min(grid.GetNumProperty("SelStartRow"), grid.GetNumProperty("SelEndRow"));
   const long last = std::max(grid.GetNumProperty("SelStartRow"), grid.GetNumProperty("SelEndRow"));
@@ -41,15 +72,17 @@ void DeleteSelectedRows(IGridControl& grid) {
   for (long r = std::max(first, rows - count); r < rows; ++r) {
     for (long c = 0; c < 2; ++c) SetCellText(grid, r, c, "");
   }
+  if (pValues != nullptr) pValues->RemoveRows(first, count);
   SetCurrentCell(grid, first, 0);
 }
 
-BOOL ClearAllCells(IGridControl& grid) {
+BOOL ClearAllCells(IGridControl& grid, CCellValues* pValues) {
   if (AfxMessageBox(IDS_CONFIRM_CLEAR_ALL, MB_YESNO) != IDYES) return FALSE;
   const long rows = grid.GetNumProperty("Rows");
   for (long r = 0; r < rows; ++r) {
     for (long c = 0; c < 2; ++c) SetCellText(grid, r, c, "");
   }
+  if (pValues != nullptr) pValues->Clear();
   SetCurrentCell(grid, 0, 0);
   return TRUE;
 }
@@ -71,26 +104,30 @@ std::string SelectionText(IGridControl& grid) {
   return text;
 }
 
-void ReadDataGrid(IGridControl& grid, CDoubleArray& xValues, CDoubleArray& yValues) {
+void ReadDataGrid(IGridControl& grid, CDoubleArray& xValues, CDoubleArray& yValues, const CCellValues* pValues) {
   xValues.DeleteAll();
   yValues.DeleteAll();
+  auto value = [pValues](long row, long col, const std::string& text) {
+    return pValues != nullptr ? pValues->ValueOf(row, col, text) : ParseDecimal(text);
+  };
   const long rows = grid.GetNumProperty("Rows");
   for (long r = 0; r < rows; ++r) {
     const std::string x = GetCellText(grid, r, 0);
     if (x.empty()) continue;
-    xValues.AddValue(ParseDecimal(x));
-    yValues.AddValue(ParseDecimal(GetCellText(grid, r, 1)));
+    xValues.AddValue(value(r, 0, x));
+    yValues.AddValue(value(r, 1, GetCellText(grid, r, 1)));
   }
 }
 
-bool TableTextDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
-                      const CDoubleArray& yAfter) {
-  if (xBefore.GetSize() != xAfter.GetSize() || yBefore.GetSize() != yAfter.GetSize()) return true;
-  for (int i = 0; i < xBefore.GetSize(); ++i) {
-    if (CellTextOf(xBefore.GetValue(i)) != CellTextOf(xAfter.GetValue(i))) return true;
-  }
-  for (int i = 0; i < yBefore.GetSize(); ++i) {
-    if (CellTextOf(yBefore.GetValue(i)) != CellTextOf(yAfter.GetValue(i))) return true;
-  }
-  return false;
+bool TableDiffers(const CDoubleArray& xBefore, const CDoubleArray& yBefore, const CDoubleArray& xAfter,
+                  const CDoubleArray& yAfter) {
+  auto differs = [](const CDoubleArray& before, const CDoubleArray& after) {
+    if (before.GetSize() != after.GetSize()) return true;
+    for (int i = 0; i < before.GetSize(); ++i) {
+      if (std::bit_cast<std::uint64_t>(before.GetValue(i)) != std::bit_cast<std::uint64_t>(after.GetValue(i)))
+        return true;
+    }
+    return false;
+  };
+  return differs(xBefore, xAfter) || differs(yBefore, yAfter);
 }

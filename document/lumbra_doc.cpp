@@ -61,11 +61,13 @@ void CLumbraDoc::OnEditData() {
   RebuildPixelPositions();
   // Edited values are the user's work: a change asks to be saved, and Undo no longer takes back
   // rows that may have been edited, moved or typed in.
-  if (TableTextDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
+  if (TableDiffers(xBefore, yBefore, m_xValues, m_yValues)) {
     SetModifiedFlag(TRUE);
     m_nLastAdded = 0;
   }
-  if (m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
+  // Emptying the table leaves nothing to save; a table that was empty already says nothing about
+  // the rest of the document (a pasted picture is still unsaved).
+  if (xBefore.GetSize() > 0 && m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_REPAINT);
 }
 

@@ -122,6 +122,9 @@ bool CGridWidget::SetNumProperty(std::string_view name, int index, long value) {
   auto inRows = [this](long v) { return v >= 0 && v < m_rows; };
   auto inCols = [this](long v) { return v >= 0 && v < m_cols; };
   const int v = static_cast<int>(std::clamp<long>(value, -1, 0x7FFFFFFF));
+  // The current cell and the selection leave the bars as they are: the table logic sets them for
+  // every cell it reads or writes, so they must cost nothing that grows with the table.
+  bool barsChange = true;
   if (name == "Rows") {
     if (value <= m_fixedRows || value > kMostCells / m_cols) return false;
     SetRows(v);
@@ -131,15 +134,19 @@ bool CGridWidget::SetNumProperty(std::string_view name, int index, long value) {
   } else if (name == "Row") {
     if (!inRows(value)) return false;
     m_row = v;
+    barsChange = false;
   } else if (name == "Col") {
     if (!inCols(value)) return false;
     m_col = v;
+    barsChange = false;
   } else if (name == "SelStartRow" || name == "SelEndRow") {
     if (!inRows(value)) return false;
     (name == "SelStartRow" ? m_selStartRow : m_selEndRow) = v;
+    barsChange = false;
   } else if (name == "SelStartCol" || name == "SelEndCol") {
     if (!inCols(value)) return false;
     (name == "SelStartCol" ? m_selStartCol : m_selEndCol) = v;
+    barsChange = false;
   } else if (name == "TopRow") {
     if (value < m_fixedRows || value >= m_rows) return false;
     SetTopRow(v);
@@ -156,17 +163,21 @@ bool CGridWidget::SetNumProperty(std::string_view name, int index, long value) {
     m_leftCol = std::max(m_leftCol, m_fixedCols);
   } else if (name == "RowHeight") {
     if (index < 0 || index >= m_rows || value < 0) return false;
-    m_rowHeights[static_cast<std::size_t>(index)] = value;
+    long& height = m_rowHeights[static_cast<std::size_t>(index)];
+    if (m_rowPixels.dpi == logicalDpiY()) m_rowPixels.pixels += PixelsFromTwipsY(value) - PixelsFromTwipsY(height);
+    height = value;
   } else if (name == "ColWidth") {
     if (index < 0 || index >= m_cols || value < 0) return false;
-    m_colWidths[static_cast<std::size_t>(index)] = value;
+    long& width = m_colWidths[static_cast<std::size_t>(index)];
+    if (m_colPixels.dpi == logicalDpiX()) m_colPixels.pixels += PixelsFromTwipsX(value) - PixelsFromTwipsX(width);
+    width = value;
   } else if (name == "ScrollBars") {
     if (value < 0 || value > 3) return false;
     m_scrollBars = v;
   } else {
     return false;
   }
-  UpdateScrollBars();
+  if (barsChange) UpdateScrollBars();
   viewport()->update();
   return true;
 }
@@ -186,6 +197,7 @@ bool CGridWidget::SetStrProperty(std::string_view name, int /*index*/, std::stri
 
 void CGridWidget::SetRows(int rows) {
   m_rowHeights.resize(static_cast<std::size_t>(rows), m_rowHeights.empty() ? 240 : m_rowHeights.back());
+  m_rowPixels.dpi = 0;
   m_text.resize(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(m_cols)));
   m_rows = rows;
   auto clampRow = [rows](int& r) { r = std::min(r, rows - 1); };
@@ -194,10 +206,27 @@ void CGridWidget::SetRows(int rows) {
 
 void CGridWidget::SetCols(int cols) {
   m_colWidths.resize(static_cast<std::size_t>(cols), kDefaultColWidthTwips);
+  m_colPixels.dpi = 0;
   for (auto& row : m_text) row.resize(static_cast<std::size_t>(cols));
   m_cols = cols;
   auto clampCol = [cols](int& c) { c = std::min(c, cols - 1); };
   for (int* c : {&m_col, &m_selStartCol, &m_selEndCol, &m_leftCol}) clampCol(*c);
+}
+
+long CGridWidget::TotalPixels(Qt::Orientation orientation) const {
+  const bool rows = orientation == Qt::Vertical;
+  PixelTotal& total = rows ? m_rowPixels : m_colPixels;
+  const int dpi = rows ? logicalDpiY() : logicalDpiX();
+  // Each size is truncated to pixels on its own, as the cells are drawn. The sum follows every
+  // size set at the same resolution; it is taken afresh after a resize of the table or a change of
+  // the screen's resolution (dpi 0 marks it stale).
+  if (total.dpi != dpi) {
+    total.pixels = 0;
+    for (long size : rows ? m_rowHeights : m_colWidths)
+      total.pixels += rows ? PixelsFromTwipsY(size) : PixelsFromTwipsX(size);
+    total.dpi = dpi;
+  }
+  return total.pixels;
 }
 
 int CGridWidget::PixelsFromTwipsX(long twips) const { return static_cast<int>(twips * logicalDpiX() / 1440); }
@@ -336,10 +365,8 @@ void CGridWidget::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(
 void CGridWidget::UpdateScrollBars() {
   if (m_bUpdatingBars) return;
   m_bUpdatingBars = true;
-  long totalHeight = 0;
-  for (long h : m_rowHeights) totalHeight += PixelsFromTwipsY(h);
-  long totalWidth = 0;
-  for (long w : m_colWidths) totalWidth += PixelsFromTwipsX(w);
+  const long totalHeight = TotalPixels(Qt::Vertical);
+  const long totalWidth = TotalPixels(Qt::Horizontal);
   // A bar shows when the cells do not fit (or the view is scrolled); each bar takes room from
   // the other direction, so the second decision may bring in the first bar after all.
   const QRect inside = contentsRect();
@@ -351,8 +378,11 @@ void CGridWidget::UpdateScrollBars() {
   bool vertical = needVertical(inside.height());
   const bool horizontal = needHorizontal(inside.width() - (vertical ? barWidth : 0));
   if (horizontal && !vertical) vertical = needVertical(inside.height() - barWidth);
-  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // Setting a policy lays the bars out again even when it is the same one.
+  const Qt::ScrollBarPolicy verticalPolicy = vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy horizontalPolicy = horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (verticalScrollBarPolicy() != verticalPolicy) setVerticalScrollBarPolicy(verticalPolicy);
+  if (horizontalScrollBarPolicy() != horizontalPolicy) setHorizontalScrollBarPolicy(horizontalPolicy);
 
   // The bars count whole rows and columns.
   verticalScrollBar()->setRange(m_fixedRows, vertical ? m_rows - 1 : m_fixedRows);

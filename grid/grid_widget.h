@@ -50,6 +50,8 @@ class CGridWidget : public QAbstractScrollArea, public IVbxControl {
 
   void SetRows(int rows);
   void SetCols(int cols);
+  // The height of all rows (width of all columns) in pixels, for the scroll bars.
+  long TotalPixels(Qt::Orientation orientation) const;
   int PixelsFromTwipsX(long twips) const;
   int PixelsFromTwipsY(long twips) const;
   int RowHeightPx(int row) const { return PixelsFromTwipsY(m_rowHeights[static_cast<std::size_t>(row)]); }
@@ -80,6 +82,13 @@ class CGridWidget : public QAbstractScrollArea, public IVbxControl {
   std::vector<std::vector<std::string>> m_text;  // [row][col]
   std::vector<long> m_rowHeights;                // twips
   std::vector<long> m_colWidths;                 // twips
+  // The pixel sums of m_rowHeights and m_colWidths at the resolution `dpi`; 0 when not taken.
+  struct PixelTotal {
+    long pixels = 0;
+    int dpi = 0;
+  };
+  mutable PixelTotal m_rowPixels;
+  mutable PixelTotal m_colPixels;
   int m_row = 0;
   int m_col = 0;
   int m_selStartRow = 0;

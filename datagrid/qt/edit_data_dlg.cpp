@@ -20,7 +20,7 @@ CEditDataDlg::~CEditDataDlg() = default;
 BOOL CEditDataDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_pGridWindow = std::make_unique<CGridWindow>(GetDlgItem(IDC_DATA), m_grid);
-  FillDataGrid(m_grid, *m_pXValues, *m_pYValues, m_pGridWindow->PixelsPerInchX());
+  FillDataGrid(m_grid, *m_pXValues, *m_pYValues, m_pGridWindow->PixelsPerInchX(), &m_cellValues);
   return TRUE;
 }
 
@@ -28,13 +28,16 @@ void CEditDataDlg::OnEditValue() {
   const double oldValue = ParseDecimal(m_grid.GetStrProperty("Text"));
   CChangeDataDlg change(this);
   change.m_dNewValue = oldValue;
-  if (change.DoModal() == IDOK) m_grid.SetStrProperty("Text", CellTextOf(change.m_dNewValue));
+  if (change.DoModal() == IDOK) {
+    m_grid.SetStrProperty("Text", CellTextOf(change.m_dNewValue));
+    m_cellValues.Set(m_grid.GetNumProperty("Row"), m_grid.GetNumProperty("Col"), change.m_dNewValue);
+  }
   if (QWidget* ok = GetDlgItem(IDOK)) ok->setFocus(Qt::OtherFocusReason);
 }
 
-void CEditDataDlg::OnDeleteRow() { DeleteSelectedRows(m_grid); }
+void CEditDataDlg::OnDeleteRow() { DeleteSelectedRows(m_grid, &m_cellValues); }
 
-void CEditDataDlg::OnClearAll() { ClearAllCells(m_grid); }
+void CEditDataDlg::OnClearAll() { ClearAllCells(m_grid, &m_cellValues); }
 
 void CEditDataDlg::OnCopy() {
   const std::string text = SelectionText(m_grid);
@@ -49,7 +52,7 @@ void CEditDataDlg::OnCopy() {
 void CEditDataDlg::OnDblClickGrid() { OnEditValue(); }
 
 void CEditDataDlg::OnOK() {
-  ReadDataGrid(m_grid, *m_pXValues, *m_pYValues);
+  ReadDataGrid(m_grid, *m_pXValues, *m_pYValues, &m_cellValues);
   CDialog::OnOK();
 }
 

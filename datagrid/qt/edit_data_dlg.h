@@ -7,6 +7,7 @@
 #include <span>
 
 #include "datagrid/data_grid.h"
+#include "datagrid/data_table.h"
 #include "document/double_array.h"
 #include "platform/qt/control_wnd.h"
 #include "platform/qt/dialog.h"
@@ -38,6 +39,8 @@ class CEditDataDlg : public CDialog {
 
  private:
   std::unique_ptr<CGridWindow> m_pGridWindow;
+  // The numbers behind the cells, so that OK keeps every digit of the values nobody edited.
+  CCellValues m_cellValues;
 };
 
 class CChangeDataDlg : public CDialog {

@@ -174,22 +174,51 @@ class EditDataTest : public QObject {
     QVERIFY(script.unexpected.isEmpty());
   }
 
-  void okWithoutChangesRoundsToTheCellTexts() {
+  // The cells show six digits; OK keeps the numbers of every cell nobody edited, and an edited
+  // cell takes the value as it was entered.
+  void okKeepsTheNumbersOfTheCellsNobodyEdited() {
+    StartedProgram program;
+    CLumbraDoc& doc = program.document();
+    Calibrate(doc);
+    AddPoints(doc, {{12.4999996, 45.4999999}, {98.7654321, 0.123456789}, {1.0 / 3, 2.0 / 3}});
+    doc.RebuildPixelPositions();
+    const std::vector<CPoint> positionsBefore = PositionsOf(doc);
+    doc.SetModifiedFlag(FALSE);
+    ModalScript script;
+    script.Then([&](QDialog& dialog) {
+      CEditDataDlg& editData = EditData(dialog);
+      QCOMPARE(CellOf(editData, 0, 0), QStringLiteral("12.5"));
+      // The first row moves up over the deleted second one, its numbers with it.
+      editData.m_grid.SetNumProperty("SelStartRow", 1);
+      editData.m_grid.SetNumProperty("SelEndRow", 1);
+      PressButton(editData, IDC_DELETE_ROW);
+      ChangeCell(script, editData, 1, 1, QStringLiteral("0.1234567891"));
+      PressButton(dialog, IDOK);
+    });
+    program.Trigger(ID_EDIT_DATA);
+    QCOMPARE(script.shown, (QStringList{"Edit Data", "Change Data"}));
+    QVERIFY(script.Done());
+    QCOMPARE(ValuesOf(doc.m_xValues), (std::vector<double>{12.4999996, 1.0 / 3}));
+    QCOMPARE(ValuesOf(doc.m_yValues), (std::vector<double>{45.4999999, 0.1234567891}));
+    // The untouched first point's marker stays where its own numbers put it (the rounded 12.5,
+    // 45.5 would move it to 13, 154).
+    QCOMPARE(PositionsOf(doc).front(), positionsBefore.front());
+    QCOMPARE(doc.IsModified(), TRUE);
+  }
+
+  void okWithoutChangesLeavesTheTableAsItWas() {
     StartedProgram program;
     CLumbraDoc& doc = program.document();
     Calibrate(doc);
     AddPoints(doc, {{12.4999996, 45.4999999}, {98.7654321, 0.123456789}});
+    doc.RebuildPixelPositions();
     doc.SetModifiedFlag(FALSE);
+    const DocumentState before = StateOf(doc);
     ModalScript script;
     script.Then([](QDialog& dialog) { PressButton(dialog, IDOK); });
     program.Trigger(ID_EDIT_DATA);
     QCOMPARE(script.shown, QStringList{"Edit Data"});
-    QCOMPARE(ValuesOf(doc.m_xValues), (std::vector<double>{12.5, 98.7654}));
-    QCOMPARE(ValuesOf(doc.m_yValues), (std::vector<double>{45.5, 0.123457}));
-    // The markers follow the rounded values (the unrounded first point would be at 12, 155).
-    QCOMPARE(PositionsOf(doc), (std::vector<CPoint>{CPoint(13, 154), CPoint(99, 200)}));
-    QCOMPARE(doc.IsModified(), FALSE);
-    QCOMPARE(int(doc.m_nLastAdded), 2);
+    QVERIFY(StateOf(doc) == before);
   }
 
   void theFiveEmptyRowsTakeNewPoints() {
@@ -387,7 +416,8 @@ class EditDataTest : public QObject {
     program.Trigger(ID_EDIT_DATA);
     QCOMPARE(script.shown, (QStringList{"Edit Data", "Change Data"}));
     QCOMPARE(oldValue, QStringLiteral("4"));
-    QCOMPARE(ValuesOf(program.document().m_yValues), (std::vector<double>{2, 0.333333}));
+    // The cell shows six digits of the entry; the table takes all of it.
+    QCOMPARE(ValuesOf(program.document().m_yValues), (std::vector<double>{2, 0.333333333}));
   }
 
   void changeDataRefusesTextThatIsNoNumber() {

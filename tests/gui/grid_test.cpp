@@ -249,6 +249,41 @@ class GridTest : public QObject {
     QVERIFY(!shown(Qt::Horizontal));
   }
 
+  // The bars follow every size set, one row or column at a time, and every change of the count.
+  void scrollBarsFollowEachSizeSet() {
+    GridFixture f(3);
+    auto shown = [&f](Qt::Orientation orientation) {
+      for (QScrollBar* bar : f.control->Widget()->findChildren<QScrollBar*>()) {
+        if (bar->orientation() == orientation) return bar->isVisible();
+      }
+      return false;
+    };
+    const long rowTwips = f.grid.GetNumProperty("RowHeight", 2);
+    const long colTwips = f.grid.GetNumProperty("ColWidth", 0);
+    QVERIFY(!shown(Qt::Vertical));
+    f.grid.SetNumProperty("RowHeight", 20 * 1440, 2);
+    QVERIFY(shown(Qt::Vertical));
+    f.grid.SetNumProperty("RowHeight", rowTwips, 2);
+    QVERIFY(!shown(Qt::Vertical));
+    f.grid.SetNumProperty("ColWidth", 4 * 1440, 0);
+    QVERIFY(shown(Qt::Horizontal));
+    f.grid.SetNumProperty("ColWidth", colTwips, 0);
+    QVERIFY(!shown(Qt::Horizontal));
+    // 40 rows do not fit until each is made a twip high; the first one alone tall again does not.
+    f.grid.SetNumProperty("Rows", 40);
+    QVERIFY(shown(Qt::Vertical));
+    for (int r = 0; r < 40; ++r) f.grid.SetNumProperty("RowHeight", 1, r);
+    QVERIFY(!shown(Qt::Vertical));
+    f.grid.SetNumProperty("RowHeight", rowTwips, 0);
+    QVERIFY(!shown(Qt::Vertical));
+    f.grid.SetNumProperty("Rows", 400);  // the new rows take the last row's height
+    QVERIFY(!shown(Qt::Vertical));
+    f.grid.SetNumProperty("RowHeight", 20 * 1440, 399);
+    QVERIFY(shown(Qt::Vertical));
+    f.grid.SetNumProperty("Rows", 399);
+    QVERIFY(!shown(Qt::Vertical));
+  }
+
   void fewerRowsKeepTheCurrentCellInside() {
     GridFixture f;
     f.grid.SetNumProperty("Row", 19);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,29 +235,112 @@ TEST(ReadDataGrid, AnEmptyGridEmptiesTheLists) {
   EXPECT_EQ(y.GetSize(), 0);
 }
 
+// OK after editing in the dialog, with the numbers the cells were filled with: what the user did
+// not touch keeps every digit, what was edited reads as entered.
+struct CellValuesCase {
+  const char* name;
+  std::function<void(FakeGrid&, CCellValues&)> edit;
+  std::vector<double> xAfter, yAfter;
+};
+
+void PrintTo(const CellValuesCase& c, std::ostream* os) { *os << c.name; }
+
+class CellValuesTest : public ::testing::TestWithParam<CellValuesCase> {};
+
+TEST_P(CellValuesTest, KeepTheNumbersOfTheCellsNobodyEdited) {
+  ScriptedPrompt prompt;
+  prompt.answers = {IDYES};
+  FakeGrid grid(2, 2);
+  grid.width = 215;
+  CDoubleArray x = Values({1.23456789, 1.0 / 3, 98.7654321});
+  CDoubleArray y = Values({2.5e-7 / 3, 1e6 + 0.25, -1.0 / 7});
+  CCellValues values;
+  FillDataGrid(grid, x, y, 96, &values);
+  GetParam().edit(grid, values);
+  ReadDataGrid(grid, x, y, &values);
+  EXPECT_EQ(Contents(x), GetParam().xAfter);
+  EXPECT_EQ(Contents(y), GetParam().yAfter);
+}
+
+void EditCell(FakeGrid& grid, CCellValues& values, long row, long col, double value) {
+  grid.Cell(row, col) = CellTextOf(value);
+  values.Set(row, col, value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellValuesTest,
+    ::testing::Values(CellValuesCase{"Untouched",
+                                     [](FakeGrid&, CCellValues&) {},
+                                     {1.23456789, 1.0 / 3, 98.7654321},
+                                     {2.5e-7 / 3, 1e6 + 0.25, -1.0 / 7}},
+                      // Edit Value: the entered number, all of it; the other cell of the row keeps its own.
+                      CellValuesCase{"ValueEntered",
+                                     [](FakeGrid& g, CCellValues& v) { EditCell(g, v, 1, 0, 3.14159265358); },
+                                     {1.23456789, 3.14159265358, 98.7654321},
+                                     {2.5e-7 / 3, 1e6 + 0.25, -1.0 / 7}},
+                      // Entered with the digits the cell already showed: the entry, not the old number.
+                      CellValuesCase{"ShownTextEntered",
+                                     [](FakeGrid& g, CCellValues& v) { EditCell(g, v, 0, 0, 1.23457); },
+                                     {1.23457, 1.0 / 3, 98.7654321},
+                                     {2.5e-7 / 3, 1e6 + 0.25, -1.0 / 7}},
+                      // A text changed in the grid itself reads as its text.
+                      CellValuesCase{"TextChanged",
+                                     [](FakeGrid& g, CCellValues&) { g.Cell(2, 1) = "-0.5"; },
+                                     {1.23456789, 1.0 / 3, 98.7654321},
+                                     {2.5e-7 / 3, 1e6 + 0.25, -0.5}},
+                      CellValuesCase{"PointTypedIn",
+                                     [](FakeGrid& g, CCellValues& v) { EditCell(g, v, 4, 0, 1.0 / 9); },
+                                     {1.23456789, 1.0 / 3, 98.7654321, 1.0 / 9},
+                                     {2.5e-7 / 3, 1e6 + 0.25, -1.0 / 7, 0}},
+                      // The numbers move up with the rows below a deleted one.
+                      CellValuesCase{"RowDeleted",
+                                     [](FakeGrid& g, CCellValues& v) {
+                                       g.Select(0, 0, 0, 1);
+                                       DeleteSelectedRows(g, &v);
+                                     },
+                                     {1.0 / 3, 98.7654321},
+                                     {1e6 + 0.25, -1.0 / 7}},
+                      // After Clear All a retyped text is only a text, even the one a point showed before.
+                      CellValuesCase{"ClearedAndRetyped",
+                                     [](FakeGrid& g, CCellValues& v) {
+                                       ClearAllCells(g, &v);
+                                       g.Cell(0, 0) = "1.23457";
+                                       g.Cell(0, 1) = "0.333333";
+                                     },
+                                     {1.23457},
+                                     {0.333333}}),
+    [](const ::testing::TestParamInfo<CellValuesCase>& row) { return row.param.name; });
+
 struct DiffersCase {
   const char* name;
   std::vector<double> xAfter, yAfter;
   bool differs;
+  bool yIsNoNumber = false;  // the last y value, before and after, is a NaN
 };
 
 void PrintTo(const DiffersCase& c, std::ostream* os) { *os << c.name; }
 
-class TableTextDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
+class TableDiffersTest : public ::testing::TestWithParam<DiffersCase> {};
 
-TEST_P(TableTextDiffersTest, ComparesTheCellTexts) {
+TEST_P(TableDiffersTest, ComparesEveryDigit) {
   const CDoubleArray x = Values({1.23456789, 2});
-  const CDoubleArray y = Values({3, 4});
+  CDoubleArray y = Values({3, 4});
   CDoubleArray xAfter;
   CDoubleArray yAfter;
   for (double v : GetParam().xAfter) xAfter.AddValue(v);
   for (double v : GetParam().yAfter) yAfter.AddValue(v);
-  EXPECT_EQ(TableTextDiffers(x, y, xAfter, yAfter), GetParam().differs);
+  if (GetParam().yIsNoNumber) {
+    y.SetValue(1, std::nan(""));
+    yAfter.SetValue(1, std::nan(""));
+  }
+  EXPECT_EQ(TableDiffers(x, y, xAfter, yAfter), GetParam().differs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableTextDiffersTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TableDiffersTest,
                          ::testing::Values(DiffersCase{"Same", {1.23456789, 2}, {3, 4}, false},
-                                           DiffersCase{"RoundedToItsText", {1.23457, 2}, {3, 4}, false},
+                                           // The cell shows the same text; the data file would not.
+                                           DiffersCase{"OnlyInDigitsNotShown", {1.23457, 2}, {3, 4}, true},
+                                           DiffersCase{"NoNumberStaysTheSame", {1.23456789, 2}, {3, 4}, false, true},
                                            DiffersCase{"AnXValue", {1.23456789, 2.5}, {3, 4}, true},
                                            DiffersCase{"AYValue", {1.23456789, 2}, {3, -4}, true},
                                            DiffersCase{"APointFewer", {1.23456789}, {3}, true},

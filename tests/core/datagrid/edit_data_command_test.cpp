@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/lumbra_doc.h"
@@ -156,9 +157,12 @@ void Empty(CDoubleArray& x, CDoubleArray& y) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditDataOutcomeTest,
                          ::testing::Values(
-                             // Only rounded to the texts the grid showed: nothing the user changed.
-                             OutcomeCase{"RoundedOnlyUnmodified", RoundTrip, FALSE, FALSE, 2},
-                             OutcomeCase{"RoundedOnlyModified", RoundTrip, TRUE, TRUE, 2},
+                             // OK leaves the values nobody edited as they were: nothing changed.
+                             OutcomeCase{"UntouchedUnmodified", nullptr, FALSE, FALSE, 2},
+                             OutcomeCase{"UntouchedModified", nullptr, TRUE, TRUE, 2},
+                             // A value entered with the digits its cell showed: the cell looks the
+                             // same, the data file would not.
+                             OutcomeCase{"ShownDigitsEntered", RoundTrip, FALSE, TRUE, 0},
                              OutcomeCase{"ValueChanged", ChangeOneValue, FALSE, TRUE, 0},
                              OutcomeCase{"PointTypedIn", AddAPoint, FALSE, TRUE, 0},
                              OutcomeCase{"RowDeleted", DropAPoint, FALSE, TRUE, 0},
@@ -166,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditDataOutcomeTest,
                              OutcomeCase{"EmptiedUnmodified", Empty, FALSE, FALSE, 0},
                              OutcomeCase{"EmptiedModified", Empty, TRUE, FALSE, 0}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& row) { return row.param.name; });
+
+// OK on a table that had no points: the modified mark is what it was (after Paste Bitmap it
+// stands for the unsaved picture), whatever was typed and dropped meanwhile.
+class EditDataOnAnEmptyTableTest : public ::testing::TestWithParam<BOOL> {};
+
+TEST_P(EditDataOnAnEmptyTableTest, KeepsTheModifiedMark) {
+  CLumbraDoc doc;
+  doc.SetModifiedFlag(GetParam());
+  ScriptedEditor editor(TRUE, Empty);
+  RunEditData(doc);
+  EXPECT_EQ(editor.runs, 1);
+  EXPECT_EQ(doc.GetPointCount(), 0);
+  EXPECT_EQ(doc.IsModified(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, EditDataOnAnEmptyTableTest, ::testing::Values(FALSE, TRUE),
+                         [](const ::testing::TestParamInfo<BOOL>& row) {
+                           return row.param ? std::string("Modified") : std::string("Unmodified");
+                         });
 
 TEST(EditDataCommand, UndoAfterAnEditRemovesNothing) {
   CLumbraDoc doc;
