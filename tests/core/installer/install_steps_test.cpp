@@ -280,7 +280,7 @@ TEST(CopyAllFiles, ExistingDestinationGetsEveryFileOverwritten) {
   EXPECT_EQ(installer.statuses,
             (std::vector<std::string>{"Copying scrivel.exe", "Copying scrivel.hlp", "Copying scrivel.wri",
                                       "Copying readme.txt", "Copying license.wri", "Copying register.txt",
-                                      "Copying grid.vbx"}));
+                                      "Copying grid.vbx", "Copying scrivel.png"}));
 }
 
 TEST(CopyAllFiles, MissingThirdFileStopsTheCopyAndTheGroup) {
