@@ -2,7 +2,7 @@
 #
 # The installer's logic (installer/*.cpp) is a library of its own, Qt-free like the core; its form
 # (installer/qt) builds on the platform layer alone, so the program carries nothing of the
-# digitizer. The default build assembles dist/ in the build directory: the seven files the
+# digitizer. The default build assembles dist/ in the build directory: the eight files the
 # installer copies, under their distribution names, with the installer beside them.
 
 file(GLOB installer_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/installer/*.cpp)
@@ -48,8 +48,9 @@ target_link_libraries(scrivel_install PRIVATE scrivel_installer_gui)
 set_target_properties(scrivel_install PROPERTIES OUTPUT_NAME install RUNTIME_OUTPUT_DIRECTORY ${SCRIVEL_DIST_DIR})
 scrivel_warnings(scrivel_install)
 
-# The distribution: the digitizer, its help file and grid module, and the four documents.
-set(dist_documents scrivel.wri readme.txt license.wri register.txt)
+# The distribution: the digitizer, its help file and grid module, the four documents and the
+# program's icon (drawn from the program's own icon picture).
+set(dist_documents scrivel.wri readme.txt license.wri register.txt scrivel.png)
 set(dist_outputs ${SCRIVEL_DIST_DIR}/scrivel.exe ${SCRIVEL_DIST_DIR}/scrivel.hlp ${SCRIVEL_DIST_DIR}/grid.vbx)
 set(dist_copies
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:scrivel> ${SCRIVEL_DIST_DIR}/scrivel.exe

@@ -10,6 +10,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The documents are plain text whatever their names end in, and the desktop's guess from a
+// name like "license.wri" may be a program that is not there: this opens the file ($1) with the
+// user's program for text/plain, and with the desktop's own choice when there is none.
+constexpr std::string_view kOpenAsText =
+    "set -f; id=$(xdg-mime query default text/plain 2>/dev/null); IFS=:; "
+    "dirs=${XDG_DATA_HOME:-$HOME/.local/share}:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}; for d in $dirs; do "
+    "if [ -n \"$id\" ] && [ -f \"$d/applications/$id\" ] && command -v gio >/dev/null; then "
+    "exec gio launch \"$d/applications/$id\" \"$1\"; fi; done; exec xdg-open \"$1\"";
+
+constexpr std::string_view kIconFile = "scrivel.png";
+// Registered main categories, so that menus without the group still file the entries.
+constexpr std::string_view kMainCategories = "Graphics;Science;";
+
+// One word for sh, in single quotes.
+std::string ShellWord(std::string_view text) {
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -265,28 +285,45 @@ BOOL CDesktopMenuTarget::AddItem(std::string_view arguments) {
   // The whole command line is one path (which may hold blanks), except for the help program,
   // which is Scrivel's own help viewer: the program beside the help file.
   constexpr std::string_view kHelpProgram = "winhelp.exe ";
+  const bool help = StartsWithNoCase(commandLine, kHelpProgram);
+  const std::string target(help ? commandLine.substr(kHelpProgram.size()) : commandLine);
+  const std::string directory = DirectoryOf(target);
+  const std::string file = FileNameOf(target);
+  // "%%" is undefined inside a quoted argument and launchers look for the program before they
+  // expand it, so a directory with "%" is reached as the working directory and named by no
+  // command line.
+  const bool fromWorkingDirectory = directory.find('%') != std::string::npos;
+
   std::string exec;
   std::string workingDirectory;
-  std::string target(commandLine);
-  if (StartsWithNoCase(commandLine, kHelpProgram)) {
-    target = std::string(commandLine.substr(kHelpProgram.size()));
-    exec = QuoteExecArgument(DirectoryOf(target) + "scrivel.exe") + " --help-file " + QuoteExecArgument(target);
+  if (help) {
+    if (fromWorkingDirectory) {
+      exec = "sh -c " + QuoteExecArgument("exec \"$PWD\"/scrivel.exe --help-file \"$PWD\"/" + ShellWord(file));
+      workingDirectory = directory;
+    } else {
+      exec = QuoteExecArgument(directory + "scrivel.exe") + " --help-file " + QuoteExecArgument(target);
+    }
   } else if (EndsWithNoCase(commandLine, ".exe")) {
-    exec = QuoteExecArgument(target);
-    workingDirectory = DirectoryOf(target);
+    // %f: a file opened from the desktop is given to the program.
+    exec = fromWorkingDirectory
+               ? "sh -c " + QuoteExecArgument("exec \"$PWD\"/" + ShellWord(file) + " \"$@\"") + " sh %f"
+               : QuoteExecArgument(target) + " %f";
+    workingDirectory = directory;
   } else {
-    // A document opens in whatever the desktop opens its kind of file with.
-    exec = "xdg-open " + QuoteExecArgument(target);
+    exec = "sh -c " + QuoteExecArgument(std::string(kOpenAsText)) + " sh " +
+           QuoteExecArgument(fromWorkingDirectory ? "./" + file : target);
+    if (fromWorkingDirectory) workingDirectory = directory;
   }
-  if (title.empty()) title = FileNameOf(target);
+  if (title.empty()) title = file;
 
   std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EscapeDesktopValue(title) +
                       "\nExec=" + EscapeDesktopValue(exec) + "\n";
   if (!workingDirectory.empty()) entry += "Path=" + EscapeDesktopValue(workingDirectory) + "\n";
-  entry += "Terminal=false\nCategories=" + CategoryOf(*m_group) + ";\n";
-  const fs::path file =
-      fs::path(m_dataHome) / "applications" / GroupFileStem(*m_group) / EntryFileName(FileNameOf(target));
-  return WriteTextFile(file, entry) ? TRUE : FALSE;
+  // The program's icon, installed beside it.
+  if (!directory.empty()) entry += "Icon=" + EscapeDesktopValue(directory + std::string(kIconFile)) + "\n";
+  entry += "Terminal=false\nCategories=" + std::string(kMainCategories) + CategoryOf(*m_group) + ";\n";
+  const fs::path entryFile = fs::path(m_dataHome) / "applications" / GroupFileStem(*m_group) / EntryFileName(file);
+  return WriteTextFile(entryFile, entry) ? TRUE : FALSE;
 }
 
 CDesktopMenuTarget& DesktopMenuLibrary() {

@@ -7,6 +7,7 @@
 //   <config home>/menus/applications-merged/<group>.menu  the group as a submenu
 // The data home is $XDG_DATA_HOME or ~/.local/share, the config home $XDG_CONFIG_HOME or
 // ~/.config. Without a data home no conversation opens, as when Program Manager is not running.
+// Each entry takes the program's icon, "scrivel.png" beside the item; documents open as plain text.
 
 #include <map>
 #include <optional>

@@ -36,8 +36,9 @@ constexpr DialogTemplate kInstallerDialogs[] = {
     {IDD_INSTALL_FORM, "", 0, 0, 258, 180, WS_CHILD, 8, "MS Sans Serif", kInstallFormControls},
 };
 
+// The program's icon comes last, after the files the program and its guides need.
 constexpr std::string_view kDistributionFiles[] = {
-    "scrivel.exe", "scrivel.hlp", "scrivel.wri", "readme.txt", "license.wri", "register.txt", "grid.vbx",
+    "scrivel.exe", "scrivel.hlp", "scrivel.wri", "readme.txt", "license.wri", "register.txt", "grid.vbx", "scrivel.png",
 };
 
 }  // namespace

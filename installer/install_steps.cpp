@@ -64,6 +64,59 @@ bool WriteBlock(int fd, const char* buffer, std::size_t size) {
   return true;
 }
 
+// A new file with a unique name made from `pattern` (ending in XXXXXX), removed again unless it
+// is renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string pattern)
+      : m_path(std::move(pattern)), m_file(::mkostemp(m_path.data(), O_CLOEXEC)) {
+    if (m_file.get() < 0) m_path.clear();
+  }
+  ~TemporaryFile() {
+    if (!m_path.empty()) ::unlink(m_path.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  int get() const { return m_file.get(); }
+  bool Close() { return m_file.Close(); }
+  bool RenameTo(const std::string& path) {
+    if (::rename(m_path.c_str(), path.c_str()) != 0) return false;
+    m_path.clear();
+    return true;
+  }
+
+ private:
+  std::string m_path;
+  FileHandle m_file;
+};
+
+// Makes a rename in `directory` last; a file system that cannot sync a directory keeps the
+// rename anyway, so a failure here is no failure of the copy.
+void SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Characters, not bytes: a UTF-8 sequence counts once; a byte that begins no valid sequence counts
+// as a character of its own.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+    std::size_t j = 1;
+    while (j < length && i + j < text.size() && (static_cast<unsigned char>(text[i + j]) & 0xC0) == 0x80) ++j;
+    i += j == length ? length : 1;
+  }
+  return count;
+}
+
 std::string WithSeparator(const std::string& directory) {
   return !directory.empty() && directory.back() == '/' ? directory : directory + "/";
 }
@@ -76,9 +129,12 @@ CInstaller::CInstaller() : m_strSource(DefaultSourcePath()), m_strDest(DefaultDe
 }
 
 void CInstaller::MakeFieldsAbsolute() {
-  if (m_strStartDirectory.empty()) return;
   for (std::string* field : {&m_strSource, &m_strDest}) {
-    if (field->empty() || field->front() == '/') continue;
+    // "~" and "~/..." name the home directory, as a shell would take them.
+    if (*field == "~" || field->starts_with("~/")) {
+      if (const std::string home = HomeDirectory(); !home.empty()) *field = home + field->substr(1);
+    }
+    if (m_strStartDirectory.empty() || field->empty() || field->front() == '/') continue;
     *field = (std::filesystem::path(m_strStartDirectory) / *field).string();
   }
 }
@@ -88,7 +144,8 @@ BOOL CInstaller::IsValidNameComponent(std::string_view component) {
   const std::string_view name = component.substr(0, dot);
   const std::string_view extension = dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
   constexpr std::string_view kForbidden = " &*:+";
-  if (name.empty() || name.size() > 8 || extension.size() > 3) return FALSE;
+  const std::size_t nameLength = CharacterCount(name);
+  if (nameLength == 0 || nameLength > 8 || CharacterCount(extension) > 3) return FALSE;
   if (name.find_first_of(kForbidden) != std::string_view::npos) return FALSE;
   if (extension.find_first_of(kForbidden) != std::string_view::npos) return FALSE;
   return TRUE;
@@ -173,25 +230,34 @@ BOOL CInstaller::CopyOneFile(std::string_view name) {
   struct stat sourceInfo {};
   if (::fstat(source.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return FALSE;
 
+  const std::string target = WithSeparator(m_strDest) + std::string(name);
+  // The same file under two names (a hard link): it is already in place.
+  struct stat targetInfo {};
+  if (::stat(target.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+      targetInfo.st_ino == sourceInfo.st_ino) {
+    return TRUE;
+  }
+
+  // The new copy is written beside the old one and takes its name only when complete, so a full
+  // disk or any other failure leaves the installed file whole, and a running program's file is
+  // replaced rather than written into.
+  TemporaryFile temporary(WithSeparator(m_strDest) + "." + std::string(name) + ".XXXXXX");
+  if (temporary.get() < 0) return FALSE;
   // The program must stay executable; the user can always rewrite the copy.
   const mode_t mode = (sourceInfo.st_mode & 0777) | S_IWUSR;
-  FileHandle destination(
-      ::open((WithSeparator(m_strDest) + std::string(name)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode));
-  if (destination.get() < 0) return FALSE;
-  struct stat destinationInfo {};
-  if (::fstat(destination.get(), &destinationInfo) != 0) return FALSE;
-  // The same file under two names (a hard link): truncating it would destroy the source.
-  if (destinationInfo.st_dev == sourceInfo.st_dev && destinationInfo.st_ino == sourceInfo.st_ino) return TRUE;
-  if (::ftruncate(destination.get(), 0) != 0 || ::fchmod(destination.get(), mode) != 0) return FALSE;
+  if (::fchmod(temporary.get(), mode) != 0) return FALSE;
 
   std::vector<char> buffer(kCopyBlockBytes);
   long read = 0;
   do {
     read = ReadBlock(source.get(), buffer.data(), buffer.size());
     if (read < 0) return FALSE;
-    if (!WriteBlock(destination.get(), buffer.data(), static_cast<std::size_t>(read))) return FALSE;
+    if (!WriteBlock(temporary.get(), buffer.data(), static_cast<std::size_t>(read))) return FALSE;
   } while (read == static_cast<long>(kCopyBlockBytes));
-  return destination.Close() ? TRUE : FALSE;
+  if (::fsync(temporary.get()) != 0 || !temporary.Close()) return FALSE;
+  if (!temporary.RenameTo(target)) return FALSE;
+  SyncDirectory(m_strDest);
+  return TRUE;
 }
 
 BOOL CInstaller::InstallFilesAndGroup() {
@@ -208,7 +274,9 @@ std::string DefaultSourcePath() {
   return slash == 0 ? std::string("/") : program.substr(0, slash);
 }
 
-std::string DefaultDestinationPath() {
+std::string DefaultDestinationPath() { return HomeDirectory() + "/scrivel"; }
+
+std::string HomeDirectory() {
   std::string home;
   if (const char* value = std::getenv("HOME"); value != nullptr && value[0] != '\0') {
     home = value;
@@ -216,5 +284,5 @@ std::string DefaultDestinationPath() {
     home = entry->pw_dir;
   }
   while (!home.empty() && home.back() == '/') home.pop_back();
-  return home + "/scrivel";
+  return home;
 }

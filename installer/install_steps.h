@@ -19,11 +19,11 @@ class CInstaller {
   // Creates the destination with any missing parents; the directories it created are removed
   // again when a later one fails. Leaves the current directory at the destination on success.
   BOOL CreateTargetDirectory();
-  // The 8.3 rule for one path component the installer creates.
+  // The 8.3 rule, in characters, for one path component the installer creates.
   static BOOL IsValidNameComponent(std::string_view component);
   // Whether source and destination are the same directory.
   BOOL SourceIsDestination() const;
-  // The seven files in order, stopping at the first that fails; nothing when the source is the
+  // The distribution's files in order, stopping at the first that fails; nothing when the source is the
   // destination.
   BOOL CopyAllFiles();
   BOOL CopyOneFile(std::string_view name);
@@ -31,8 +31,9 @@ class CInstaller {
   // The program group's seven commands, sent through the DDE library (installer/progman.cpp).
   BOOL CreateProgramGroup();
 
-  // Relative paths as typed are taken from the directory the installer started in, so that
-  // walking into the destination (or a failed attempt's walk) does not change what they name.
+  // A leading "~" is the home directory; relative paths as typed are taken from the directory
+  // the installer started in, so that walking into the destination (or a failed attempt's walk)
+  // does not change what they name.
   void MakeFieldsAbsolute();
 
   // The DDE library the group commands go through (not owned); the desktop menu's by default.
@@ -54,6 +55,9 @@ class CInstaller {
 std::string DefaultSourcePath();
 // The user's home directory followed by "/scrivel".
 std::string DefaultDestinationPath();
+// $HOME, else the user's entry in the password file, without a trailing "/"; empty when neither
+// names one.
+std::string HomeDirectory();
 
 // Sends one command to Program Manager's stand-in: TRUE when it was accepted.
 BOOL ExecuteProgmanCommand(IDdeLibrary& dde, DWORD idInst, const char* command);

@@ -78,15 +78,20 @@ TEST(DesktopMenu, GroupBecomesASubmenuWithSixEntries) {
                                 "applications/scrivel/register.txt.desktop", "applications/scrivel/scrivel.exe.desktop",
                                 "applications/scrivel/scrivel.hlp.desktop", "applications/scrivel/scrivel.wri.desktop",
                                 "desktop-directories/scrivel.directory"}));
+  // Every entry carries the program's icon from the destination and registered main categories
+  // besides the group's own.
+  const std::string tail = "Icon=" + d + "scrivel.png\nTerminal=false\nCategories=Graphics;Science;X-Scrivel;\n";
   EXPECT_EQ(ReadAll(tree.Path("data/applications/scrivel/scrivel.exe.desktop")),
-            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Scrivel\nExec=\"" + d + "scrivel.exe\"\nPath=" + d +
-                "\nTerminal=false\nCategories=X-Scrivel;\n");
+            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Scrivel\nExec=\"" + d +
+                "scrivel.exe\" %f\nPath=" + d + "\n" + tail);
   EXPECT_EQ(ReadAll(tree.Path("data/applications/scrivel/scrivel.hlp.desktop")),
             "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Scrivel Help\nExec=\"" + d +
-                "scrivel.exe\" --help-file \"" + d + "scrivel.hlp\"\nTerminal=false\nCategories=X-Scrivel;\n");
-  EXPECT_EQ(ReadAll(tree.Path("data/applications/scrivel/readme.txt.desktop")),
-            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=readme.txt\nExec=xdg-open \"" + d +
-                "readme.txt\"\nTerminal=false\nCategories=X-Scrivel;\n");
+                "scrivel.exe\" --help-file \"" + d + "scrivel.hlp\"\n" + tail);
+  // The documents open as text through a small sh script (run by the launch tests).
+  const std::string readme = ReadAll(tree.Path("data/applications/scrivel/readme.txt.desktop"));
+  EXPECT_TRUE(readme.starts_with("[Desktop Entry]\nType=Application\nVersion=1.0\nName=readme.txt\nExec=sh -c \""))
+      << readme;
+  EXPECT_TRUE(readme.ends_with("\" sh \"" + d + "readme.txt\"\n" + tail)) << readme;
   EXPECT_EQ(ReadAll(tree.Path("data/desktop-directories/scrivel.directory")),
             "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Scrivel\n");
   const std::string menu = ReadAll(tree.Path("config/menus/applications-merged/scrivel.menu"));
@@ -142,7 +147,7 @@ TEST(DesktopMenu, PathWithReservedCharactersIsQuotedInTheEntry) {
   ASSERT_TRUE(target.Execute("[CreateGroup(Scrivel)]"));
   ASSERT_TRUE(target.Execute("[AddItem(/opt/a \"$b\"/scrivel.exe,Scrivel)]"));
   const std::string entry = ReadAll(tree.Path("data/applications/scrivel/scrivel.exe.desktop"));
-  EXPECT_NE(entry.find("\nExec=\"/opt/a \\\\\"\\\\$b\\\\\"/scrivel.exe\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=\"/opt/a \\\\\"\\\\$b\\\\\"/scrivel.exe\" %f\n"), std::string::npos) << entry;
 }
 
 TEST(DesktopMenu, CommaInTheDestinationStaysInThePath) {
@@ -151,11 +156,11 @@ TEST(DesktopMenu, CommaInTheDestinationStaysInThePath) {
   ASSERT_TRUE(target.Execute("[CreateGroup(Scrivel)]"));
   ASSERT_TRUE(target.Execute("[AddItem(/a,b/readme.txt)]"));
   ASSERT_TRUE(target.Execute("[AddItem(/a,b/scrivel.exe,Scrivel)]"));
-  EXPECT_NE(ReadAll(tree.Path("data/applications/scrivel/readme.txt.desktop"))
-                .find("Name=readme.txt\nExec=xdg-open \"/a,b/readme.txt\"\n"),
-            std::string::npos);
+  const std::string readme = ReadAll(tree.Path("data/applications/scrivel/readme.txt.desktop"));
+  EXPECT_NE(readme.find("Name=readme.txt\nExec=sh -c "), std::string::npos) << readme;
+  EXPECT_NE(readme.find(" sh \"/a,b/readme.txt\"\n"), std::string::npos) << readme;
   EXPECT_NE(ReadAll(tree.Path("data/applications/scrivel/scrivel.exe.desktop"))
-                .find("Name=Scrivel\nExec=\"/a,b/scrivel.exe\"\n"),
+                .find("Name=Scrivel\nExec=\"/a,b/scrivel.exe\" %f\n"),
             std::string::npos);
 }
 

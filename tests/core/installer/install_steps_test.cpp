@@ -1,9 +1,14 @@
 #include "installer/install_steps.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +38,54 @@ class RecordingInstaller : public CInstaller {
 
  protected:
   void SetStatusText(const std::string& text) override { statuses.push_back(text); }
+};
+
+// $HOME set for one test and put back afterwards.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::string& home) {
+    if (const char* old = std::getenv("HOME")) saved_ = old;
+    had_ = std::getenv("HOME") != nullptr;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~ScopedHome() {
+    if (had_) {
+      ::setenv("HOME", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// Writes beyond `bytes` into any file fail as on a full disk (EFBIG instead of the signal),
+// until the end of the scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+  bool active_ = false;
 };
 
 std::vector<std::string> Listing(const std::string& directory) {
@@ -68,7 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Ampersand", "a&b", FALSE}, NameCase{"Asterisk", "a*b", FALSE},
                     NameCase{"Colon", "a:b", FALSE}, NameCase{"Plus", "a+b", FALSE},
                     NameCase{"SpaceInExtension", "a.b c", FALSE}, NameCase{"NoName", ".abc", FALSE},
-                    NameCase{"Empty", "", FALSE}),
+                    NameCase{"Empty", "", FALSE},
+                    // Lengths are counted in characters: each of these has more bytes than its limit.
+                    NameCase{"EightAccented",
+                             "donn\xc3\xa9"
+                             "es1",
+                             TRUE},
+                    NameCase{"ThreeCharacterExtensionInThreeBytesEach", "a.\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", TRUE},
+                    NameCase{"EightFourByteCharacters",
+                             "\xf0\x9f\x93\x88\xf0\x9f\x93\x88\xf0\x9f\x93\x88\xf0\x9f\x93\x88"
+                             "\xf0\x9f\x93\x88\xf0\x9f\x93\x88\xf0\x9f\x93\x88\xf0\x9f\x93\x88",
+                             TRUE},
+                    NameCase{"NineAccented",
+                             "donn\xc3\xa9"
+                             "es12",
+                             FALSE},
+                    NameCase{"FourCharacterExtensionAccented", "a.\xc3\xa9t\xc3\xa9s", FALSE},
+                    // A byte that begins no valid sequence is a character of its own.
+                    NameCase{"NineStrayBytes", "\xff\xff\xff\xff\xff\xff\xff\xff\xff", FALSE},
+                    NameCase{"CutSequences", "\xc3\xc3\xc3\xc3\xc3\xc3\xc3\xc3\xc3", FALSE}),
     [](const testing::TestParamInfo<NameCase>& row) { return std::string(row.param.label); });
 
 TEST(CreateTargetDirectory, ExistingDestinationCreatesNothingAndEntersIt) {
@@ -145,13 +216,60 @@ TEST(CreateTargetDirectory, RelativePathIsTakenFromTheStartingDirectory) {
   EXPECT_TRUE(fs::is_directory(tree.Path("inst/sub")));
 }
 
+struct TildeCase {
+  const char* label;
+  const char* typed;
+  const char* meant;  // "HOME/" and "START/" stand for the home and the starting directory
+};
+
+void PrintTo(const TildeCase& c, std::ostream* os) { *os << c.label; }
+
+class TildeExpansion : public testing::TestWithParam<TildeCase> {};
+
+TEST_P(TildeExpansion, LeadingTildeIsTheHomeDirectory) {
+  TempTree tree;
+  fs::create_directories(tree.Path("start"));
+  ASSERT_EQ(::chdir(tree.Path("start").c_str()), 0);
+  const std::string home = tree.Path("home");
+  ScopedHome scoped(home + "/");
+  RecordingInstaller installer(GetParam().typed, GetParam().typed);
+  installer.MakeFieldsAbsolute();
+  std::string meant = GetParam().meant;
+  if (meant.starts_with("HOME")) meant = home + meant.substr(4);
+  if (meant.starts_with("START")) meant = CurrentDirectory() + meant.substr(5);
+  EXPECT_EQ(installer.m_strDest, meant);
+  EXPECT_EQ(installer.m_strSource, meant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TildeExpansion,
+    testing::Values(TildeCase{"TildeSlash", "~/scrivel", "HOME/scrivel"}, TildeCase{"LoneTilde", "~", "HOME"},
+                    TildeCase{"TildeSlashOnly", "~/", "HOME/"},
+                    // Another user's home and a tilde inside a name stay as typed.
+                    TildeCase{"OtherUser", "~bob/x", "START/~bob/x"}, TildeCase{"TildeInside", "a/~/b", "START/a/~/b"},
+                    TildeCase{"TildeName", "~scrivel", "START/~scrivel"}, TildeCase{"Absolute", "/opt/~", "/opt/~"}),
+    [](const testing::TestParamInfo<TildeCase>& row) { return std::string(row.param.label); });
+
+TEST(CreateTargetDirectory, TypedTildeInstallsIntoTheHomeDirectory) {
+  TempTree tree;
+  fs::create_directories(tree.Path("home"));
+  fs::create_directories(tree.Path("start"));
+  ASSERT_EQ(::chdir(tree.Path("start").c_str()), 0);
+  ScopedHome scoped(tree.Path("home"));
+  RecordingInstaller installer(tree.Path("dist"), "~/scrivel");
+  installer.MakeFieldsAbsolute();
+  ASSERT_TRUE(installer.CreateTargetDirectory());
+  EXPECT_TRUE(fs::is_directory(tree.Path("home/scrivel")));
+  EXPECT_FALSE(fs::exists(tree.Path("start/~")));
+}
+
 TEST(CreateTargetDirectory, EmptyDestinationIsRefused) {
   TempTree tree;
   RecordingInstaller installer(tree.Path("dist"), "");
   EXPECT_FALSE(installer.CreateTargetDirectory());
 }
 
-TEST(CopyAllFiles, ExistingDestinationGetsAllSevenOverwritten) {
+TEST(CopyAllFiles, ExistingDestinationGetsEveryFileOverwritten) {
   TempTree tree;
   const auto contents = MakeDistribution(tree.Path("dist"));
   MakeDistribution(tree.Path("home/scrivel"), 3000);  // an older, longer installation
@@ -162,7 +280,7 @@ TEST(CopyAllFiles, ExistingDestinationGetsAllSevenOverwritten) {
   EXPECT_EQ(installer.statuses,
             (std::vector<std::string>{"Copying scrivel.exe", "Copying scrivel.hlp", "Copying scrivel.wri",
                                       "Copying readme.txt", "Copying license.wri", "Copying register.txt",
-                                      "Copying grid.vbx"}));
+                                      "Copying grid.vbx", "Copying scrivel.png"}));
 }
 
 TEST(CopyAllFiles, MissingThirdFileStopsTheCopyAndTheGroup) {
@@ -195,7 +313,7 @@ TEST(SourceIsDestination, DirectoriesThatDifferOnlyInCaseAreTwo) {
   RecordingInstaller installer(tree.Path("Dist"), tree.Path("dist"));
   EXPECT_FALSE(installer.SourceIsDestination());
   ASSERT_TRUE(installer.CopyAllFiles());
-  EXPECT_EQ(Listing(tree.Path("dist")).size(), 7u);
+  EXPECT_EQ(Listing(tree.Path("dist")).size(), DistributionFiles().size());
 }
 
 TEST(SourceIsDestination, LinkToTheSourceIsTheSource) {
@@ -255,6 +373,105 @@ TEST(CopyOneFile, EmptySourceFieldNamesNoDirectory) {
   RecordingInstaller installer("", tree.Path("dest"));
   EXPECT_FALSE(installer.CopyOneFile("readme.txt"));
   EXPECT_FALSE(fs::exists(tree.Path("dest/readme.txt")));
+}
+
+struct FailedWriteCase {
+  const char* label;
+  rlim_t limit;  // bytes that can still be written into the new copy
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.label; }
+
+class FailedWrite : public testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(FailedWrite, LeavesTheInstalledFileByteForByte) {
+  TempTree tree;
+  const auto fresh = MakeDistribution(tree.Path("dist"), 3000);
+  const auto installed = MakeDistribution(tree.Path("dest"), 2500);
+  // The old files carry other bytes than the new ones.
+  for (const auto& [name, text] : installed) WriteFile(tree.Path("dest/" + name), "old " + text);
+  const std::vector<std::string> before = Listing(tree.Path("dest"));
+  RecordingInstaller installer(tree.Path("dist"), tree.Path("dest"));
+  BOOL copied = TRUE;
+  {
+    FileSizeLimit full(GetParam().limit);
+    ASSERT_TRUE(full.active());
+    copied = installer.CopyOneFile("scrivel.exe");
+  }
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(ReadAll(tree.Path("dest/scrivel.exe")), "old " + installed.at("scrivel.exe"));
+  // No part-written copy is left behind.
+  EXPECT_EQ(Listing(tree.Path("dest")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FailedWrite,
+                         testing::Values(FailedWriteCase{"FirstBlock", 0}, FailedWriteCase{"WithinABlock", 1500},
+                                         FailedWriteCase{"LastBlock", 2999}),
+                         [](const testing::TestParamInfo<FailedWriteCase>& row) {
+                           return std::string(row.param.label);
+                         });
+
+TEST(CopyAllFiles, FailedWriteStopsAtThatFileAndKeepsTheOthers) {
+  TempTree tree;
+  MakeDistribution(tree.Path("dist"), 1500);
+  // A longer readme: the only file that no longer fits.
+  WriteFile(tree.Path("dist/readme.txt"), std::string(5000, 'n'));
+  const auto installed = MakeDistribution(tree.Path("dest"), 700);
+  RecordingInstaller installer(tree.Path("dist"), tree.Path("dest"));
+  BOOL copied = TRUE;
+  {
+    FileSizeLimit full(4000);
+    ASSERT_TRUE(full.active());
+    copied = installer.CopyAllFiles();
+  }
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(installer.statuses.back(), "Copying readme.txt");
+  EXPECT_EQ(ReadAll(tree.Path("dest/scrivel.wri")), ReadAll(tree.Path("dist/scrivel.wri")));
+  EXPECT_EQ(ReadAll(tree.Path("dest/readme.txt")), installed.at("readme.txt"));
+  EXPECT_EQ(ReadAll(tree.Path("dest/grid.vbx")), installed.at("grid.vbx"));
+  EXPECT_EQ(Listing(tree.Path("dest")).size(), DistributionFiles().size());
+}
+
+TEST(CopyOneFile, ReplacesAProgramThatIsRunning) {
+  TempTree tree;
+  fs::create_directories(tree.Path("dest"));
+  fs::copy_file("/bin/sleep", tree.Path("dest/scrivel.exe"));
+  WriteFile(tree.Path("dist/scrivel.exe"), "the new program");
+  fs::permissions(tree.Path("dist/scrivel.exe"), fs::perms::owner_all);
+
+  // The installed program runs; the pipe closes when it has replaced the child.
+  int started[2];
+  ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+  const std::string program = tree.Path("dest/scrivel.exe");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(started[0]);
+    ::execl(program.c_str(), "scrivel.exe", "600", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(started[1]);
+  char byte = 0;
+  EXPECT_EQ(::read(started[0], &byte, 1), 0);
+  ::close(started[0]);
+
+  RecordingInstaller installer(tree.Path("dist"), tree.Path("dest"));
+  const BOOL copied = installer.CopyOneFile("scrivel.exe");
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(ReadAll(tree.Path("dest/scrivel.exe")), "the new program");
+  EXPECT_EQ(Listing(tree.Path("dest")), std::vector<std::string>{"scrivel.exe"});
+}
+
+TEST(CopyOneFile, DestinationNameHeldByADirectoryFailsAndLeavesIt) {
+  TempTree tree;
+  WriteFile(tree.Path("dist/readme.txt"), "text");
+  fs::create_directories(tree.Path("dest/readme.txt/inside"));
+  RecordingInstaller installer(tree.Path("dist"), tree.Path("dest"));
+  EXPECT_FALSE(installer.CopyOneFile("readme.txt"));
+  EXPECT_EQ(Listing(tree.Path("dest")), (std::vector<std::string>{"readme.txt", "readme.txt/inside"}));
 }
 
 TEST(CopyOneFile, ProgramStaysExecutable) {

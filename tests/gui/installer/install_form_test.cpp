@@ -131,12 +131,27 @@ class InstallFormTest : public QObject {
         installer.prompt.Texts(),
         std::vector<std::string>{"Scrivel successfully installed.  See file \"Scrivel.wri\" for help getting started"});
     for (const auto& [name, text] : contents) QCOMPARE(installer_test::ReadAll(destination + "/" + name), text);
-    QCOMPARE(installer.view().m_status->text(), QStringLiteral("Copying grid.vbx"));
+    QCOMPARE(installer.view().m_status->text(), QStringLiteral("Copying scrivel.png"));
     const std::string entry =
         installer_test::ReadAll(installer.tree.Path("data/applications/scrivel/scrivel.exe.desktop"));
-    QVERIFY2(entry.find("\nExec=\"" + destination + "/scrivel.exe\"\n") != std::string::npos, entry.c_str());
+    QVERIFY2(entry.find("\nExec=\"" + destination + "/scrivel.exe\" %f\n") != std::string::npos, entry.c_str());
     QVERIFY(fs::exists(installer.tree.Path("config/menus/applications-merged/scrivel.menu")));
     QVERIFY(!installer.frame().isVisible());
+  }
+
+  void typedTildeInstallsIntoTheHomeDirectory() {
+    StartedInstaller installer;
+    installer_test::MakeDistribution(installer.tree.Path("dist"));
+    installer.Type(installer.tree.Path("dist"), "~/scrivel");
+    QTest::mouseClick(installer.button(IDC_INSTALL_OK), Qt::LeftButton);
+    QCOMPARE(
+        installer.prompt.Texts(),
+        std::vector<std::string>{"Scrivel successfully installed.  See file \"Scrivel.wri\" for help getting started"});
+    QVERIFY(fs::exists(installer.tree.Path("home/scrivel/scrivel.exe")));
+    const std::string entry =
+        installer_test::ReadAll(installer.tree.Path("data/applications/scrivel/scrivel.exe.desktop"));
+    QVERIFY2(entry.find("\nExec=\"" + installer.tree.Path("home") + "/scrivel/scrivel.exe\" %f\n") != std::string::npos,
+             entry.c_str());
   }
 
   void missingFileReportsTheFailureAndMakesNoGroup() {
