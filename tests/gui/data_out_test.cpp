@@ -207,6 +207,22 @@ class DataOutTest : public QObject {
              QByteArrayLiteral("x,y\n5,50\n0.65,6.428571428571428\n9.95,99.28571428571429\n"));
   }
 
+  // The key copies the table, not the picture that Ctrl+C copies.
+  void ctrlShiftCCopiesTheTable() {
+    Session s;
+    QVERIFY(s.Start());
+    QGuiApplication::clipboard()->clear();
+    s.program.frame().UpdateCommandUI();
+    s.program.frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.program.frame()));
+    QTest::keySequence(&s.program.frame(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr);
+    QVERIFY(!mime->hasImage());
+    QCOMPARE(mime->data(QStringLiteral("text/plain")),
+             QByteArrayLiteral("x\ty\n5\t50\n0.65\t6.428571428571428\n9.95\t99.28571428571429\n"));
+  }
+
   void projectSavedAndOpenedGivesTheSameStateAndBytes() {
     Session s;
     QVERIFY(s.Start());
