@@ -211,7 +211,7 @@ TEST_F(LoaderTest, SuccessUpdatesTheViewsThenStartsTheCalibrationAndRemembersThe
   EXPECT_EQ(doc_.GetPointCount(), 0);
   EXPECT_FALSE(doc_.m_bYLog);
   EXPECT_FALSE(doc_.IsModified());
-  EXPECT_EQ(doc_.GetTitle(), "plot") << "loading keeps the document's name";
+  EXPECT_EQ(doc_.GetTitle(), "Plot.Pcx") << "the picture names the document, as given";
   EXPECT_EQ(prompt_.waitDepth, 0);
   EXPECT_GT(prompt_.waitCount, 0);
 }
@@ -305,7 +305,7 @@ TEST_F(LoaderTest, CancelAtTheSaveQuestionKeepsEverything) {
   GiveDocumentAPicture();
   prompt_.answers = {IDCANCEL};
   EXPECT_FALSE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
-  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to old.bmp?"});
   EXPECT_EQ(prompt_.messages[0].type & MB_TYPEMASK, MB_YESNOCANCEL);
   EXPECT_EQ(prompt_.waitDepth, 0);
   ExpectDocumentUnchanged();
@@ -315,7 +315,7 @@ TEST_F(LoaderTest, NoAtTheSaveQuestionDiscardsThePoints) {
   GiveDocumentAPicture();
   prompt_.answers = {IDNO};
   EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
-  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to old.bmp?"});
   EXPECT_EQ(doc_.GetPointCount(), 0);
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(BitCount(doc_.m_hDib), 24);
