@@ -301,6 +301,30 @@ TEST_F(LoaderTest, FolderInsteadOfFileIsAReadFailure) {
   ExpectDocumentUnchanged();
 }
 
+// The caller's check sees the picture read, before the save question and before anything of the
+// document is given up; a refusal keeps everything.
+TEST_F(LoaderTest, RefusedByTheCallersCheckKeepsEverythingAndAsksNothing) {
+  GiveDocumentAPicture();
+  LONG seenWidth = 0;
+  const CLumbraDoc::PictureCheck refuse = [&seenWidth](const GlobalBlock& dib) {
+    seenWidth = ImageWidth(dib);
+    return FALSE;
+  };
+  EXPECT_FALSE(doc_.LoadBitmapFile(Place("pcx/p8_pattern101x37_pil.pcx", "new.pcx"), refuse));
+  EXPECT_EQ(seenWidth, 101);
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_TRUE(view_.events.empty());
+  EXPECT_EQ(doc_.GetTitle(), "old.bmp");
+  EXPECT_TRUE(doc_.IsModified());
+  ExpectDocumentUnchanged();
+
+  const CLumbraDoc::PictureCheck accept = [](const GlobalBlock&) { return TRUE; };
+  prompt_.answers = {IDNO};
+  EXPECT_TRUE(doc_.LoadBitmapFile(Place("pcx/p8_pattern101x37_pil.pcx", "new.pcx"), accept));
+  EXPECT_EQ(doc_.m_sizeDib, CSize(101, 37));
+  EXPECT_EQ(doc_.GetTitle(), "new.pcx");
+}
+
 TEST_F(LoaderTest, CancelAtTheSaveQuestionKeepsEverything) {
   GiveDocumentAPicture();
   prompt_.answers = {IDCANCEL};
