@@ -1,5 +1,7 @@
 #include "document/data_file.h"
 
+#include <filesystem>
+
 #include "document/lumbra_doc.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
@@ -44,4 +46,11 @@ void CLumbraDoc::SetPathName(const std::string& path, BOOL /*bAddToMRU*/) {
   std::string title;
   if (!GetFileTitle(path, title)) return;
   SetTitle(AnsiUpper(title));
+}
+
+std::string CLumbraDoc::ProposedSaveName() const {
+  if (m_strPicturePath.empty()) return CDocument::ProposedSaveName();
+  std::string name = std::filesystem::path(m_strPicturePath).replace_extension(".dat").string();
+  if (name == m_strPicturePath) name += ".dat";
+  return name;
 }

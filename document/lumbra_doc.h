@@ -3,6 +3,7 @@
 // pixel positions, the colour map of the smart modes, and the count that Undo works from.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,11 +54,21 @@ class CLumbraDoc : public CDocument {
   BOOL OnSaveDocument(const std::string& path) override;
   void SetPathName(const std::string& path, BOOL bAddToMRU = TRUE) override;
 
+ protected:
+  // Without a data file of its own, beside the picture and named after it: the title then names
+  // the picture, which a data file must never replace.
+  std::string ProposedSaveName() const override;
+
+ public:
   // --- Picture block (lumbra_doc_picture.cpp) ---
   void PrepareDib();
   BOOL ReplaceDib(GlobalBlock& hNew);  // takes hNew only when it returns TRUE
   void OnLoadBitmap();
-  BOOL LoadBitmapFile(const std::string& path);
+  // Asked about a picture read and accepted, before anything of the document is given up; FALSE
+  // (having told the user why) keeps the document as it is.
+  using PictureCheck = std::function<BOOL(const GlobalBlock& dib)>;
+  // Loaded, the picture names the document's title.
+  BOOL LoadBitmapFile(const std::string& path, const PictureCheck& accept = nullptr);
 
   // --- Adding points and centroid snapping (lumbra_doc_points.cpp) ---
   // Appends one point (snapped first when bCentroid); Undo removes it. Returns the stored position.

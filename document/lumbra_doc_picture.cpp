@@ -75,10 +75,16 @@ BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
   m_hDib = std::move(hNew);
   m_strPicturePath.clear();
   DeleteContents();
+  // A pasted picture has no name: the title no longer names the picture it replaced.
+  if (m_strPathName.empty()) {
+    SetTitle(std::string(LoadStringResource(AFX_IDS_UNTITLED)));
+  } else {
+    SetPathName(m_strPathName);
+  }
   return TRUE;
 }
 
-BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
+BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& accept) {
   PictureFilePtr file = OpenPictureFile(path);
   if (!file) {
     const int error = errno;
@@ -122,6 +128,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
     return FALSE;
   }
 
+  if (accept && !accept(picture.dib)) return FALSE;
   // Unsaved points are the user's to keep: Cancel (or a failed save) leaves everything as it was.
   if (!SaveModified()) return FALSE;
   {
@@ -137,6 +144,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path) {
   }
 
   m_strPicturePath = path;
+  if (std::string title; GetFileTitle(path, title)) SetTitle(title);
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_NEW_PICTURE);
   if (auto* view = dynamic_cast<CDigitizingView*>(GetFirstView())) view->StartCalibration();

@@ -35,6 +35,17 @@ void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& poin
   doc.m_nLastAdded = 0;
 }
 
+std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const CPoint p = points[i].pixel;
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
+      return std::string("points[") + std::to_string(i) + "].pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
+             " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
+    }
+  }
+  return {};
+}
+
 namespace {
 
 std::string ValueJson(double value) {

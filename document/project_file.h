@@ -60,6 +60,10 @@ std::vector<ProjectPoint> ProjectPointsOf(const CLumbraDoc& doc);
 // Replaces the table of `doc` with `points`, as they were saved (no recomputation).
 void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& points);
 
+// Empty when every point's pixel lies on a picture of width x height pixels, else which one does
+// not, named as in the file ("points[2].pixel").
+std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height);
+
 std::string WriteProjectFile(const ProjectData& project);
 
 struct ProjectReadResult {

@@ -26,7 +26,7 @@ constexpr MenuItemResource kEditMenu[] = {
     {MF_STRING, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
     {MF_STRING, ID_AXIS_SETTINGS, "&Axis Settings"},
     {MF_STRING, ID_EDIT_DATA, "&Data"},
-    {MF_STRING, ID_EDIT_COPY_TABLE, "Copy Data as &Table"},
+    {MF_STRING, ID_EDIT_COPY_TABLE, "Copy Data as &Table\tCtrl+Shift+C"},
     {MF_SEPARATOR, 0, ""},
     {MF_STRING, ID_EDIT_COPY, "&Copy Bitmap\tCtrl+C"},
     {MF_STRING, ID_EDIT_PASTE, "&Paste Bitmap\tCtrl+V"},
@@ -67,6 +67,7 @@ constexpr MenuItemResource kMainMenu[] = {
 constexpr AccelResource kAccelerators[] = {
     {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
     {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+    {FVIRTKEY | FCONTROL | FSHIFT, 'C', ID_EDIT_COPY_TABLE},
     {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
     {FVIRTKEY | FCONTROL, 'O', ID_LOAD_BITMAP},
     {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},

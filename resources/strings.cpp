@@ -48,6 +48,7 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_PICTURE_HAS_NO_FILE,
      "This picture was pasted and has no file of its own. Load it from a file to keep it in a project."},
     {IDS_CALIBRATION_OUTSIDE, "The calibration of %1 does not fit this picture:\n%2"},
+    {IDS_PROJECT_POINTS_OUTSIDE, "The points of %1 do not fit this picture:\n%2"},
     {IDS_FOLLOW_RANGE, "Please enter a number from %d to %d."},
     {IDS_FOLLOW_STEP, "Please enter an X step greater than 0."},
     {AFX_IDS_APP_TITLE, "Scrivel"},

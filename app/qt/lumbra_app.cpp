@@ -1,8 +1,13 @@
 #include "app/qt/lumbra_app.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
 #include "document/lumbra_doc.h"
+#include "document/project_file.h"
 #include "image/qt/picture_decoder.h"
 #include "platform/framework/control_events.h"
 #include "platform/framework/recent_file_list.h"
@@ -34,7 +39,27 @@ BOOL CLumbraApp::InitInstance() {
         return {view, view};
       }));
   OnFileNew();
+  OpenCmdLineFile();
   return TRUE;
+}
+
+void CLumbraApp::OpenCmdLineFile() {
+  CLumbraDoc* doc = GetLumbraDoc();
+  if (m_strCmdLineFile.empty() || m_pMainWnd == nullptr || doc == nullptr) return;
+  // Absolute, as the file dialog gives it: the recent-file list and a project's picture path must
+  // not depend on the folder the program was started from.
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(m_strCmdLineFile, ec);
+  if (ec) path = m_strCmdLineFile;
+  path = path.lexically_normal();
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == kProjectExtension) {
+    if (auto* view = dynamic_cast<CLumbraView*>(doc->GetFirstView())) view->OpenProjectFile(path.string());
+  } else {
+    doc->LoadBitmapFile(path.string());
+  }
 }
 
 CLumbraDoc* CLumbraApp::GetLumbraDoc() const {

@@ -2,6 +2,8 @@
 // The application: start-up (dialog colours, profile, the grid module check, the template, a
 // new document), the About box and the recent-file commands.
 
+#include <string>
+
 #include "platform/qt/win_app.h"
 
 class CLumbraDoc;
@@ -14,6 +16,12 @@ class CLumbraApp : public CWinApp {
   // has already been reported, and its entry stays in the list.
   BOOL OnOpenRecentFile(UINT nID);
   CLumbraDoc* GetLumbraDoc() const;
+  // Opens m_strCmdLineFile in the window just shown: a project by its extension, else a picture.
+  // A file that cannot be opened is reported as Load Bitmap reports it, and the window stays.
+  void OpenCmdLineFile();
+
+  // The file named on the command line; empty without one.
+  std::string m_strCmdLineFile;
 
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 };

@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
   RegisterGridEvents();
   CLumbraPrompt prompt;
   CLumbraApp app;
+  // `scrivel PICTURE` or `scrivel PROJECT.scvproj`, as a file manager starts it; Qt has taken its
+  // own options out of argv.
+  if (argc >= 2) app.m_strCmdLineFile = argv[1];
   return AfxWinMain(app);
 }

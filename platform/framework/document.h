@@ -100,7 +100,7 @@ class CDocument : public CCmdTarget {
  protected:
   // The name Save As proposes for a document without a path: the title, at most 8 characters,
   // cut before the first blank, '#', '%', ';', '/' or '\'.
-  std::string ProposedSaveName() const;
+  virtual std::string ProposedSaveName() const;
 
   BOOL m_bModified = FALSE;
   std::string m_strTitle;

@@ -186,12 +186,31 @@ class CalibrationFlowTest : public QObject {
     } else {
       live.program.Trigger(ID_FILE_NEW);
       QVERIFY(!live.program.document().m_hDib);
-      // The prompt stays as it was, though the steps start again.
-      QCOMPARE(VisiblePrompts(), 1);
-      QCOMPARE(PromptText(live.view()), PromptString(kStepPrompts[step]));
+      // No picture, nothing to calibrate: the prompt goes, and a click on the empty window asks
+      // for nothing.
+      QCOMPARE(VisiblePrompts(), 0);
+      QCOMPARE(PromptText(live.view()), QString());
     }
     QCOMPARE(StepFlags(live.view()), QStringLiteral("FFF"));
-    QCOMPARE(int(live.ClickAgain()), int(kAsksForTheOrigin));
+    QCOMPARE(int(live.ClickAgain()), int(secondPicture ? kAsksForTheOrigin : kNothing));
+  }
+
+  // A picture dropped on the window, then File > New: no prompt is left over, and a right click
+  // on the empty window starts no calibration.
+  void newAfterADroppedPictureLeavesNoPrompt() {
+    StartedProgram program;
+    const QString path = program.tempPath(QStringLiteral("dropped.bmp"));
+    QVERIFY(WritePicture(BlankPicture(240, 180), path));
+    QVERIFY(DropFile(program.frame(), path));
+    QVERIFY(program.document().m_hDib);
+    QCOMPARE(VisiblePrompts(), 1);
+    program.Trigger(ID_FILE_NEW);
+    QVERIFY(!program.document().m_hDib);
+    QCOMPARE(VisiblePrompts(), 0);
+    ModalScript script;
+    RightClickAt(ViewOf(program), QPoint(20, 20));
+    QCOMPARE(script.shown, QStringList());
+    QCOMPARE(StepFlags(ViewOf(program)), QStringLiteral("FFF"));
   }
 };
 

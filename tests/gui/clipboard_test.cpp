@@ -284,7 +284,8 @@ class ClipboardTest : public QObject {
 
     QVERIFY(script.Done());
     QVERIFY(script.unexpected.isEmpty());
-    QCOMPARE(question.text, QStringLiteral("Save Changes to Untitled?"));
+    // The question names the document by its title, the loaded picture's name.
+    QCOMPARE(question.text, QStringLiteral("Save Changes to picture.bmp?"));
     QCOMPARE(question.answers, (QList<int>{IDCANCEL, IDYES, IDNO}));
     QVERIFY(cursorWhileAsking != nullptr);
     QCOMPARE(shapeWhileAsking, Qt::ArrowCursor);

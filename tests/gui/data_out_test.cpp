@@ -207,6 +207,22 @@ class DataOutTest : public QObject {
              QByteArrayLiteral("x,y\n5,50\n0.65,6.428571428571428\n9.95,99.28571428571429\n"));
   }
 
+  // The key copies the table, not the picture that Ctrl+C copies.
+  void ctrlShiftCCopiesTheTable() {
+    Session s;
+    QVERIFY(s.Start());
+    QGuiApplication::clipboard()->clear();
+    s.program.frame().UpdateCommandUI();
+    s.program.frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.program.frame()));
+    QTest::keySequence(&s.program.frame(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime != nullptr);
+    QVERIFY(!mime->hasImage());
+    QCOMPARE(mime->data(QStringLiteral("text/plain")),
+             QByteArrayLiteral("x\ty\n5\t50\n0.65\t6.428571428571428\n9.95\t99.28571428571429\n"));
+  }
+
   void projectSavedAndOpenedGivesTheSameStateAndBytes() {
     Session s;
     QVERIFY(s.Start());
@@ -222,9 +238,10 @@ class DataOutTest : public QObject {
     QVERIFY(saved.contains("\"modes\": {\"centroid\": false, \"autoLine\": true}"));
     const QString before = State(s);
 
-    // Another picture in between, then the project: the save question first (No), then the same
-    // picture, calibration and table, no prompt, and nothing to undo.
-    QVERIFY(s.Run(ID_FILE_NEW, {AnswerMessage(nullptr, IDNO)}));
+    // The project keeps the work: New asks nothing. Then the project: the same picture,
+    // calibration and table, no prompt, and nothing to undo.
+    QVERIFY(!s.doc().IsModified());
+    QVERIFY(s.Run(ID_FILE_NEW, {}));
     QCOMPARE(s.doc().GetPointCount(), 0);
     QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project)}));
     QCOMPARE(State(s), before);
@@ -245,6 +262,117 @@ class DataOutTest : public QObject {
     QCOMPARE(s.doc().m_xValues.GetValue(3), 2.5);
   }
 
+  // After Save Project, New, Load Bitmap and Exit ask nothing until something changes again; then
+  // they ask about the project by its name.
+  void saveProjectKeepsTheWork_data() {
+    QTest::addColumn<UINT>("command");
+    QTest::addColumn<bool>("changedSince");
+    for (const auto& [name, id] :
+         {std::pair{"New", ID_FILE_NEW}, {"Load Bitmap", ID_LOAD_BITMAP}, {"Exit", ID_APP_EXIT}}) {
+      QTest::addRow("%s right after", name) << id << false;
+      QTest::addRow("%s after another point", name) << id << true;
+    }
+  }
+
+  void saveProjectKeepsTheWork() {
+    QFETCH(UINT, command);
+    QFETCH(bool, changedSince);
+    Session s;
+    QVERIFY(s.Start());
+    QVERIFY(s.doc().IsModified());
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    QVERIFY(!s.doc().IsModified());
+    if (changedSince) RightClickAt(s.view(), QPoint(70, 90));
+
+    std::vector<ModalScript::Handler> answers;
+    if (command == ID_LOAD_BITMAP) answers.push_back(ChooseFileRecording(s.picture));
+    ShownMessage question;
+    if (changedSince) answers.push_back(AnswerMessage(&question, IDCANCEL));
+    QVERIFY(s.Run(command, std::move(answers)));
+    if (changedSince) {
+      QCOMPARE(question.text, QStringLiteral("Save Changes to work.scvproj?"));
+      QCOMPARE(s.doc().GetPointCount(), 4);
+    } else {
+      QCOMPARE(s.doc().GetPointCount(), 0);
+    }
+  }
+
+  // The window's title names what is there: the picture loaded, the project saved or opened, the
+  // data file saved (upper-cased, as always), nothing after New.
+  void titleNamesThePictureOrTheProject() {
+    Session s;
+    QVERIFY(s.Start());
+    auto title = [&s] { return s.program.frame().windowTitle(); };
+    QCOMPARE(title(), QStringLiteral("Scrivel - plot.bmp"));
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    QCOMPARE(title(), QStringLiteral("Scrivel - work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_NEW, {}));
+    QCOMPARE(title(), QStringLiteral("Scrivel - Untitled"));
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project)}));
+    QCOMPARE(title(), QStringLiteral("Scrivel - work.scvproj"));
+
+    // Save As proposes a data file beside the picture, never the picture itself.
+    QString proposed;
+    const QString data = s.program.tempPath(QStringLiteral("curve.txt"));
+    QVERIFY(s.Run(ID_FILE_SAVE_AS, {ChooseFileRecording(data, &proposed)}));
+    QCOMPARE(proposed, QStringLiteral("plot.dat"));
+    QCOMPARE(title(), QStringLiteral("Scrivel - CURVE.TXT"));
+    QVERIFY(s.Run(ID_LOAD_BITMAP, {ChooseFileRecording(s.picture)}));
+    QCOMPARE(title(), QStringLiteral("Scrivel - plot.bmp"));
+  }
+
+  // A project whose calibration or points lie off its picture is refused before the document
+  // gives up anything: no save question, the same state, the fault named.
+  void projectOffItsPictureChangesNothing_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("X limit right of the picture")
+        << QByteArrayLiteral("\"xLimit\": {\"pixel\": [220, 160]")
+        << QByteArrayLiteral("\"xLimit\": {\"pixel\": [240, 160]")
+        << QStringLiteral(
+               "The calibration of %1 does not fit this picture:\nthe X limit pixel 240,160 lies outside "
+               "the picture (240 x 180 pixels)");
+    QTest::newRow("a point below the picture")
+        << QByteArrayLiteral("{\"pixel\": [33, 151]") << QByteArrayLiteral("{\"pixel\": [33, 180]")
+        << QStringLiteral(
+               "The points of %1 do not fit this picture:\npoints[1].pixel 33,180 lies outside the "
+               "picture (240 x 180 pixels)");
+    QTest::newRow("a point left of the picture")
+        << QByteArrayLiteral("{\"pixel\": [120, 90]") << QByteArrayLiteral("{\"pixel\": [-1, 90]")
+        << QStringLiteral(
+               "The points of %1 do not fit this picture:\npoints[0].pixel -1,90 lies outside the "
+               "picture (240 x 180 pixels)");
+  }
+
+  void projectOffItsPictureChangesNothing() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    Session s;
+    QVERIFY(s.Start());
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    QByteArray bytes = ReadFileBytes(project);
+    QVERIFY2(bytes.contains(from), bytes.constData());
+    bytes.replace(from, to);
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    RightClickAt(s.view(), QPoint(70, 90));  // unsaved work, which no save question may put at risk
+    const QString before = State(s);
+
+    ShownMessage shown;
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(&shown, IDOK)}));
+    QCOMPARE(shown.text, message.arg(project));
+    QCOMPARE(State(s), before);
+    QVERIFY(s.doc().IsModified());
+    QCOMPARE(VisiblePrompts(), 0);
+  }
+
   void projectWhosePictureMovedAsksWhereItIs() {
     Session s;
     QVERIFY(s.Start());
@@ -262,8 +390,8 @@ class DataOutTest : public QObject {
     QCOMPARE(State(s), before);
 
     // Yes, and the user points to it.
-    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(nullptr, IDYES),
-                                         ChooseFileRecording(moved), AnswerMessage(nullptr, IDNO)}));
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT,
+                  {ChooseFileRecording(project), AnswerMessage(nullptr, IDYES), ChooseFileRecording(moved)}));
     QCOMPARE(State(s), before);
     QCOMPARE(s.doc().m_strPicturePath, moved.toStdString());
   }
@@ -275,7 +403,7 @@ class DataOutTest : public QObject {
     QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
     PalettePicture other = BlankPicture(240, 180);
     QVERIFY(WritePicture(other, s.picture));  // same size, same bytes: no question
-    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project), AnswerMessage(nullptr, IDNO)}));
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project)}));
     PalettePicture changed = BlankPicture(250, 180);
     QVERIFY(WritePicture(changed, s.picture));
     const QString before = State(s);

@@ -141,6 +141,8 @@ class MainFrameTest : public QObject {
     QTest::addColumn<QKeySequence>("keys");
     QTest::newRow("Ctrl+C copies") << ID_EDIT_COPY << QKeySequence(Qt::CTRL | Qt::Key_C);
     QTest::newRow("Ctrl+Insert copies") << ID_EDIT_COPY << QKeySequence(Qt::CTRL | Qt::Key_Insert);
+    QTest::newRow("Ctrl+Shift+C copies the table")
+        << ID_EDIT_COPY_TABLE << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     QTest::newRow("Ctrl+V pastes") << ID_EDIT_PASTE << QKeySequence(Qt::CTRL | Qt::Key_V);
     QTest::newRow("Shift+Insert pastes") << ID_EDIT_PASTE << QKeySequence(Qt::SHIFT | Qt::Key_Insert);
     QTest::newRow("Ctrl+Z undoes") << ID_EDIT_UNDO << QKeySequence(Qt::CTRL | Qt::Key_Z);
@@ -163,7 +165,8 @@ class MainFrameTest : public QObject {
     StartedProgram program;
     QVERIFY(program.frame().CommandAction(id)->shortcuts().contains(keys));
     // No other command answers the same keys.
-    for (UINT other : {ID_FILE_OPEN, ID_FILE_NEW, ID_LOAD_BITMAP, ID_EDIT_UNDO, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+    for (UINT other :
+         {ID_FILE_OPEN, ID_FILE_NEW, ID_LOAD_BITMAP, ID_EDIT_UNDO, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_COPY_TABLE}) {
       if (other != id) QVERIFY(!program.frame().CommandAction(other)->shortcuts().contains(keys));
     }
   }

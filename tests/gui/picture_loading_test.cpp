@@ -51,20 +51,6 @@ QByteArray JpegClaiming(int width, int height) {
   return jpeg;
 }
 
-// Drops `path` on the window as a file manager does, and lets the queued load run.
-void DropFile(CMainFrame& frame, const QString& path) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(path)});
-  const QPoint at(frame.width() / 2, frame.height() / 2);
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&frame, &enter);
-  QVERIFY(enter.isAccepted());
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&frame, &drop);
-  QVERIFY(drop.isAccepted());
-  QCoreApplication::processEvents();
-}
-
 QStringList Texts(const QList<ShownMessage>& messages) {
   QStringList texts;
   for (const ShownMessage& m : messages) texts << m.text;
@@ -106,7 +92,7 @@ class PictureLoadingTest : public QObject {
   void droppedPngLoads() {
     StartedProgram program;
     ModalScript script;
-    DropFile(program.frame(), Sample("colour.png"));
+    QVERIFY(DropFile(program.frame(), Sample("colour.png")));
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(int(BitCount(program.document().m_hDib)), 24);
     QCOMPARE(program.document().m_sizeDib, CSize(640, 480));
@@ -125,7 +111,7 @@ class PictureLoadingTest : public QObject {
     ModalScript script;
     ShownMessage asked;
     script.Then(AnswerMessage(&asked, IDCANCEL));
-    DropFile(program.frame(), Sample("colour.png"));
+    QVERIFY(DropFile(program.frame(), Sample("colour.png")));
     QVERIFY(script.Done());
     QVERIFY(asked.text.startsWith(QStringLiteral("Save Changes to")));
     QCOMPARE(program.document().m_hDib.data(), before);

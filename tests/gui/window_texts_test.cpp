@@ -58,7 +58,7 @@ const Menu kMenus[] = {
      {{57643, "&Undo\tCtrl+Z"},
       {32768, "&Axis Settings"},
       {32769, "&Data"},
-      {32791, "Copy Data as &Table"},
+      {32791, "Copy Data as &Table\tCtrl+Shift+C"},
       {0, ""},
       {57634, "&Copy Bitmap\tCtrl+C"},
       {57637, "&Paste Bitmap\tCtrl+V"}}},
@@ -87,6 +87,7 @@ constexpr int K(QKeyCombination keys) { return keys.toCombined(); }
 // Every key of the accelerator table, by command.
 const std::map<UINT, std::set<int>> kKeys = {
     {57634, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)}},    // Copy Bitmap
+    {32791, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},                      // Copy Data as Table
     {57600, {K(Qt::CTRL | Qt::Key_N)}},                                  // New
     {32770, {K(Qt::CTRL | Qt::Key_O)}},                                  // Load Bitmap
     {57603, {K(Qt::CTRL | Qt::Key_S)}},                                  // Save

@@ -60,6 +60,9 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   m_bCentroidMode = FALSE;
   m_bAutoLineMode = FALSE;
   m_bFollowMode = FALSE;
+  // Without a picture (after New) there is nothing to calibrate: the prompt of the picture just
+  // dropped goes with it. A new picture brings its own prompt.
+  if (const CLumbraDoc* doc = GetDocument(); doc == nullptr || !doc->m_hDib) DestroyPrompt();
   // The last position read out belongs to the calibration just cleared.
   if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.

@@ -123,6 +123,9 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnFileSaveProject();
   void OnUpdateFileSaveProject(CCmdUI* pCmdUI);
   void OnFileOpenProject();
+  // Opens the project at `path` (asking for its picture when it moved); FALSE, with the reason
+  // told and the document unchanged, when it cannot be used.
+  BOOL OpenProjectFile(const std::string& path);
   // The three calibration steps done, as after the third click: the prompt closed, the markers shown.
   void RestoreCalibrationSteps();
   bool OnDataOutCommand(UINT nID, CCmdUI* pCmdUI);

@@ -78,7 +78,8 @@ BOOL CLumbraView::AskYLimit() {
 
 void CLumbraView::OnRButtonDown(QPoint point) {
   CLumbraDoc* doc = GetDocument();
-  if (doc == nullptr) return;
+  // No picture, no calibration and no points: a click on the empty window does nothing.
+  if (doc == nullptr || !doc->m_hDib) return;
   const CPoint pt = CursorPixelAt(point);
 
   if (m_pPromptDlg != nullptr) {

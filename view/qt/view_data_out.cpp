@@ -184,7 +184,7 @@ void CLumbraView::RestoreCalibrationSteps() {
 // --- File > Save Project, Open Project ---
 
 void CLumbraView::OnFileSaveProject() {
-  const CLumbraDoc* doc = GetDocument();
+  CLumbraDoc* doc = GetDocument();
   if (doc->m_strPicturePath.empty()) {
     AfxMessageBox(IDS_PICTURE_HAS_NO_FILE, MB_OK | MB_ICONINFORMATION);
     return;
@@ -206,7 +206,10 @@ void CLumbraView::OnFileSaveProject() {
   project.centroidMode = m_bCentroidMode != FALSE;
   project.autoLineMode = m_bAutoLineMode != FALSE;
   project.points = ProjectPointsOf(*doc);
-  WriteOrTell(*path, WriteProjectFile(project));
+  if (!WriteOrTell(*path, WriteProjectFile(project))) return;
+  // The work is kept: New, another picture or Exit need not ask until something changes again.
+  doc->SetModifiedFlag(FALSE);
+  if (std::string title; GetFileTitle(*path, title)) doc->SetTitle(title);
 }
 
 void CLumbraView::OnUpdateFileSaveProject(CCmdUI* pCmdUI) {
@@ -215,20 +218,24 @@ void CLumbraView::OnUpdateFileSaveProject(CCmdUI* pCmdUI) {
 }
 
 void CLumbraView::OnFileOpenProject() {
-  CLumbraDoc* doc = GetDocument();
   const std::optional<std::string> path = AskFile(true, LoadStringResource(IDS_PROJECT_FILTER), "");
-  if (!path) return;
-  const std::optional<std::string> bytes = ReadOrTell(*path);
-  if (!bytes) return;
+  if (path) OpenProjectFile(*path);
+}
+
+BOOL CLumbraView::OpenProjectFile(const std::string& path) {
+  CLumbraDoc* doc = GetDocument();
+  if (doc == nullptr || doc->IsBuildingColorMap()) return FALSE;
+  const std::optional<std::string> bytes = ReadOrTell(path);
+  if (!bytes) return FALSE;
   const ProjectReadResult read = ReadProjectFile(*bytes);
   if (!read.project) {
-    Tell(FormatString2(IDS_NOT_A_PROJECT, *path, read.error));
-    return;
+    Tell(FormatString2(IDS_NOT_A_PROJECT, path, read.error));
+    return FALSE;
   }
   const ProjectData& project = *read.project;
 
   // The picture where the project says, else where the user points to it.
-  const std::vector<std::string> candidates = PictureCandidates(project.picture, *path);
+  const std::vector<std::string> candidates = PictureCandidates(project.picture, path);
   std::string picture;
   for (const std::string& candidate : candidates) {
     std::error_code ec;
@@ -239,33 +246,47 @@ void CLumbraView::OnFileOpenProject() {
   }
   if (picture.empty()) {
     const std::string& missing = candidates.empty() ? project.picture.path : candidates.front();
-    if (AfxMessageBox(AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      return FALSE;
+    }
     const std::optional<std::string> found = AskFile(true, LoadStringResource(IDS_LOAD_BITMAP_FILTER), missing);
-    if (!found) return;
+    if (!found) return FALSE;
     picture = *found;
   }
   ProjectPicture now;
   std::string error;
   if (!PictureChecksum(picture, now, error)) {
     Tell(FormatString2(IDS_CANNOT_READ, picture, error));
-    return;
+    return FALSE;
   }
   if ((now.bytes != project.picture.bytes || now.crc32 != project.picture.crc32) &&
       AfxMessageBox(AfxFormatString1(IDS_PICTURE_CHANGED, picture), MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    return;
+    return FALSE;
   }
 
+  // The calibration and the points must lie on the picture read, before the document gives up
+  // anything: a project that does not fit it is refused whole.
+  const CLumbraDoc::PictureCheck fits = [&](const GlobalBlock& dib) -> BOOL {
+    const long width = ImageWidth(dib);
+    const long height = ImageHeight(dib);
+    if (project.calibration) {
+      const std::string outside = CalibrationOutsidePicture(*project.calibration, width, height);
+      if (!outside.empty()) {
+        Tell(FormatString2(IDS_CALIBRATION_OUTSIDE, path, outside));
+        return FALSE;
+      }
+    }
+    const std::string outside = PointsOutsidePicture(project.points, width, height);
+    if (!outside.empty()) {
+      Tell(FormatString2(IDS_PROJECT_POINTS_OUTSIDE, path, outside));
+      return FALSE;
+    }
+    return TRUE;
+  };
   // The loader asks to save unsaved points first; when it fails, or the user cancels, nothing has
   // changed.
-  if (!doc->LoadBitmapFile(picture)) return;
+  if (!doc->LoadBitmapFile(picture, fits)) return FALSE;
   if (project.calibration) {
-    const std::string outside =
-        CalibrationOutsidePicture(*project.calibration, ImageWidth(doc->m_hDib), ImageHeight(doc->m_hDib));
-    if (!outside.empty()) {
-      // The picture stays, waiting for its calibration clicks; the project file keeps the rest.
-      Tell(FormatString2(IDS_CALIBRATION_OUTSIDE, *path, outside));
-      return;
-    }
     ApplyCalibration(*doc, *project.calibration);
     RestoreCalibrationSteps();
   }
@@ -275,8 +296,10 @@ void CLumbraView::OnFileOpenProject() {
     m_bCentroidMode = project.centroidMode ? TRUE : FALSE;
     m_bAutoLineMode = project.centroidMode ? FALSE : TRUE;
   }
+  if (std::string title; GetFileTitle(path, title)) doc->SetTitle(title);
   OnSetCursor();
   doc->UpdateAllViews(nullptr, HINT_REPAINT);
+  return TRUE;
 }
 
 bool CLumbraView::OnDataOutCommand(UINT nID, CCmdUI* pCmdUI) {

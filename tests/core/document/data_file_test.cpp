@@ -188,6 +188,23 @@ TEST_F(DataFileTest, SaveAsProposedNameIsCutAtEightCharactersAndBadCharacters) {
   }
 }
 
+// A title that names the loaded picture must not lead Save As onto the picture itself: the
+// proposal is a data file beside it.
+TEST_F(DataFileTest, SaveAsBesideALoadedPictureProposesADataFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/plots/scan.bmp", "/plots/scan.dat"},
+      {"/plots/scan", "/plots/scan.dat"},
+      {"/plots/points.dat", "/plots/points.dat.dat"},  // never the picture's own name
+  };
+  for (const auto& [picture, proposed] : cases) {
+    doc_.m_strPicturePath = picture;
+    doc_.SetTitle("scan.bmp");
+    prompt_.fileNames.push_back(std::nullopt);
+    EXPECT_FALSE(doc_.DoSave(nullptr));
+    EXPECT_EQ(prompt_.fileRequests.back().proposedName, proposed) << picture;
+  }
+}
+
 TEST_F(DataFileTest, SaveAsCancelWritesNothing) {
   AddPoint(5, 50);
   doc_.SetTitle("Untitled");

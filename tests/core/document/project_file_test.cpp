@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "document/lumbra_doc.h"
 
@@ -159,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 16: want a value (object, array, string, number, "
                    "true, false or null)"}),
     [](const testing::TestParamInfo<BadProject>& row) { return std::string(row.param.name); });
+
+TEST(PointsOutsidePicture, NamesTheFirstPointOffThePicture) {
+  const struct {
+    const char* name;
+    std::vector<CPoint> pixels;
+    std::string fault;
+  } kCases[] = {
+      {"all on it, corners included", {CPoint(0, 0), CPoint(239, 179)}, ""},
+      {"none", {}, ""},
+      {"right of it",
+       {CPoint(5, 5), CPoint(240, 10)},
+       "points[1].pixel 240,10 lies outside the picture (240 x 180 pixels)"},
+      {"below it", {CPoint(5, 180)}, "points[0].pixel 5,180 lies outside the picture (240 x 180 pixels)"},
+      {"left of it", {CPoint(-1, 5)}, "points[0].pixel -1,5 lies outside the picture (240 x 180 pixels)"},
+      {"above it, after another off it",
+       {CPoint(1, -3), CPoint(999, 1)},
+       "points[0].pixel 1,-3 lies outside the picture (240 x 180 pixels)"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<ProjectPoint> points;
+    for (const CPoint p : c.pixels) points.push_back({p, 1.0, 2.0});
+    EXPECT_EQ(PointsOutsidePicture(points, 240, 180), c.fault) << c.name;
+  }
+}
 
 TEST(Crc32, MatchesTheStandardCheckValue) {
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);

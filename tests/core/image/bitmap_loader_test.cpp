@@ -227,7 +227,7 @@ TEST_F(LoaderTest, SuccessUpdatesTheViewsThenStartsTheCalibrationAndRemembersThe
   EXPECT_EQ(doc_.GetPointCount(), 0);
   EXPECT_FALSE(doc_.m_bYLog);
   EXPECT_FALSE(doc_.IsModified());
-  EXPECT_EQ(doc_.GetTitle(), "plot") << "loading keeps the document's name";
+  EXPECT_EQ(doc_.GetTitle(), "Plot.Pcx") << "the picture names the document, as given";
   EXPECT_EQ(prompt_.waitDepth, 0);
   EXPECT_GT(prompt_.waitCount, 0);
 }
@@ -329,11 +329,35 @@ TEST_F(LoaderTest, FolderInsteadOfFileIsAReadFailure) {
   ExpectDocumentUnchanged();
 }
 
+// The caller's check sees the picture read, before the save question and before anything of the
+// document is given up; a refusal keeps everything.
+TEST_F(LoaderTest, RefusedByTheCallersCheckKeepsEverythingAndAsksNothing) {
+  GiveDocumentAPicture();
+  LONG seenWidth = 0;
+  const CLumbraDoc::PictureCheck refuse = [&seenWidth](const GlobalBlock& dib) {
+    seenWidth = ImageWidth(dib);
+    return FALSE;
+  };
+  EXPECT_FALSE(doc_.LoadBitmapFile(Place("pcx/p8_pattern101x37_pil.pcx", "new.pcx"), refuse));
+  EXPECT_EQ(seenWidth, 101);
+  EXPECT_TRUE(prompt_.messages.empty());
+  EXPECT_TRUE(view_.events.empty());
+  EXPECT_EQ(doc_.GetTitle(), "old.bmp");
+  EXPECT_TRUE(doc_.IsModified());
+  ExpectDocumentUnchanged();
+
+  const CLumbraDoc::PictureCheck accept = [](const GlobalBlock&) { return TRUE; };
+  prompt_.answers = {IDNO};
+  EXPECT_TRUE(doc_.LoadBitmapFile(Place("pcx/p8_pattern101x37_pil.pcx", "new.pcx"), accept));
+  EXPECT_EQ(doc_.m_sizeDib, CSize(101, 37));
+  EXPECT_EQ(doc_.GetTitle(), "new.pcx");
+}
+
 TEST_F(LoaderTest, CancelAtTheSaveQuestionKeepsEverything) {
   GiveDocumentAPicture();
   prompt_.answers = {IDCANCEL};
   EXPECT_FALSE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
-  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to old.bmp?"});
   EXPECT_EQ(prompt_.messages[0].type & MB_TYPEMASK, MB_YESNOCANCEL);
   EXPECT_EQ(prompt_.waitDepth, 0);
   ExpectDocumentUnchanged();
@@ -343,7 +367,7 @@ TEST_F(LoaderTest, NoAtTheSaveQuestionDiscardsThePoints) {
   GiveDocumentAPicture();
   prompt_.answers = {IDNO};
   EXPECT_TRUE(doc_.LoadBitmapFile(Place("bmpsuite/g/rgb24.bmp", "new.bmp")));
-  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to plot?"});
+  EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Save Changes to old.bmp?"});
   EXPECT_EQ(doc_.GetPointCount(), 0);
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(BitCount(doc_.m_hDib), 24);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -223,6 +224,59 @@ TEST(HelpFile, EveryLinkLeadsToATopic) {
     ++links;
   }
   EXPECT_GT(links, 20);
+}
+
+std::string HelpSource() {
+  std::ifstream in(std::string(SCRIVEL_SOURCE_DIR) + "/resources/help/scrivel.html", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The help's list of keys keeps up with the menus: every key a menu item shows is named there.
+TEST(HelpFile, MainWindowTopicNamesEveryKeyTheMenusShow) {
+  CHelpFile help;
+  ASSERT_TRUE(help.Parse(HelpSource()));
+  const std::optional<std::string> page = help.TopicPage("main-window");
+  ASSERT_TRUE(page.has_value());
+  int keys = 0;
+  for (const MenuItemResource& popup : MainMenu()) {
+    for (const MenuItemResource& item : popup.popup) {
+      const std::size_t tab = item.text.find('\t');
+      if (tab == std::string_view::npos) continue;
+      std::string key(item.text.substr(tab + 1));
+      key.erase(0, key.find_first_not_of(' '));  // "&Auto Line\t F4"
+      EXPECT_NE(page->find(key), std::string::npos) << item.text;
+      ++keys;
+    }
+  }
+  EXPECT_GT(keys, 10);
+}
+
+// What each topic must tell: the formats and ways of loading, the measured advice on the colour
+// tolerance, and the files of data out.
+TEST(HelpFile, TopicsDescribeWhatTheProgramDoes) {
+  CHelpFile help;
+  ASSERT_TRUE(help.Parse(HelpSource()));
+  const struct {
+    const char* anchor;
+    std::vector<const char*> phrases;
+  } kTopics[] = {
+      {"load-bitmap",
+       {"BMP", "PCX", "PNG", "JPEG", "GIF", "TIFF", "WebP", "PDF", "page", "dpi", "drop", "scrivel plot.png"}},
+      {"follow-curve", {"JPEG", "PDF", "grid line", "lower the", "keeps the trace on the curve"}},
+      {"file-export", {"CSV", "TSV", "JSON"}},
+      {"projects", {".scvproj", "outside its picture", "do not ask to save"}},
+      {"calibration-files", {".scvcal", "lie outside"}},
+      {"copy-table", {"Ctrl+Shift+C"}},
+  };
+  for (const auto& topic : kTopics) {
+    const std::optional<std::string> page = help.TopicPage(topic.anchor);
+    ASSERT_TRUE(page.has_value()) << topic.anchor;
+    for (const char* phrase : topic.phrases) {
+      EXPECT_NE(page->find(phrase), std::string::npos) << topic.anchor << ": " << phrase;
+    }
+  }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ void RemoveBuildDirectoryFromPath() {
   qputenv("PATH", parts.join(QDir::listSeparator()).toLocal8Bit());
 }
 
-StartedProgram::StartedProgram(const std::string& profileText) {
+StartedProgram::StartedProgram(const std::string& profileText, const std::string& commandLineFile) {
   if (!profileText.empty()) {
     QFile profile(profilePath());
     profile.open(QIODevice::WriteOnly);
@@ -90,6 +90,7 @@ StartedProgram::StartedProgram(const std::string& profileText) {
   m_app = std::make_unique<CLumbraApp>();
   m_app->m_strProfilePath = profilePath().toStdString();
   m_app->m_strHelpFilePath = (BuildDirectory() + QStringLiteral("/scrivel.hlp")).toStdString();
+  m_app->m_strCmdLineFile = commandLineFile;
   m_started = m_app->InitInstance() != FALSE && m_app->m_pMainWnd != nullptr;
 }
 

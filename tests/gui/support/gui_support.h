@@ -40,8 +40,9 @@ void RemoveBuildDirectoryFromPath();
 // The program started as a user starts it, with its profile in a temporary directory.
 class StartedProgram {
  public:
-  // `profileText` is written to the profile first.
-  explicit StartedProgram(const std::string& profileText = {});
+  // `profileText` is written to the profile first; `commandLineFile` is the file named on the
+  // command line.
+  explicit StartedProgram(const std::string& profileText = {}, const std::string& commandLineFile = {});
   ~StartedProgram();
 
   bool started() const { return m_started; }

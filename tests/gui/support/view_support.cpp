@@ -1,9 +1,12 @@
 #include "support/view_support.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 #include "app/qt/main_frame.h"
@@ -41,6 +44,20 @@ void MoveMouseTo(CLumbraView& view, QPoint logical) {
   QMouseEvent move(QEvent::MouseMove, local, view.viewport()->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QApplication::sendEvent(view.viewport(), &move);
+}
+
+bool DropFile(CMainFrame& frame, const QString& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(frame.width() / 2, frame.height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &drop);
+  if (!drop.isAccepted()) return false;
+  QCoreApplication::processEvents();
+  return true;
 }
 
 bool LoadThroughMenu(StartedProgram& program, const QString& path) {

@@ -15,6 +15,7 @@
 #include "tests/support/test_pictures.h"
 
 class CLumbraView;
+class CMainFrame;
 
 // White 0, black 1, blue 2, red 3.
 inline constexpr BYTE kWhite = 0, kBlack = 1, kBlue = 2, kRed = 3;
@@ -26,6 +27,10 @@ CLumbraView& ViewOf(StartedProgram& program);
 // At a picture pixel, wherever the view is scrolled to.
 void RightClickAt(CLumbraView& view, QPoint logical);
 void MoveMouseTo(CLumbraView& view, QPoint logical);
+
+// Drops `path` on the window as a file manager does, and lets the queued load run. False when the
+// window refused the drag or the drop.
+bool DropFile(CMainFrame& frame, const QString& path);
 
 // Loads `path` through File > Load Bitmap with the scripted file dialog; true when the picture is
 // in place afterwards.
