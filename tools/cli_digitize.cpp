@@ -422,9 +422,13 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
       case ClickKind::kTrace:
         doc.TraceLine(click.pixel);
         break;
-      case ClickKind::kFollow:
-        doc.FollowCurve(click.pixel, request.follow);
+      case ClickKind::kFollow: {
+        // A trace refused whole (its message is kept) fails the picture: its table would lack it.
+        BOOL refused = FALSE;
+        doc.FollowCurve(click.pixel, request.follow, &refused);
+        if (refused) return;
         break;
+      }
     }
   }
   outcome.points = doc.GetPointCount();

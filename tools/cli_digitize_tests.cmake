@@ -111,3 +111,8 @@ scrivel_cli_test(digitize_follow_gap_out_of_bounds ARGS digitize ${cli_samples}/
   --follow 250,370 --gap 500 EXIT 2 STDOUT "" STDERR "bad --gap 500: want a whole number within 0\\.\\.200")
 scrivel_cli_test(digitize_follow_step_not_positive ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
   --follow 250,370 --xstep 0 EXIT 2 STDOUT "" STDERR "bad --xstep 0: want a number greater than 0")
+# An X step that gives more points than one trace holds is refused with the count, and the picture
+# fails: no table short of the curve is written.
+scrivel_cli_test(digitize_follow_step_too_fine ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --follow 250,370 --xstep 1e-8 EXIT 1 STDOUT ""
+  STDERR "^Follow Curve would give [0-9]+ points along this curve, more than the 32767 one trace can add\\.  ")

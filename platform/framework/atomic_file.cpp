@@ -198,8 +198,8 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   return 0;
 }
 
-void RemoveTemporariesOnSignals(std::initializer_list<int> signals) {
-  for (const int signal : signals) {
+void RemoveTemporariesOnSignals(std::initializer_list<int> signalNumbers) {
+  for (const int signal : signalNumbers) {
     struct sigaction action {};
     action.sa_handler = &RemoveTemporariesAndEnd;
     sigemptyset(&action.sa_mask);

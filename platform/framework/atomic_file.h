@@ -16,7 +16,7 @@
 // permission bits; a new one gets the usual 0666 less the umask.
 int WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// From now on each of `signals` (SIGINT, SIGTERM) first removes the temporary files of the writes
+// From now on each of `signalNumbers` (SIGINT, SIGTERM) first removes the temporary files of the writes
 // under way, then ends the process as the signal's default action would. For programs that may be
 // interrupted in the middle of a batch; without it such a signal leaves ".NAME.PID-N.tmp" files.
-void RemoveTemporariesOnSignals(std::initializer_list<int> signals);
+void RemoveTemporariesOnSignals(std::initializer_list<int> signalNumbers);
