@@ -42,8 +42,6 @@ constexpr int kSearchMax = 30;
 constexpr double kReacquireAlignment = 0.94;
 // Least cosine between a corner's new side and the way to where it was met (30 degrees).
 constexpr double kCornerAlignment = 0.87;
-// Largest number of points handed back: Undo counts a batch in 16 bits.
-constexpr std::size_t kMaxPoints = 32767;
 
 struct Vec {
   double x = 0.0;
@@ -668,16 +666,16 @@ FollowCurveSettings ClampFollowSettings(const FollowCurveSettings& settings) {
 
 namespace follow_curve_detail {
 
-std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing) {
+std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing, std::size_t limit) {
   std::vector<PixelPosition> out;
-  if (line.empty()) return out;
+  if (line.empty() || limit == 0) return out;
   out.push_back(line.front());
   double carried = 0.0;  // path since the last point given out
-  for (std::size_t i = 1; i < line.size() && out.size() < kMaxPoints; ++i) {
+  for (std::size_t i = 1; i < line.size() && out.size() < limit; ++i) {
     const Vec a = ToVec(line[i - 1]), b = ToVec(line[i]);
     const double length = Length(b - a);
     double at = spacing - carried;  // along this segment
-    while (at <= length && out.size() < kMaxPoints) {
+    while (at <= length && out.size() < limit) {
       out.push_back(ToPosition(a + (at / length) * (b - a)));
       at += spacing;
     }
@@ -685,28 +683,44 @@ std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& li
   }
   // The far end too, unless the last point given out is on it.
   const Vec last = ToVec(out.back()), end = ToVec(line.back());
-  if (Length(end - last) > 0.25 * spacing && out.size() < kMaxPoints) out.push_back(line.back());
+  if (Length(end - last) > 0.25 * spacing && out.size() < limit) out.push_back(line.back());
   return out;
 }
 
-std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX) {
+namespace {
+
+// The multiples of `step` that a walk from plot X `xa` to `xb` passes, as the index of the first
+// and the last; the walk down counts down. False when the walk stays put or leaves the doubles.
+bool MultiplesCrossed(double xa, double xb, double step, double& first, double& last) {
+  if (!std::isfinite(xa) || !std::isfinite(xb) || xa == xb) return false;
+  // Multiples in (xa, xb] walking up, or [xb, xa) walking down, in walking order, so that a
+  // multiple on a vertex is given once whichever way the walk turns there.
+  const bool up = xb > xa;
+  first = up ? std::floor(xa / step) + 1.0 : std::ceil(xa / step) - 1.0;
+  last = up ? std::floor(xb / step) : std::ceil(xb / step);
+  return (up ? last >= first : last <= first);
+}
+
+}  // namespace
+
+std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX,
+                                       std::size_t limit) {
   std::vector<PixelPosition> out;
-  if (line.empty() || !plotX) return out;
+  if (line.empty() || !plotX || limit == 0) return out;
   double xa = plotX(line.front());
   if (std::isfinite(xa) && std::remainder(xa, step) == 0.0) out.push_back(line.front());
-  for (std::size_t i = 1; i < line.size() && out.size() < kMaxPoints; ++i) {
+  for (std::size_t i = 1; i < line.size() && out.size() < limit; ++i) {
     const double xb = plotX(line[i]);
-    if (std::isfinite(xa) && std::isfinite(xb) && xa != xb) {
-      // Multiples of step in (xa, xb] walking up, or [xb, xa) walking down, in walking order, so
-      // that a multiple on a vertex is given once whichever way the walk turns there.
-      const bool up = xb > xa;
-      const double first = up ? std::floor(xa / step) + 1.0 : std::ceil(xa / step) - 1.0;
-      const double last = up ? std::floor(xb / step) : std::ceil(xb / step);
-      if (std::abs(last - first) < 1e6) {
-        const Vec a = ToVec(line[i - 1]), b = ToVec(line[i]);
-        for (double k = first; (up ? k <= last : k >= last) && out.size() < kMaxPoints; k += up ? 1.0 : -1.0) {
-          out.push_back(ToPosition(a + ((k * step - xa) / (xb - xa)) * (b - a)));
-        }
+    double first = 0.0, last = 0.0;
+    if (MultiplesCrossed(xa, xb, step, first, last)) {
+      const Vec a = ToVec(line[i - 1]), b = ToVec(line[i]);
+      const double direction = xb > xa ? 1.0 : -1.0;
+      // Counted from the first, so that the walk ends even where k + 1 rounds back to k; beyond
+      // the doubles' whole numbers (a step finer than the values' precision) it ends at the limit.
+      const double count = std::abs(last - first);
+      for (double j = 0.0; !(j > count) && out.size() < limit; j += 1.0) {
+        const double k = first + direction * j;
+        out.push_back(ToPosition(a + ((k * step - xa) / (xb - xa)) * (b - a)));
       }
     }
     xa = xb;
@@ -714,15 +728,41 @@ std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, d
   return out;
 }
 
+double CountByLength(const std::vector<PixelPosition>& line, double spacing) {
+  if (line.empty()) return 0.0;
+  double length = 0.0;
+  for (std::size_t i = 1; i < line.size(); ++i) length += Length(ToVec(line[i]) - ToVec(line[i - 1]));
+  return std::floor(length / spacing) + (line.size() > 1 ? 2.0 : 1.0);
+}
+
+double CountByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX) {
+  if (line.empty() || !plotX) return 0.0;
+  double xa = plotX(line.front());
+  double count = std::isfinite(xa) && std::remainder(xa, step) == 0.0 ? 1.0 : 0.0;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const double xb = plotX(line[i]);
+    double first = 0.0, last = 0.0;
+    if (MultiplesCrossed(xa, xb, step, first, last)) {
+      const double crossed = std::abs(last - first) + 1.0;
+      count += std::isnan(crossed) ? std::numeric_limits<double>::infinity() : crossed;
+    } else if (std::isfinite(xa) && std::isfinite(xb) && xa != xb && !std::isfinite(xb / step - xa / step)) {
+      count = std::numeric_limits<double>::infinity();
+    }
+    xa = xb;
+  }
+  return count;
+}
+
 }  // namespace follow_curve_detail
 
-std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
-                                       const PlotFrame& plotFrame, const FollowCurveSettings& requested,
-                                       const PixelToPlotX& plotX) {
-  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return {};
+FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                   const PlotFrame& plotFrame, const FollowCurveSettings& requested,
+                                   const PixelToPlotX& plotX) {
+  FollowCurveResult result;
+  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return result;
   const FollowCurveSettings settings = ClampFollowSettings(requested);
   const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
-  if (!reference) return {};
+  if (!reference) return result;
   const InkModel ink(palette, map.background, map.At(reference->x, reference->y), settings.colorTolerance);
   const Frame frame(plotFrame, map.width, map.height);
 
@@ -730,7 +770,12 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
     std::vector<CPoint> stack;
     const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
-    if (IsMarker(blob)) return CollectMarkers(map, ink, frame, blob);
+    if (IsMarker(blob)) {
+      result.points = CollectMarkers(map, ink, frame, blob);
+      result.wanted = static_cast<double>(result.points.size());
+      if (result.Refused()) result.points.clear();
+      return result;
+    }
   }
 
   const Tracer tracer(map, ink);
@@ -764,6 +809,24 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
   line.push_back(ToPosition(p0));
   for (Vec v : forward) line.push_back(ToPosition(v));
 
-  if (settings.spacingByX) return follow_curve_detail::ResampleByX(line, settings.xStep, plotX);
-  return follow_curve_detail::ResampleByLength(line, settings.spacingPixels);
+  // One point past the most is enough to know the trace cannot be handed back whole; how many it
+  // would have is then counted, for the message.
+  namespace detail = follow_curve_detail;
+  const double spacing = settings.spacingPixels;
+  result.points = settings.spacingByX ? detail::ResampleByX(line, settings.xStep, plotX, kFollowMaxPoints + 1)
+                                      : detail::ResampleByLength(line, spacing, kFollowMaxPoints + 1);
+  result.wanted = static_cast<double>(result.points.size());
+  if (result.Refused()) {
+    const double counted =
+        settings.spacingByX ? detail::CountByX(line, settings.xStep, plotX) : detail::CountByLength(line, spacing);
+    result.wanted = std::max(result.wanted, counted);
+    result.points.clear();
+  }
+  return result;
+}
+
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                       const PlotFrame& frame, const FollowCurveSettings& settings,
+                                       const PixelToPlotX& plotX) {
+  return FollowCurveWhole(map, palette, click, frame, settings, plotX).points;
 }

@@ -75,8 +75,25 @@ FollowCurveSettings ClampFollowSettings(const FollowCurveSettings& settings);
 // Plot X of a pixel position; needed only for spacing by X.
 using PixelToPlotX = std::function<double(PixelPosition)>;
 
-// The traced points, empty when no ink of a curve lies near the click. `palette` gives the colour
+// The most points one trace gives: Undo counts a batch in 16 bits.
+inline constexpr std::size_t kFollowMaxPoints = 32767;
+
+// A trace whole, or refused: `wanted` is how many points the settings give along the whole curve
+// (a double: an X step fine enough gives more than any integer type counts). When that is more
+// than kFollowMaxPoints, `points` is empty rather than cut short.
+struct FollowCurveResult {
+  std::vector<PixelPosition> points;
+  double wanted = 0.0;
+
+  bool Refused() const { return wanted > static_cast<double>(kFollowMaxPoints); }
+};
+
+// The traced points, none when no ink of a curve lies near the click. `palette` gives the colour
 // of each map value; a value beyond it counts as ink only when it equals the clicked value.
+FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                   const PlotFrame& frame, const FollowCurveSettings& settings,
+                                   const PixelToPlotX& plotX = {});
+// The points alone: empty when nothing was found and when the trace was refused.
 std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                        const PlotFrame& frame, const FollowCurveSettings& settings,
                                        const PixelToPlotX& plotX = {});
@@ -84,9 +101,17 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
 // The parts of FollowCurve, for tests.
 namespace follow_curve_detail {
 
-// Resamples a polyline every `spacing` along its length, both ends included.
-std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing);
-// The points of a polyline where plot X crosses a multiple of `step`, in the polyline's order.
-std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX);
+// Resamples a polyline every `spacing` along its length, both ends included; at most `limit`
+// points.
+std::vector<PixelPosition> ResampleByLength(const std::vector<PixelPosition>& line, double spacing,
+                                            std::size_t limit = kFollowMaxPoints + 1);
+// The points of a polyline where plot X crosses a multiple of `step`, in the polyline's order; at
+// most `limit` points.
+std::vector<PixelPosition> ResampleByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX,
+                                       std::size_t limit = kFollowMaxPoints + 1);
+// How many points the two give without a limit, counted rather than made (to the nearest few:
+// for a message); infinity when a multiple of the step is beyond a double.
+double CountByLength(const std::vector<PixelPosition>& line, double spacing);
+double CountByX(const std::vector<PixelPosition>& line, double step, const PixelToPlotX& plotX);
 
 }  // namespace follow_curve_detail

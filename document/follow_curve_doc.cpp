@@ -1,14 +1,20 @@
 // Follow Curve on the document: the colour map, palette and calibration handed to the tracer,
 // and its sub-pixel points converted in double precision and added as one undoable batch.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/follow_curve.h"
 #include "document/lumbra_doc.h"
+#include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -21,6 +27,17 @@ std::int16_t MarkerCoordinate(double v) {
 }
 
 PixelPosition Position(CPoint p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+// A count of points as a whole number, or in "%.3g" form once a double no longer holds it whole.
+std::string CountText(double count) {
+  char text[32];
+  if (count < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", count);
+  } else {
+    std::snprintf(text, sizeof text, "%.3g", std::min(count, std::numeric_limits<double>::max()));
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -40,7 +57,8 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
   }
 }
 
-BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) {
+BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused) {
+  if (pRefused != nullptr) *pRefused = FALSE;
   if (!HasColorMap()) return FALSE;
   const CWaitCursor waitCursor;
   // The tracer reads plain rows; the map keeps each row in an allocation of its own.
@@ -56,13 +74,21 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) 
     for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
   }
   const PlotFrame frame{Position(m_ptOrigin), Position(m_ptXLimit), Position(m_ptYLimit)};
-  const std::vector<PixelPosition> points =
-      ::FollowCurve(map, palette, point, frame, settings, [this](PixelPosition p) {
-        double x = 0.0;
-        double y = 0.0;
-        PixelToPlot(p.x, p.y, &x, &y);
-        return x;
-      });
+  const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, [this](PixelPosition p) {
+    double x = 0.0;
+    double y = 0.0;
+    PixelToPlot(p.x, p.y, &x, &y);
+    return x;
+  });
+  if (result.Refused()) {
+    // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
+    if (pRefused != nullptr) *pRefused = TRUE;
+    AfxMessageBox(FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
+                                std::to_string(kFollowMaxPoints)),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  const std::vector<PixelPosition>& points = result.points;
   if (points.empty()) return FALSE;
 
   m_nLastAdded = 0;
@@ -72,7 +98,7 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings) 
     PixelToPlot(p.x, p.y, &x, &y);
     AppendPlotPoint(CPoint(MarkerCoordinate(p.x), MarkerCoordinate(p.y)), x, y);
     SetModifiedFlag(TRUE);
-    // The tracer hands back at most 32767 points, the most a 16-bit undo count holds.
+    // The tracer hands back at most kFollowMaxPoints, the most a 16-bit undo count holds.
     if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
   }
   return TRUE;

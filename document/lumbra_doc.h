@@ -92,8 +92,10 @@ class CLumbraDoc : public CDocument {
 
   // --- Follow Curve (follow_curve_doc.cpp) ---
   // Digitizes the clicked curve's centre line as one undoable batch and marks the document
-  // modified; FALSE (nothing added) without a colour map or when no curve's ink was near.
-  BOOL FollowCurve(CPoint point, const FollowCurveSettings& settings);
+  // modified; FALSE (nothing added) without a colour map or when no curve's ink was near, and
+  // when the settings would give more points than one batch holds: then a message says how many,
+  // and `pRefused`, if given, is set.
+  BOOL FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused = nullptr);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
   void AppendPlotPoint(CPoint pixel, double x, double y);
 

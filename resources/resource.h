@@ -24,6 +24,8 @@ inline constexpr UINT IDS_LOAD_BITMAP_FILTER = 23;
 // Follow Curve's settings dialog: a value outside its bounds.
 inline constexpr UINT IDS_FOLLOW_RANGE = 24;
 inline constexpr UINT IDS_FOLLOW_STEP = 25;
+// Follow Curve: a trace with more points than one batch holds.
+inline constexpr UINT IDS_FOLLOW_TOO_MANY_POINTS = 35;
 // Pictures of other formats that cannot be read, and why.
 inline constexpr UINT IDS_PICTURE_DAMAGED = 26;
 inline constexpr UINT IDS_PDF_LOCKED = 27;

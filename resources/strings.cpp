@@ -51,6 +51,9 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_PROJECT_POINTS_OUTSIDE, "The points of %1 do not fit this picture:\n%2"},
     {IDS_FOLLOW_RANGE, "Please enter a number from %d to %d."},
     {IDS_FOLLOW_STEP, "Please enter an X step greater than 0."},
+    {IDS_FOLLOW_TOO_MANY_POINTS,
+     "Follow Curve would give %1 points along this curve, more than the %2 one trace can add.  Nothing was "
+     "added: please choose a larger spacing or X step."},
     {AFX_IDS_APP_TITLE, "Scrivel"},
     {AFX_IDS_IDLEMESSAGE, "For Help, press F1"},
     {AFX_IDS_HELPMODEMESSAGE, "Select an object on which to get Help"},

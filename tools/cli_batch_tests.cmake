@@ -57,3 +57,14 @@ add_test(NAME cli.batch_serial_and_parallel
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
                  -DWORK=${cli_work}/batch -DSCRIPT=${SCRIVEL_SCRIPT_PROGRAM}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_batch_test.cmake)
+
+# An interrupted batch removes its temporary files (strace, from scripts/deps, interrupts it at a
+# chosen moment).
+find_program(SCRIVEL_STRACE_PROGRAM strace)
+if(SCRIVEL_STRACE_PROGRAM)
+  add_test(NAME cli.batch_interrupted_leaves_no_temporaries
+           COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSTRACE=${SCRIVEL_STRACE_PROGRAM}
+                   -DPICTURE=${cli_samples}/linear.bmp -DCALIBRATION=${cli_data}/linear.scvcal
+                   -DWORK=${cli_work} -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt_test.cmake)
+  set_tests_properties(cli.batch_interrupted_leaves_no_temporaries PROPERTIES SKIP_REGULAR_EXPRESSION "cannot trace here")
+endif()

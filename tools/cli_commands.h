@@ -1,34 +1,59 @@
 #pragma once
 // The commands of scrivel-cli. Each takes the arguments after its name and returns the exit
 // status: 0 done, 1 the work failed (the program's own message is on standard error), 2 bad
-// arguments (a usage line says what is wrong). A new command is a function here and a row in the
+// arguments (a line saying what is wrong, then the command's usage). A new command is a function here and a row in the
 // table of cli_main.cpp.
 
 #include "cli_common.h"
 
+// Each command's usage (the arguments after its name), printed after a usage error's first line,
+// and its help, the lines `scrivel-cli COMMAND --help` adds below the usage.
 inline constexpr std::string_view kInfoUsage = "PICTURE [--colormap] [--page N] [--dpi D]";
+inline constexpr std::string_view kInfoHelp =
+    "Describes the picture as the window loads it: format, size, bits per pixel, colours, header.\n"
+    "  --colormap  also builds the colour map: the background value and, for a true-colour\n"
+    "              picture, how many ink values the quantizer kept\n"
+    "  --page N    a PDF's page, from 1 (1 without it)\n"
+    "  --dpi D     a PDF's resolution, 72 to 1200 (300 without it)\n";
 int RunInfo(CliArgs args);
 
 inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp [--page N] [--dpi D]";
+inline constexpr std::string_view kConvertHelp =
+    "Writes the picture, as the window loads it, as a BMP file. A failed write keeps any earlier\n"
+    "OUT.bmp; OUT.bmp may not be the picture itself.\n";
 int RunConvert(CliArgs args);
 
 inline constexpr std::string_view kDigitizeUsage =
-    "PICTURE --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] ACTION... [-o DATAFILE]"
-    " [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N] [--page N] [--dpi D]"
-    " (ACTION: --point, --centroid, --trace or --follow PX,PY; --follow's settings: [--tolerance N] [--gap N]"
-    " [--spacing N | --xstep X]; --calibration FILE in place of the axes; several PICTUREs or FOLDERs need"
-    " -o FOLDER)";
+    "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --calibration FILE)"
+    " ACTION... [-o DATAFILE | -o FOLDER] [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N]"
+    " [--tolerance N] [--gap N] [--spacing N | --xstep X] [--page N] [--dpi D]";
+inline constexpr std::string_view kDigitizeHelp =
+    "Calibrates each picture and digitizes it with the actions, in their order:\n"
+    "  --point PX,PY     a plain click\n"
+    "  --centroid PX,PY  a click in Centroid mode\n"
+    "  --trace PX,PY     a click in Auto Line mode\n"
+    "  --follow PX,PY    a click in Follow Curve mode, with --tolerance N (1..441), --gap N (0..200)\n"
+    "                    and --spacing N pixels (1..1000) or --xstep X in plot X\n"
+    "--calibration FILE (written by calibrate) takes the place of the three points and the log flags.\n"
+    "One picture's table goes to standard output, or to -o DATAFILE. Several PICTUREs or FOLDERs need\n"
+    "-o FOLDER: one output per picture, named after it, written by --jobs N at a time (default: one\n"
+    "per core). No output may be a picture or the calibration file.\n";
 int RunDigitize(CliArgs args);
 
 inline constexpr std::string_view kCalibrateUsage =
     "[PICTURE] --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] -o FILE";
+inline constexpr std::string_view kCalibrateHelp =
+    "Writes the calibration as a file for digitize --calibration. With PICTURE, the three pixels must\n"
+    "lie on it; FILE may not be the picture itself.\n";
 int RunCalibrate(CliArgs args);
+
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);
 
 struct CliCommand {
   std::string_view name;
   std::string_view usage;  // the arguments after the name
+  std::string_view help;   // lines below the usage
   int (*run)(CliArgs args);
 };
 

@@ -1,9 +1,13 @@
 #include "cli_common.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/atomic_file.h"
@@ -44,8 +48,9 @@ std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> opt
 }
 
 int UsageError(std::string_view command, std::string_view usage, std::string_view what) {
-  std::fprintf(stderr, "usage: scrivel-cli %.*s %.*s (%.*s)\n", static_cast<int>(command.size()), command.data(),
-               static_cast<int>(usage.size()), usage.data(), static_cast<int>(what.size()), what.data());
+  std::fprintf(stderr, "scrivel-cli %.*s: %.*s\nusage: scrivel-cli %.*s %.*s\n", static_cast<int>(command.size()),
+               command.data(), static_cast<int>(what.size()), what.data(), static_cast<int>(command.size()),
+               command.data(), static_cast<int>(usage.size()), usage.data());
   return kExitUsage;
 }
 
@@ -70,6 +75,23 @@ std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice) {
     const auto found = parsed.values.find(option.name);
     if (found == parsed.values.end()) continue;
     if (std::string error = ParsePdfOption(option.name, found->second, choice); !error.empty()) return error;
+  }
+  return {};
+}
+
+std::string OutputThatIsAnInput(std::span<const std::string> outputs, std::span<const RunInput> inputs) {
+  std::map<std::pair<dev_t, ino_t>, const RunInput*> files;
+  for (const RunInput& input : inputs) {
+    struct stat st {};
+    if (::stat(input.path.c_str(), &st) == 0) files.emplace(std::pair(st.st_dev, st.st_ino), &input);
+  }
+  for (const std::string& output : outputs) {
+    struct stat st {};
+    if (::stat(output.c_str(), &st) != 0) continue;
+    const auto found = files.find(std::pair(st.st_dev, st.st_ino));
+    if (found == files.end()) continue;
+    return "the output " + output + " is " + std::string(found->second->role) + " " + found->second->path +
+           ": it would be replaced by what is read from it";
   }
   return {};
 }

@@ -38,7 +38,8 @@ struct ParsedArgs {
 // unknown option or a missing value, with `error` saying which.
 std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error);
 
-// Prints "usage: scrivel-cli COMMAND USAGE (WHAT)" on standard error; returns kExitUsage.
+// Prints "scrivel-cli COMMAND: WHAT", then "usage: scrivel-cli COMMAND USAGE", on standard error;
+// returns kExitUsage.
 int UsageError(std::string_view command, std::string_view usage, std::string_view what);
 
 // The options every command takes for a PDF: which page (from 1) and the resolution (72..1200
@@ -51,6 +52,15 @@ inline constexpr std::string_view kPdfUsage = "[--page N] [--dpi D]";
 std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice);
 // The same for what ParseArgs found of kPdfOptions.
 std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice);
+
+// A file a run reads: its path as given and what it is to the run ("the picture").
+struct RunInput {
+  std::string path;
+  std::string_view role;
+};
+// Empty when none of `outputs` is the same file (device and inode, through links) as one of
+// `inputs`; else what is wrong, naming both. An output that does not exist yet is none of them.
+std::string OutputThatIsAnInput(std::span<const std::string> outputs, std::span<const RunInput> inputs);
 
 // Loads the picture at `path` into `doc` through the document's own loader; a PDF's page and
 // resolution are `pdf`.

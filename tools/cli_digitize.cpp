@@ -422,9 +422,13 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
       case ClickKind::kTrace:
         doc.TraceLine(click.pixel);
         break;
-      case ClickKind::kFollow:
-        doc.FollowCurve(click.pixel, request.follow);
+      case ClickKind::kFollow: {
+        // A trace refused whole (its message is kept) fails the picture: its table would lack it.
+        BOOL refused = FALSE;
+        doc.FollowCurve(click.pixel, request.follow, &refused);
+        if (refused) return;
         break;
+      }
     }
   }
   outcome.points = doc.GetPointCount();
@@ -644,6 +648,31 @@ int RunDigitize(CliArgs args) {
   std::string error = ParseArgsInOrder(args, true, request);
   if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
   if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
+
+  // The pictures and their outputs first: an output that is an input is refused before any file
+  // is read.
+  std::vector<std::string> pictures;
+  bool sawFolder = false;
+  error = ExpandPictures(request.pictures, pictures, sawFolder);
+  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  const bool single = pictures.size() == 1 && !sawFolder;
+  std::error_code ec;
+  const bool outputIsFolder = !request.output.empty() && fs::is_directory(request.output, ec);
+  std::vector<std::string> outputs;
+  if (request.output.empty()) {
+    if (!single) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
+  } else if (single && !outputIsFolder) {
+    outputs.push_back(request.output);
+  } else {
+    error = OutputNames(pictures, request.output, request.format, outputs);
+    if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  }
+  std::vector<RunInput> inputs;
+  for (const std::string& picture : pictures) inputs.push_back({picture, "the picture"});
+  if (!request.calibrationFile.empty()) inputs.push_back({request.calibrationFile, "the calibration file"});
+  error = OutputThatIsAnInput(outputs, inputs);
+  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+
   AxisCalibration calibration;
   if (const int status = ResolveCalibration("digitize", kDigitizeUsage, request, calibration); status != kExitOk) {
     return status;
@@ -652,14 +681,7 @@ int RunDigitize(CliArgs args) {
     return UsageError("digitize", kDigitizeUsage, "missing ACTION: --point, --centroid, --trace or --follow PX,PY");
   }
 
-  std::vector<std::string> pictures;
-  bool sawFolder = false;
-  error = ExpandPictures(request.pictures, pictures, sawFolder);
-  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
-  std::error_code ec;
-  const bool outputIsFolder = !request.output.empty() && fs::is_directory(request.output, ec);
-
-  if (pictures.size() == 1 && !sawFolder) {
+  if (single) {
     // One picture: its messages as they are, its table to -o or standard output.
     PictureOutcome outcome;
     DigitizePicture(request, calibration, pictures[0], outcome);
@@ -670,7 +692,7 @@ int RunDigitize(CliArgs args) {
     }
     std::fputs(outcome.messages.c_str(), stderr);
     if (!outcome.ok) return kExitFailed;
-    if (request.output.empty()) {
+    if (outputs.empty()) {
       if (std::fwrite(outcome.table.data(), 1, outcome.table.size(), stdout) == outcome.table.size() &&
           std::fflush(stdout) == 0) {
         return kExitOk;
@@ -678,22 +700,12 @@ int RunDigitize(CliArgs args) {
       std::fprintf(stderr, "scrivel-cli: cannot write the data to standard output\n");
       return kExitFailed;
     }
-    std::vector<std::string> outputs;
-    if (outputIsFolder) {
-      OutputNames(pictures, request.output, request.format, outputs);
-    } else {
-      outputs.push_back(request.output);
-    }
     return WriteFileReplacing(outputs[0], std::span(reinterpret_cast<const unsigned char*>(outcome.table.data()),
                                                     outcome.table.size()))
                ? kExitOk
                : kExitFailed;
   }
 
-  if (request.output.empty()) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
-  std::vector<std::string> outputs;
-  error = OutputNames(pictures, request.output, request.format, outputs);
-  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
   if (!outputIsFolder && !fs::create_directory(request.output, ec)) {
     return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
   }
@@ -708,6 +720,12 @@ int RunCalibrate(CliArgs args) {
     return UsageError("calibrate", kCalibrateUsage, "more than one PICTURE: " + request.pictures[1]);
   }
   if (request.output.empty()) return UsageError("calibrate", kCalibrateUsage, "missing -o FILE");
+  if (!request.pictures.empty()) {
+    const RunInput inputs[] = {{request.pictures[0], "the picture"}};
+    if (std::string same = OutputThatIsAnInput(std::span(&request.output, 1), inputs); !same.empty()) {
+      return UsageError("calibrate", kCalibrateUsage, same);
+    }
+  }
   AxisCalibration calibration;
   if (const int status = ResolveCalibration("calibrate", kCalibrateUsage, request, calibration); status != kExitOk) {
     return status;

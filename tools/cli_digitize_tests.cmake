@@ -37,9 +37,11 @@ scrivel_cli_test(digitize_missing_picture_file ARGS digitize ${cli_work}/missing
   EXIT 1 STDOUT "" STDERR "Cannot find this file")
 scrivel_cli_test(digitize_output_not_writable ARGS digitize ${cli_samples}/linear.bmp ${linear_axes} --point 1,1
   -o ${cli_work}/no/such/dir/out.txt EXIT 1 STDOUT "" STDERR "cannot write [^\n]*/no/such/dir/out\\.txt")
-set(usage_prefix "^usage: scrivel-cli digitize PICTURE --origin [^\n]* \\(")
+# A usage error: the fault on the first line, then the usage line alone.
+set(usage_prefix "^scrivel-cli digitize: ")
+set(usage_suffix "\nusage: scrivel-cli digitize PICTURE\\.\\.\\. [^\n]*\n$")
 scrivel_cli_test(digitize_missing_ylimit ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0,0
-  --xlimit 600,420=10 --point 1,1 EXIT 2 STDOUT "" STDERR "${usage_prefix}missing --ylimit PX,PY=Y\\)\n$")
+  --xlimit 600,420=10 --point 1,1 EXIT 2 STDOUT "" STDERR "${usage_prefix}missing --ylimit PX,PY=Y${usage_suffix}")
 scrivel_cli_test(digitize_bad_value ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0,1e
   --xlimit 600,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2 STDERR "${usage_prefix}bad --origin 80,420=0,1e: ")
 scrivel_cli_test(digitize_origin_needs_two_values ARGS digitize ${cli_samples}/linear.bmp --origin 80,420=0
@@ -78,7 +80,7 @@ scrivel_cli_test(digitize_empty_picture ARGS digitize ${cli_corpus}/pcx/edge_hei
 # far apart would wrap in the axes' 16-bit differences.
 scrivel_cli_test(digitize_calibration_outside_wraps ARGS digitize ${cli_samples}/linear.bmp
   --origin -20000,420=0,0 --xlimit 20000,420=1 --ylimit 80,40=100 --point 0,420 EXIT 2 STDOUT ""
-  STDERR "${usage_prefix}--origin pixel -20000,420 lies outside the picture \\(640 x 480 pixels\\)\\)\n$")
+  STDERR "${usage_prefix}--origin pixel -20000,420 lies outside the picture \\(640 x 480 pixels\\)${usage_suffix}")
 scrivel_cli_test(digitize_xlimit_one_past_the_edge ARGS digitize ${cli_samples}/linear.bmp
   --origin 80,420=0,0 --xlimit 640,420=10 --ylimit 80,40=100 --point 1,1 EXIT 2 STDOUT ""
   STDERR "--xlimit pixel 640,420 lies outside the picture \\(640 x 480 pixels\\)")
@@ -109,3 +111,8 @@ scrivel_cli_test(digitize_follow_gap_out_of_bounds ARGS digitize ${cli_samples}/
   --follow 250,370 --gap 500 EXIT 2 STDOUT "" STDERR "bad --gap 500: want a whole number within 0\\.\\.200")
 scrivel_cli_test(digitize_follow_step_not_positive ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
   --follow 250,370 --xstep 0 EXIT 2 STDOUT "" STDERR "bad --xstep 0: want a number greater than 0")
+# An X step that gives more points than one trace holds is refused with the count, and the picture
+# fails: no table short of the curve is written.
+scrivel_cli_test(digitize_follow_step_too_fine ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --follow 250,370 --xstep 1e-8 EXIT 1 STDOUT ""
+  STDERR "^Follow Curve would give [0-9]+ points along this curve, more than the 32767 one trace can add\\.  ")

@@ -81,6 +81,10 @@ int RunConvert(CliArgs args) {
 
   PdfPageChoice pdf;
   if (std::string bad = ParsePdfOptions(*parsed, pdf); !bad.empty()) return UsageError("convert", kConvertUsage, bad);
+  const RunInput inputs[] = {{parsed->positional[0], "the picture"}};
+  if (std::string same = OutputThatIsAnInput(std::span(&out->second, 1), inputs); !same.empty()) {
+    return UsageError("convert", kConvertUsage, same);
+  }
 
   CLumbraDoc doc;
   if (!LoadPicture(doc, parsed->positional[0], pdf)) return kExitFailed;

@@ -7,10 +7,55 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// The temporary files not yet renamed into place, for a signal handler to remove. A handler may
+// only read plain memory and call async-signal-safe functions (unlink, signal, raise), so the
+// names live in fixed slots claimed with lock-free atomics rather than in a container. A write
+// beyond the slots goes on unregistered: it is only at risk of being left by a signal.
+constexpr int kTemporarySlots = 256;
+enum : int { kSlotFree = 0, kSlotFilling = 1, kSlotLive = 2 };
+struct TemporarySlot {
+  std::atomic<int> state{kSlotFree};
+  char name[PATH_MAX];
+};
+TemporarySlot g_temporaries[kTemporarySlots];
+// Set by the handler: a temporary created after it has looked is removed by its writer.
+std::atomic<bool> g_removingTemporaries{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// The slot now holding `name`, or -1 when every slot is taken or the name is too long.
+int RegisterTemporary(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    int expected = kSlotFree;
+    if (!g_temporaries[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
+    std::memcpy(g_temporaries[i].name, name.c_str(), name.size() + 1);
+    g_temporaries[i].state.store(kSlotLive);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetTemporary(int slot) {
+  if (slot >= 0) g_temporaries[slot].state.store(kSlotFree);
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+  g_removingTemporaries.store(true);
+  for (TemporarySlot& slot : g_temporaries) {
+    if (slot.state.load() == kSlotLive) ::unlink(slot.name);
+  }
+  // Blocked until the handler returns, then delivered with the default action: the exit status
+  // says which signal ended the process, as it would have without the handler.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
 
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -42,6 +87,16 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+// The process's own standard output or error, written as it stands: no truncation, and
+// a descriptor opened for appending appends. What stdio holds for it goes first.
+int WriteToDescriptor(int fd, std::string_view bytes) {
+  std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+  int error = WriteAll(fd, bytes);
+  struct stat st {};
+  if (error == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) error = errno;
+  return error;
+}
+
 // FIFOs and devices: no temporary file can stand in for them.
 int WriteDirectly(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -53,8 +108,9 @@ int WriteDirectly(const std::string& path, std::string_view bytes) {
   return error;
 }
 
-// A new file beside `target`, named after it, created with 0666 less the umask.
-int CreateTemporary(const std::string& target, std::string& temporary) {
+// A new file beside `target`, named after it, created with 0666 less the umask, and registered in
+// `slot` for the signal handler until ForgetTemporary.
+int CreateTemporary(const std::string& target, std::string& temporary, int& slot) {
   const std::size_t slash = target.find_last_of('/');
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   // Room for the dot and the suffix within a file name's 255 bytes.
@@ -67,8 +123,21 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
     std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(::getpid()),
                   counter.fetch_add(1, std::memory_order_relaxed));
     temporary = stem + suffix;
+    // Registered before it exists, so that no moment passes with a file the handler cannot see.
+    slot = RegisterTemporary(temporary);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd >= 0 ? fd : -errno;
+    const int openError = errno;
+    if (fd >= 0 && g_removingTemporaries.load()) {
+      // The handler may have looked before the file was there.
+      ::unlink(temporary.c_str());
+      ::close(fd);
+      ForgetTemporary(slot);
+      return -EINTR;
+    }
+    if (fd >= 0) return fd;
+    ForgetTemporary(slot);
+    slot = -1;
+    if (openError != EEXIST) return -openError;
   }
   return -EEXIST;
 }
@@ -79,13 +148,23 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return errno;
+  if (exists) {
+    // By the file, not the name: /dev/stdout, /dev/fd/1 and the redirected file's own path lead
+    // to the file behind the descriptor, which a rename would replace and an open would truncate.
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+      struct stat stream {};
+      if (::fstat(fd, &stream) == 0 && stream.st_dev == existing.st_dev && stream.st_ino == existing.st_ino) {
+        return WriteToDescriptor(fd, bytes);
+      }
+    }
+  }
   if (exists && !S_ISREG(existing.st_mode)) return WriteDirectly(path, bytes);
   // A file the user may not write is not replaced behind its back by a rename.
   if (exists && ::access(path.c_str(), W_OK) != 0) return errno;
 
   const std::string target = FollowLinks(path);
   if (exists) {
-    // A name the links do not lead to (such as /dev/stdout on a file) is written as named.
+    // A name the links do not lead to (such as /proc/self/fd/N of a deleted file) is written as named.
     struct stat found {};
     if (::lstat(target.c_str(), &found) != 0 || found.st_dev != existing.st_dev || found.st_ino != existing.st_ino) {
       return WriteDirectly(path, bytes);
@@ -93,7 +172,8 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 
   std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
+  int slot = -1;
+  const int fd = CreateTemporary(target, temporary, slot);
   if (fd < 0) return -fd;
   int error = WriteAll(fd, bytes);
   if (error == 0 && exists) {
@@ -106,10 +186,9 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return error;
-  }
+  if (error != 0) ::unlink(temporary.c_str());
+  ForgetTemporary(slot);
+  if (error != 0) return error;
   // The rename itself reaches the disk with the folder.
   const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
@@ -117,4 +196,13 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::close(folder);
   }
   return 0;
+}
+
+void RemoveTemporariesOnSignals(std::initializer_list<int> signalNumbers) {
+  for (const int signal : signalNumbers) {
+    struct sigaction action {};
+    action.sa_handler = &RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
 }

@@ -180,6 +180,69 @@ TEST(FollowCurveTest, SpacingByXGivesEveryMultipleOfTheStep) {
   }
 }
 
+// An X step is either handed back whole or refused with how many points it would give: never cut
+// short at the most one trace holds (0.0001 gave the first 32767 points) and never silently
+// empty (0.00000001 gave none, as did every step finer than a millionth of a segment's X span).
+TEST(FollowCurveTest, AnXStepGivesTheWholeCurveOrIsRefusedWithTheCount) {
+  const PlotCase& c = PlotCaseNamed("linear");
+  const std::vector<const BYTE*> rows = c.Rows();
+  const auto plotX = [&](PixelPosition p) { return c.PixelToPlot(p).x; };
+  const auto byX = [](double step) {
+    FollowCurveSettings settings;
+    settings.spacingByX = true;
+    settings.xStep = step;
+    return settings;
+  };
+  const auto trace = [&](double step) {
+    return FollowCurveWhole(c.View(rows), c.palette, c.click, c.frame, byX(step), plotX);
+  };
+  // The X span the trace covers, from a coarse step: the counts below are that span over the step.
+  const FollowCurveResult coarse = trace(0.5);
+  ASSERT_GE(coarse.points.size(), 2u);
+  const double span = c.PixelToPlot(coarse.points.back()).x - c.PixelToPlot(coarse.points.front()).x;
+
+  struct Row {
+    double step;
+    bool whole;
+  };
+  for (const Row row : {Row{0.001, true}, Row{1e-4, false}, Row{1e-8, false}, Row{1e-300, false}}) {
+    SCOPED_TRACE(row.step);
+    const FollowCurveResult result = trace(row.step);
+    // Within the half step at each end that the coarse span may miss.
+    EXPECT_GE(result.wanted, span / row.step);
+    EXPECT_LE(result.wanted, (span + 1.0) / row.step + 2.0);
+    EXPECT_EQ(result.Refused(), !row.whole);
+    if (row.whole) {
+      EXPECT_EQ(static_cast<double>(result.points.size()), result.wanted);
+      EXPECT_LE(result.points.size(), kFollowMaxPoints);
+    } else {
+      EXPECT_TRUE(result.points.empty());
+      EXPECT_TRUE(FollowCurve(c.View(rows), c.palette, c.click, c.frame, byX(row.step), plotX).empty());
+    }
+  }
+}
+
+// The resamplers stop one point past their limit, however many points the line would give, and
+// the counts say how many that would be.
+TEST(FollowCurveTest, ResamplersStopAtTheirLimitAndCountTheRest) {
+  const std::vector<PixelPosition> line = {{0, 0}, {50000, 0}, {100000, 0}};
+  const auto x = [](PixelPosition p) { return p.x; };
+  struct Row {
+    const char* name;
+    double step;
+    double count;  // 0..100000 every step, both ends
+  };
+  for (const Row row : {Row{"a point a pixel", 1.0, 100001.0}, Row{"ten a pixel", 0.1, 1000001.0},
+                        Row{"beyond a double's whole numbers", 1e-12, 1e17 + 1.0}}) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(follow_curve_detail::ResampleByX(line, row.step, x, 40000).size(), 40000u);
+    EXPECT_NEAR(follow_curve_detail::CountByX(line, row.step, x), row.count, row.count * 1e-9 + 2.0);
+  }
+  EXPECT_EQ(follow_curve_detail::ResampleByLength(line, 1.0, 40000).size(), 40000u);
+  EXPECT_NEAR(follow_curve_detail::CountByLength(line, 1.0), 100001.0, 1.0);
+  EXPECT_GT(follow_curve_detail::CountByX(line, 1e-320, x), 1e300);
+}
+
 TEST(FollowCurveTest, AnotherColourIsNotInk) {
   // With no tolerance at all only the clicked colour is ink; the blue curve still traces whole
   // over the red one, which it never follows.

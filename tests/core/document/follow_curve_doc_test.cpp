@@ -8,7 +8,10 @@
 
 #include "analysis/follow_curve.h"
 #include "document/lumbra_doc.h"
+#include "platform/framework/strings.h"
+#include "resources/resource.h"
 #include "tests/support/plot_cases.h"
+#include "tests/support/scripted_prompt.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -95,6 +98,44 @@ TEST_F(FollowCurveDocTest, WithoutColorMapOrInkNothingIsAdded) {
   EXPECT_FALSE(doc.FollowCurve(CPoint(300, 60), FollowCurveSettings{}));
   EXPECT_EQ(doc.GetPointCount(), 0);
   EXPECT_FALSE(doc.IsModified());
+}
+
+// A step that gives more points than one trace can add adds none, leaves the table, its undo
+// count and the modified mark as they were, and says how many it would give and the most.
+TEST_F(FollowCurveDocTest, TraceWithTooManyPointsIsRefusedWithTheCount) {
+  const ScriptedPrompt prompt;
+  const PlotCase& c = PlotCaseNamed("linear");
+  Load(c);
+  doc.AddPoint(CPoint(10, 10), FALSE);
+  doc.SetModifiedFlag(FALSE);
+  FollowCurveSettings settings;
+  settings.spacingByX = true;
+  settings.xStep = 1e-4;
+
+  BOOL refused = FALSE;
+  EXPECT_FALSE(doc.FollowCurve(c.click, settings, &refused));
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(doc.GetPointCount(), 1);
+  EXPECT_EQ(doc.m_nLastAdded, 1);
+  EXPECT_FALSE(doc.IsModified());
+  ASSERT_EQ(prompt.messages.size(), 1u);
+  const std::string& text = prompt.messages[0].text;
+  const std::string format(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS));
+  // The count: a whole number beyond the most.
+  const std::size_t at = format.find("%1");
+  ASSERT_NE(at, std::string::npos);
+  const std::string count = text.substr(at, text.find(' ', at) - at);
+  EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << text;
+  EXPECT_GT(std::stod(count), static_cast<double>(kFollowMaxPoints)) << text;
+  EXPECT_EQ(text, FormatString2(format, count, std::to_string(kFollowMaxPoints)));
+  EXPECT_EQ(prompt.messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+
+  // A step that fits adds its points; the flag says it was not refused.
+  settings.xStep = 0.5;
+  EXPECT_TRUE(doc.FollowCurve(c.click, settings, &refused));
+  EXPECT_FALSE(refused);
+  EXPECT_GT(doc.GetPointCount(), 10);
+  EXPECT_EQ(prompt.messages.size(), 1u);
 }
 
 TEST_F(FollowCurveDocTest, SubPixelConversionAgreesWithThePixelOneOnWholePixels) {

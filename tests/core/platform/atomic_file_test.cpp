@@ -224,6 +224,59 @@ TEST_F(AtomicFileTest, NullDeviceIsWrittenAndStaysADevice) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// Standard output or error redirected to a file (`>> log.txt`, `> log.txt`): every name for that
+// file is written through the descriptor, after what it holds, and the file is neither truncated
+// nor replaced by another one.
+TEST_F(AtomicFileTest, OwnStandardStreamIsWrittenThroughItsDescriptor) {
+  struct Row {
+    int fd;
+    bool append;       // opened for appending, else at its end by its offset
+    std::string name;  // "" the file's own path, "link" a symbolic link to it
+  };
+  const Row rows[] = {
+      {STDOUT_FILENO, true, "/dev/stdout"},
+      {STDOUT_FILENO, true, "/proc/self/fd/1"},
+      {STDOUT_FILENO, true, "/dev/fd/1"},
+      {STDOUT_FILENO, true, ""},
+      {STDOUT_FILENO, true, "link"},
+      {STDOUT_FILENO, false, "/dev/stdout"},
+      {STDOUT_FILENO, false, ""},
+      {STDERR_FILENO, true, "/dev/stderr"},
+      {STDERR_FILENO, false, "/proc/self/fd/2"},
+  };
+  const fs::path log = dir_ / "log.txt";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.fd) + (row.append ? " appending, " : " at its offset, ") + row.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteText(log, "earlier\n");
+    if (row.name == "link") fs::create_symlink("log.txt", dir_ / "link");
+    const std::string path = row.name.empty() ? log.string() : row.name == "link" ? (dir_ / "link").string() : row.name;
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+
+    std::fflush(nullptr);
+    const int saved = ::dup(row.fd);
+    const int file = ::open(log.c_str(), O_WRONLY | (row.append ? O_APPEND : 0));
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(file, 0);
+    if (!row.append) ::lseek(file, 0, SEEK_END);
+    ::dup2(file, row.fd);
+    ::close(file);
+    const int error = WriteFileAtomically(path, "new\n");
+    std::fflush(nullptr);
+    ::dup2(saved, row.fd);
+    ::close(saved);
+
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ReadAll(log), "earlier\nnew\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Names().size(), row.name == "link" ? 2u : 1u);
+  }
+}
+
 // Writers on several threads at once, as a batch's workers write: each new or replaced file holds
 // its own bytes, a file that all of them replace holds one writer's bytes whole, and no temporary
 // file is left.
