@@ -37,6 +37,7 @@ BOOL CLumbraDoc::OnSaveDocument(const std::string& path) {
     return FALSE;
   }
   SetModifiedFlag(FALSE);
+  m_bPastedPictureUnsaved = false;
   return TRUE;
 }
 

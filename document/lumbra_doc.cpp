@@ -15,6 +15,7 @@ BOOL CLumbraDoc::OnNewDocument() {
   m_hDib.Free();
   m_pPalette.reset();
   m_strPicturePath.clear();
+  m_bPastedPictureUnsaved = false;
   return TRUE;
 }
 
@@ -65,9 +66,9 @@ void CLumbraDoc::OnEditData() {
     SetModifiedFlag(TRUE);
     m_nLastAdded = 0;
   }
-  // Emptying the table leaves nothing to save; a table that was empty already says nothing about
-  // the rest of the document (a pasted picture is still unsaved).
-  if (xBefore.GetSize() > 0 && m_pixelPositions.GetSize() == 0) SetModifiedFlag(FALSE);
+  // Emptying the table leaves nothing to save, unless the picture itself was pasted and never saved
+  // with a table; a table that was empty already says nothing about the rest of the document.
+  if (xBefore.GetSize() > 0 && m_pixelPositions.GetSize() == 0 && !m_bPastedPictureUnsaved) SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_REPAINT);
 }
 

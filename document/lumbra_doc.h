@@ -148,6 +148,9 @@ class CLumbraDoc : public CDocument {
   // The file the picture was loaded from, as given to the loader; empty for a pasted picture and
   // when there is none. A project names it.
   std::string m_strPicturePath;
+  // A pasted picture exists nowhere else: it stays an unsaved change until the table is saved or
+  // the picture is replaced, even when Edit Data empties the table.
+  bool m_bPastedPictureUnsaved = false;
   // The page and resolution the next PDF's question starts from: the last ones chosen.
   PdfPageChoice m_pdfPage;
 

@@ -75,6 +75,7 @@ BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
   m_hDib = std::move(hNew);
   m_strPicturePath.clear();
   DeleteContents();
+  m_bPastedPictureUnsaved = true;
   // A pasted picture has no name: the title no longer names the picture it replaced.
   if (m_strPathName.empty()) {
     SetTitle(std::string(LoadStringResource(AFX_IDS_UNTITLED)));
@@ -144,6 +145,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
   }
 
   m_strPicturePath = path;
+  m_bPastedPictureUnsaved = false;
   if (std::string title; GetFileTitle(path, title)) SetTitle(title);
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_NEW_PICTURE);

@@ -72,6 +72,7 @@ inline constexpr UINT IDS_PICTURE_CHANGED = 70;
 inline constexpr UINT IDS_PICTURE_HAS_NO_FILE = 71;
 inline constexpr UINT IDS_CALIBRATION_OUTSIDE = 72;
 inline constexpr UINT IDS_PROJECT_POINTS_OUTSIDE = 79;
+inline constexpr UINT IDS_PROJECT_POINT_OFF_PICTURE = 80;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

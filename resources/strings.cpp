@@ -49,6 +49,9 @@ constexpr StringResource kProgramStrings[] = {
      "This picture was pasted and has no file of its own. Load it from a file to keep it in a project."},
     {IDS_CALIBRATION_OUTSIDE, "The calibration of %1 does not fit this picture:\n%2"},
     {IDS_PROJECT_POINTS_OUTSIDE, "The points of %1 do not fit this picture:\n%2"},
+    {IDS_PROJECT_POINT_OFF_PICTURE,
+     "Point %1 of the table lies outside the picture, where a project cannot keep it.\nMove or delete it in "
+     "Edit > Data, then save the project again."},
     {IDS_FOLLOW_RANGE, "Please enter a number from %d to %d."},
     {IDS_FOLLOW_STEP, "Please enter an X step greater than 0."},
     {IDS_FOLLOW_TOO_MANY_POINTS,

@@ -298,6 +298,23 @@ class DataOutTest : public QObject {
     }
   }
 
+  // A point typed beyond the axes in Edit Data may lie off the picture: Save Project says which
+  // and writes nothing, since Open Project would refuse the file.
+  void saveProjectRefusesAPointOffThePicture() {
+    Session s;
+    QVERIFY(s.Start());
+    s.doc().m_xValues.AddValue(1.0e6);
+    s.doc().m_yValues.AddValue(0.0);
+    s.doc().m_pixelPositions.Add(CPoint(s.doc().m_sizeDib.cx + 100, 10));
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    ShownMessage told;
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {AnswerMessage(&told, IDOK)}));
+    QCOMPARE(told.text, QStringLiteral("Point 4 of the table lies outside the picture, where a project cannot keep "
+                                       "it.\nMove or delete it in Edit > Data, then save the project again."));
+    QVERIFY(!QFile::exists(project));
+    QVERIFY(s.doc().IsModified());
+  }
+
   // The window's title names what is there: the picture loaded, the project saved or opened, the
   // data file saved (upper-cased, as always), nothing after New.
   void titleNamesThePictureOrTheProject() {

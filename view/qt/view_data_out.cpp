@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/calibration_file.h"
 #include "document/export.h"
@@ -188,6 +189,15 @@ void CLumbraView::OnFileSaveProject() {
   if (doc->m_strPicturePath.empty()) {
     AfxMessageBox(IDS_PICTURE_HAS_NO_FILE, MB_OK | MB_ICONINFORMATION);
     return;
+  }
+  // Opening refuses a project whose points lie off its picture, so none is written that way.
+  const std::vector<ProjectPoint> points = ProjectPointsOf(*doc);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const CPoint p = points[i].pixel;
+    if (p.x < 0 || p.y < 0 || p.x >= doc->m_sizeDib.cx || p.y >= doc->m_sizeDib.cy) {
+      AfxMessageBox(AfxFormatString1(IDS_PROJECT_POINT_OFF_PICTURE, std::to_string(i + 1)), MB_OK | MB_ICONINFORMATION);
+      return;
+    }
   }
   const std::optional<std::string> path =
       AskFile(false, LoadStringResource(IDS_PROJECT_FILTER), WithExtension(doc->m_strPicturePath, kProjectExtension));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +190,42 @@ INSTANTIATE_TEST_SUITE_P(Marks, EditDataOnAnEmptyTableTest, ::testing::Values(FA
                          [](const ::testing::TestParamInfo<BOOL>& row) {
                            return row.param ? std::string("Modified") : std::string("Unmodified");
                          });
+
+// OK that empties a table that had rows: nothing is left to save, unless the picture was pasted
+// and the document has not been saved since (a pasted picture exists nowhere else).
+TEST(EditDataCommand, EmptyingTheTableKeepsAPastedPictureUnsaved) {
+  struct Case {
+    const char* name;
+    bool paste;
+    bool saveAfterPasting;
+    bool modifiedAfter;
+  };
+  const Case cases[] = {
+      {"picture_not_pasted", false, false, false},
+      {"pasted_picture", true, false, true},
+      {"pasted_picture_saved_with_a_table", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLumbraDoc doc;
+    if (c.paste) {
+      GlobalBlock pasted = GlobalBlock::Alloc(64);
+      ASSERT_TRUE(doc.ReplaceDib(pasted));
+    }
+    AddPoints(doc, {{1, 2}, {3, 4}});
+    doc.SetModifiedFlag(TRUE);
+    if (c.saveAfterPasting) {
+      const std::string path = ::testing::TempDir() + "edit_data_pasted.dat";
+      ASSERT_TRUE(doc.OnSaveDocument(path));
+      std::remove(path.c_str());
+      AddPoints(doc, {{5, 6}});
+    }
+    ScriptedEditor editor(TRUE, Empty);
+    RunEditData(doc);
+    EXPECT_EQ(doc.GetPointCount(), 0);
+    EXPECT_EQ(doc.IsModified() != FALSE, c.modifiedAfter);
+  }
+}
 
 TEST(EditDataCommand, UndoAfterAnEditRemovesNothing) {
   CLumbraDoc doc;

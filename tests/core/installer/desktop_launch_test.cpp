@@ -80,9 +80,10 @@ class FakeDesktop {
     fs::create_directories(tree.Path("share"));
     fs::create_directory_symlink("/usr/share/mime", tree.Path("share/mime"));
     // Records its working directory and arguments, one per line, in record.txt.
-    WriteFile(tree.Path("bin/record"), "#!/bin/sh\n{ printf 'cwd=%s\\n' \"$(pwd)\"; for a; do printf 'arg=%s\\n' \"$a\"; "
-                                       "done; } >> '" +
-                                           tree.Path("record.txt") + "'\n");
+    WriteFile(tree.Path("bin/record"),
+              "#!/bin/sh\n{ printf 'cwd=%s\\n' \"$(pwd)\"; for a; do printf 'arg=%s\\n' \"$a\"; "
+              "done; } >> '" +
+                  tree.Path("record.txt") + "'\n");
     fs::permissions(tree.Path("bin/record"), fs::perms::owner_all);
     WriteFile(tree.Path("data/applications/textview.desktop"),
               "[Desktop Entry]\nType=Application\nName=Text Viewer\nExec=" + tree.Path("bin/record") +
@@ -115,8 +116,7 @@ class FakeDesktop {
 
   // The validator's complaints, empty when the entry is valid.
   std::string Validate(const std::string& entry) {
-    const int status =
-        RunToTheEnd({"desktop-file-validate", Entry(entry)}, Environment(), tree.Path("validate.out"));
+    const int status = RunToTheEnd({"desktop-file-validate", Entry(entry)}, Environment(), tree.Path("validate.out"));
     return status == 0 ? std::string() : "status " + std::to_string(status) + ": " + ReadAll(tree.Path("validate.out"));
   }
 
@@ -171,15 +171,12 @@ TEST_P(LaunchedEntries, StartWhatTheyName) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, LaunchedEntries,
-                         testing::Values(DestinationCase{"Plain", "scrivel"},
-                                         DestinationCase{"Blanks", "my programs/scrivel"},
-                                         DestinationCase{"ShellCharacters", "a \"$b\" `c` \\d 'e'/scrivel"},
-                                         DestinationCase{"Percent", "100% sure/scrivel"},
-                                         DestinationCase{"FieldCodes", "%f %u %%/scrivel"},
-                                         DestinationCase{"PercentAndQuote", "50%'s/scrivel"}),
-                         [](const testing::TestParamInfo<DestinationCase>& row) {
-                           return std::string(row.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, LaunchedEntries,
+    testing::Values(DestinationCase{"Plain", "scrivel"}, DestinationCase{"Blanks", "my programs/scrivel"},
+                    DestinationCase{"ShellCharacters", "a \"$b\" `c` \\d 'e'/scrivel"},
+                    DestinationCase{"Percent", "100% sure/scrivel"}, DestinationCase{"FieldCodes", "%f %u %%/scrivel"},
+                    DestinationCase{"PercentAndQuote", "50%'s/scrivel"}),
+    [](const testing::TestParamInfo<DestinationCase>& row) { return std::string(row.param.label); });
 
 }  // namespace
