@@ -1,8 +1,10 @@
 #pragma once
 // PNG and JPEG pictures of the common kinds read with libpng and libjpeg straight into the block,
 // row by row, with no outside decoder loaded and no full-size buffer between. They give exactly
-// the block the outside decoder (image/picture_decoders.h) gives the same file; every file they
-// are not sure of (a kind they leave alone, a warning, an error) is left to it: nullopt.
+// the block the outside decoder (image/picture_decoders.h) gives the same file; a kind they
+// leave alone is left to it: nullopt. A file that their library finds damaged (cut off, a checksum
+// or a code that is wrong, data missing from the picture) is refused by them (kUndecodable), so
+// that it is neither shown with made-up rows nor decoded a second time.
 //
 //   PNG:  8-bit RGB and grey without a transparent colour, interlaced or not; 8-bit RGBA not
 //         interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least when
@@ -22,7 +24,8 @@ std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 
 // How a direct read ended, for both readers.
-enum class DirectOutcome { kDone, kTooLarge, kNoMemory, kLeftAlone };
+// kRetry: the PNG reader's own, to read the file again another way.
+enum class DirectOutcome { kDone, kTooLarge, kNoMemory, kDamaged, kLeftAlone, kRetry };
 
 // What the loader gets for it: `picture` when done, a refusal, or nullopt (the outside decoder's turn).
 std::optional<DibResult> DirectResult(DirectOutcome outcome, DibResult picture);

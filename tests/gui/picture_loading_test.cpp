@@ -188,6 +188,11 @@ class PictureLoadingTest : public QObject {
                                      << QStringList{QStringLiteral("Could not read the PNG picture.  The file is "
                                                                    "damaged or incomplete."),
                                                     couldnt};
+    const QByteArray jpeg = ReadFileBytes(Sample("colour.jpg"));
+    QTest::newRow("JPEG cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2)
+                                      << QStringList{QStringLiteral("Could not read the JPEG picture.  The file is "
+                                                                    "damaged or incomplete."),
+                                                     couldnt};
     QTest::newRow("JPEG claiming 60000 x 60000")
         << "huge.jpg" << JpegClaiming(60000, 60000) << QStringList{QStringLiteral("DIB is too large"), couldnt};
     QTest::newRow("broken PDF") << "broken.pdf" << QByteArray("%PDF-1.4\nno objects here\n%%EOF\n")
