@@ -1,14 +1,18 @@
 // Edit > Copy Bitmap and Edit > Paste Bitmap. Copy hands the clipboard a duplicate of the picture
-// block; Paste takes BMP data first, else any image, and installs the new block only after it has
-// passed every check, so a picture the document would refuse costs the user nothing.
+// block; Paste takes BMP data first, then encoded picture data (PNG, JPEG, GIF, TIFF, WebP) read by
+// the decoders Load Bitmap reads files with, so that it keeps the same colours, else any image as
+// a device bitmap; it installs the new block only after it has passed every check, so a picture
+// the document would refuse costs the user nothing.
 
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "image/clipboard_dib.h"
+#include "image/decoded_picture.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
 #include "platform/framework/strings.h"
@@ -76,6 +80,19 @@ DibResult ImageToDib(const QImage& image) {
   return DeviceBitmapToDib(&bitmap, palette ? &*palette : nullptr);
 }
 
+// The first encoded picture the clipboard offers whose bytes a decoder tells, decoded as Load
+// Bitmap decodes a file of it; nullopt when there is none (a PDF's page is no paste's to choose).
+std::optional<DibResult> EncodedPictureToDib() {
+  for (const QString& format : ClipboardImageFormats()) {
+    const std::vector<BYTE> bytes = ClipboardData(format);
+    const std::optional<DecodedFormat> decoded =
+        SniffDecodedFormat(std::span<const BYTE>(bytes).first(std::min(bytes.size(), kSignatureBytes)));
+    if (!decoded || *decoded == DecodedFormat::kPdf) continue;
+    return DecodePictureBytes(bytes, *decoded, PdfPageChoice{});
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void CLumbraView::OnCopyBitmap() {
@@ -104,7 +121,11 @@ void CLumbraView::OnPasteBitmap() {
       picture = PastedBmpToDib(ClipboardBmpData());
       break;
     case ClipboardPicture::kImage:
-      picture = ImageToDib(ClipboardImage());
+      if (std::optional<DibResult> decoded = EncodedPictureToDib()) {
+        picture = std::move(*decoded);
+      } else {
+        picture = ImageToDib(ClipboardImage());
+      }
       if (picture.dib) {
         const ReadFault fault = CheckNewPicture(picture.dib);
         if (fault != ReadFault::kNone) picture = DibResult::Fail(fault);
