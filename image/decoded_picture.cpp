@@ -21,6 +21,7 @@ DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, 
   std::optional<DibResult> direct;
   if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
   if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
+  if (format == DecodedFormat::kGif) direct = DecodeGif(bytes);
   if (direct) return WithFault(std::move(*direct));
   IPictureDecoder* decoder = PictureDecoder();
   if (decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);

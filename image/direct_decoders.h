@@ -11,6 +11,8 @@
 //         of 1 bit).
 //   JPEG: grey and YCbCr or RGB pictures without Exif data (whose orientation would turn them).
 //
+// A kind left alone is still read to its end, without keeping its pixels, so that damage is found.
+//
 // A header that claims a side beyond the block's limit is refused (kTooLarge) before anything of
 // its size is allocated.
 
@@ -22,6 +24,14 @@
 
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
+
+// A GIF's first frame, always read here (Qt's reader takes a file cut short as a whole blank
+// picture): a palette block of its exact colours, of 1, 4 or 8 bits as a PNG of that palette
+// gets, the size of the GIF's screen, whose background colour shows where the frame does not
+// reach; the transparent colour is white. Refused: data that cannot fill the frame (kUndecodable,
+// judged by its length before the block is made, then by decoding), an index beyond the colour
+// table, no colour table; a screen beyond the block's limit (kTooLarge).
+DibResult DecodeGif(std::span<const BYTE> file);
 
 // How a direct read ended, for both readers.
 // kRetry: the PNG reader's own, to read the file again another way.

@@ -205,7 +205,10 @@ DibResult EmptyIndexedBlockFor(int width, int height, const std::vector<RgbColor
 }
 
 void PutIndexRow(GlobalBlock& dib, int y, const BYTE* indices) {
-  PackIndexRow(indices, BlockRowFromTop(dib, y), static_cast<std::size_t>(ImageWidth(dib)), BitCount(dib));
+  BYTE* row = BlockRowFromTop(dib, y);
+  // Packing sets bits: a row written before is cleared first.
+  std::memset(row, 0, static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), BitCount(dib))));
+  PackIndexRow(indices, row, static_cast<std::size_t>(ImageWidth(dib)), BitCount(dib));
 }
 
 BYTE* BlockRowFromTop(GlobalBlock& dib, int y) {

@@ -47,7 +47,7 @@ DibResult EmptyIndexedBlockFor(int width, int height, const std::vector<RgbColor
 // The entries of that table: 2, 16, or the palette's own size above 16.
 std::size_t IndexedTableEntries(std::size_t paletteSize);
 // Packs one row of `indices` (one byte each, all below the table's entries) into row `y`, from the
-// top, of such a block, whose row must still be zero.
+// top, of such a block, in place of what the row held.
 void PutIndexRow(GlobalBlock& dib, int y, const BYTE* indices);
 // Row `y` of such a block, counted from the top; `y` must be below the block's height.
 BYTE* BlockRowFromTop(GlobalBlock& dib, int y);

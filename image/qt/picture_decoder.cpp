@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "image/direct_decoders.h"
 #include "image/picture_signature.h"
 #include "image/pixel_buffer.h"
 
@@ -214,6 +215,7 @@ DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice)
   const std::optional<DecodedFormat> format = SniffDecodedFormat(file.first(std::min(file.size(), kSignatureBytes)));
   if (!format) return DibResult::Fail(ReadFault::kUndecodable);
   if (*format == DecodedFormat::kPdf) return DecodePdfPage(file, choice);
+  if (*format == DecodedFormat::kGif) return DecodeGif(file);
   return DecodeImage(file, *format);
 }
 

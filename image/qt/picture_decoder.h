@@ -22,7 +22,8 @@ PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi);
 
 // A whole picture file, of a format SniffDecodedFormat tells; for a PDF the chosen page rendered
 // at the chosen resolution (a dpi outside 72..1200 is refused as kBadHeader). GIF gives its first
-// frame, TIFF its first page; transparent pixels are shown on white, as on paper.
+// frame, read by the core's own reader (image/direct_decoders.h), TIFF its first page; transparent pixels are shown on
+// white, as on paper.
 DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice = {});
 
 // The decoder above for the core's loader (image/picture_decoders.h).
