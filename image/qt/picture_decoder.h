@@ -5,6 +5,7 @@
 // (image/qt/picture_module.cpp) when a picture needs it. The picture's size is
 // checked against the block's limit before anything of its size is decoded or rendered.
 
+#include <cstddef>
 #include <span>
 
 #include "image/picture_decoders.h"
@@ -25,6 +26,11 @@ PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi);
 // frame, read by the core's own reader (image/direct_decoders.h), TIFF its first page; transparent pixels are shown on
 // white, as on paper.
 DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice = {});
+
+// A PDF page as DecodePicture renders it, in bands of rows of at most `bandBytes` of 32-bit pixels
+// each (one row at least) written straight into the block; 0 chooses the bands as DecodePicture
+// does. A band that Poppler renders at another size than asked refuses the page (kTooLarge).
+DibResult DecodePdfPageInBands(std::span<const BYTE> file, const PdfPageChoice& choice, std::size_t bandBytes);
 
 // The decoder above for the core's loader (image/picture_decoders.h).
 class QtPictureDecoder final : public IPictureDecoder {

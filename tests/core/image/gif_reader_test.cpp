@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <algorithm>
 #include <vector>
 
 #include "image/dib.h"
@@ -259,7 +259,8 @@ std::vector<RefusedCase> RefusedCases() {
   claim[frameAt + 8] = 11264 >> 8;
   cases.push_back({"header_claiming_15622_x_11264", claim, ReadFault::kUndecodable});
   cases.push_back({"cut_in_half", Cut(whole, whole.size() / 2), ReadFault::kUndecodable});
-  cases.push_back({"data_ended_early", [&whole] {
+  cases.push_back({"data_ended_early",
+                   [&whole] {
                      Bytes b = Cut(whole, whole.size() - 40);
                      b.insert(b.end(), {0, 0x3B});
                      return b;
@@ -274,7 +275,8 @@ std::vector<RefusedCase> RefusedCases() {
   cases.push_back({"index_beyond_the_table", WriteGif(beyond), ReadFault::kUndecodable});
   Gif noTable = Whole(4, 2, 4);
   noTable.table.clear();
-  cases.push_back({"no_colour_table", [&noTable] {
+  cases.push_back({"no_colour_table",
+                   [&noTable] {
                      Gif g = noTable;
                      g.frame.minCodeBits = 2;
                      return WriteGif(g);
