@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,25 @@ BYTE OverWhite(int channel, int alpha) {
 RgbColor ColorOverWhite(QRgb c) {
   const int a = qAlpha(c);
   return {OverWhite(qRed(c), a), OverWhite(qGreen(c), a), OverWhite(qBlue(c), a)};
+}
+
+// A 1-bit image of two colours, its rows copied as they are: the block's 1-bit rows have the same
+// order of bits, and no 8-bit copy of the picture is made on the way.
+DibResult FromMono(const QImage& image) {
+  const QImage mono = image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
+  if (mono.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  const std::vector<RgbColor> palette = {ColorOverWhite(mono.color(0)), ColorOverWhite(mono.color(1))};
+  DibResult picture = EmptyIndexedBlockFor(mono.width(), mono.height(), palette);
+  if (!picture.dib) return picture;
+  const auto bytes = static_cast<std::size_t>((mono.width() + 7) / 8);
+  // The bits beyond the last pixel are left zero, as the block's packing leaves them.
+  const auto last = static_cast<BYTE>(0xFF00u >> (mono.width() % 8 == 0 ? 8 : mono.width() % 8));
+  for (int y = 0; y < mono.height() && bytes > 0; ++y) {
+    BYTE* out = BlockRowFromTop(picture.dib, y);
+    std::memcpy(out, mono.constScanLine(y), bytes);
+    out[bytes - 1] &= last;
+  }
+  return picture;
 }
 
 DibResult FromIndexed(const QImage& image) {
@@ -97,6 +117,8 @@ DibResult FromImage(const QImage& image) {
   switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
+      if (image.colorCount() == 2) return FromMono(image);
+      return FromIndexed(image);
     case QImage::Format_Indexed8:
       return FromIndexed(image);
     case QImage::Format_Grayscale8:

@@ -300,6 +300,14 @@ void PictureDecoderTest::refusals_data() {
   row("png_cut_in_half", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)), 1, 300,
       ReadFault::kUndecodable);
   row("png_signature_only", Bytes(png.begin(), png.begin() + 8), 1, 300, ReadFault::kUndecodable);
+  // What Qt's readers report as unreadable stays so: no picture of blank rows.
+  for (const char* format : {"tiff", "webp"}) {
+    const Bytes whole = Encode(Plot(), format, 100);
+    for (const double part : {0.5, 0.95})
+      row(qPrintable(QStringLiteral("%1_cut_to_%2").arg(QLatin1String(format)).arg(part)),
+          Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(whole.size()) * part)),
+          1, 300, ReadFault::kUndecodable);
+  }
   row("jpeg_claiming_60000_square", JpegClaiming(60000, 60000), 1, 300, ReadFault::kTooLarge);
   row("jpeg_claiming_32768_wide", JpegClaiming(32768, 10), 1, 300, ReadFault::kTooLarge);
   row("broken_pdf", AsBytes("%PDF-1.4\nthis is no PDF at all\n%%EOF\n"), 1, 300, ReadFault::kUndecodable);
