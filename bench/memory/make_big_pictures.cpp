@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Last: libjpeg needs <cstdio> first.
@@ -49,7 +50,9 @@ bool WriteMonoPng(const std::string& path, int side) {
   return std::fclose(f) == 0;
 }
 
-unsigned char Channel(int x, int y, int k) { return static_cast<unsigned char>(200 + ((x * (k + 3) + y * (k + 5)) % 56)); }
+unsigned char Channel(int x, int y, int k) {
+  return static_cast<unsigned char>(200 + ((x * (k + 3) + y * (k + 5)) % 56));
+}
 
 bool WriteRgbPng(const std::string& path, int side) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -116,53 +119,94 @@ bool CopyHalf(const std::string& from, const std::string& to) {
   return std::fclose(out) == 0 && ok;
 }
 
-// 9-bit codes with a clear code before every 254 literals, so the code width never grows.
+// LZW-coded as a GIF encoder codes it: the string table grows to 4096 codes, then starts again.
 bool WriteGif(const std::string& path, int side) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
-  Bytes head = {'G', 'I', 'F', '8', '9', 'a', static_cast<unsigned char>(side & 0xFF),
-                static_cast<unsigned char>(side >> 8), static_cast<unsigned char>(side & 0xFF),
-                static_cast<unsigned char>(side >> 8), 0xF7, 0, 0};
+  Bytes head = {'G',
+                'I',
+                'F',
+                '8',
+                '9',
+                'a',
+                static_cast<unsigned char>(side & 0xFF),
+                static_cast<unsigned char>(side >> 8),
+                static_cast<unsigned char>(side & 0xFF),
+                static_cast<unsigned char>(side >> 8),
+                0xF7,
+                0,
+                0};
   for (int i = 0; i < 256; ++i) {
     head.push_back(static_cast<unsigned char>(i));
     head.push_back(static_cast<unsigned char>(255 - i));
     head.push_back(static_cast<unsigned char>((i * 7) & 0xFF));
   }
-  const unsigned char descriptor[] = {0x2C, 0, 0, 0, 0, static_cast<unsigned char>(side & 0xFF),
-                                      static_cast<unsigned char>(side >> 8), static_cast<unsigned char>(side & 0xFF),
-                                      static_cast<unsigned char>(side >> 8), 0, 8};
+  const unsigned char descriptor[] = {0x2C,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<unsigned char>(side & 0xFF),
+                                      static_cast<unsigned char>(side >> 8),
+                                      static_cast<unsigned char>(side & 0xFF),
+                                      static_cast<unsigned char>(side >> 8),
+                                      0,
+                                      8};
   head.insert(head.end(), std::begin(descriptor), std::end(descriptor));
   std::fwrite(head.data(), 1, head.size(), f);
   Bytes block;
   std::uint32_t acc = 0;
   int held = 0;
-  const auto flush = [&](bool all) {
-    while (block.size() >= 255 || (all && !block.empty())) {
-      const std::size_t n = std::min<std::size_t>(255, block.size());
-      std::fputc(static_cast<int>(n), f);
-      std::fwrite(block.data(), 1, n, f);
-      block.erase(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-  };
+  int bits = 9;
   const auto code = [&](unsigned c) {
     acc |= c << held;
-    held += 9;
+    held += bits;
     while (held >= 8) {
       block.push_back(static_cast<unsigned char>(acc & 0xFF));
       acc >>= 8;
       held -= 8;
+      if (block.size() == 255) {
+        std::fputc(255, f);
+        std::fwrite(block.data(), 1, 255, f);
+        block.clear();
+      }
     }
-    if (block.size() >= 255) flush(false);
   };
-  std::uint64_t n = 0;
+  std::unordered_map<std::uint32_t, unsigned> table;
+  unsigned next = 258;
+  code(256);
+  int current = -1;
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x, ++n) {
-      if (n % 254 == 0) code(256);
-      code(static_cast<unsigned>((x / 40 + y / 40) % 256));
+    for (int x = 0; x < side; ++x) {
+      const auto pixel = static_cast<unsigned>((x / 40 + y / 40) % 256);
+      if (current < 0) {
+        current = static_cast<int>(pixel);
+        continue;
+      }
+      const std::uint32_t key = (static_cast<std::uint32_t>(current) << 8) | pixel;
+      if (const auto found = table.find(key); found != table.end()) {
+        current = static_cast<int>(found->second);
+        continue;
+      }
+      code(static_cast<unsigned>(current));
+      if (next < 4096) {
+        table.emplace(key, next++);
+        if (next > (1u << bits) && bits < 12) ++bits;
+      } else {
+        code(256);
+        table.clear();
+        next = 258;
+        bits = 9;
+      }
+      current = static_cast<int>(pixel);
     }
+  code(static_cast<unsigned>(current));
   code(257);
   if (held > 0) block.push_back(static_cast<unsigned char>(acc));
-  flush(true);
+  if (!block.empty()) {
+    std::fputc(static_cast<int>(block.size()), f);
+    std::fwrite(block.data(), 1, block.size(), f);
+  }
   std::fputc(0, f);
   std::fputc(0x3B, f);
   return std::fclose(f) == 0;
