@@ -9,7 +9,7 @@
 //   PNG:  8-bit RGB and grey without a transparent colour, interlaced or not; 8-bit RGBA not
 //         interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least when
 //         of 1 bit).
-//   JPEG: grey and YCbCr or RGB pictures without Exif data (whose orientation would turn them).
+//   JPEG: grey and YCbCr or RGB pictures whose Exif data, if any, does not turn them.
 //
 // A kind left alone is still read to its end, without keeping its pixels, so that damage is found.
 //

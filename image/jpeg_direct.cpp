@@ -50,12 +50,41 @@ void OnMessage(j_common_ptr info, int level) {
   if (LosesData(errors->base.msg_code)) errors->dataLost = true;
 }
 
-bool HasExif(j_decompress_ptr info) {
+// The orientation an Exif segment gives (1 when it names none), or 0 when the segment cannot be
+// read: its TIFF header, then the entries of its first directory, in either byte order.
+unsigned ExifOrientation(const BYTE* data, std::size_t size) {
+  const BYTE* tiff = data + 6;
+  const std::size_t length = size - 6;
+  if (length < 8) return 0;
+  const bool big = tiff[0] == 'M' && tiff[1] == 'M';
+  if (!big && !(tiff[0] == 'I' && tiff[1] == 'I')) return 0;
+  const auto u16 = [tiff, big](std::size_t at) {
+    return big ? static_cast<unsigned>((tiff[at] << 8) | tiff[at + 1])
+               : static_cast<unsigned>(tiff[at] | (tiff[at + 1] << 8));
+  };
+  const auto u32 = [&u16, big](std::size_t at) {
+    return big ? (std::size_t{u16(at)} << 16) | u16(at + 2) : (std::size_t{u16(at + 2)} << 16) | u16(at);
+  };
+  if (u16(2) != 42) return 0;
+  const std::size_t directory = u32(4);
+  if (directory > length - 2) return 0;
+  const unsigned entries = u16(directory);
+  if (entries > (length - directory - 2) / 12) return 0;
+  for (unsigned i = 0; i < entries; ++i) {
+    const std::size_t entry = directory + 2 + 12 * std::size_t{i};
+    if (u16(entry) == 0x0112) return u16(entry + 2) == 3 && u32(entry + 4) == 1 ? u16(entry + 8) : 0;
+  }
+  return 1;
+}
+
+// Exif data that would turn the picture (an orientation other than 1), or that cannot be read, so
+// that the outside decoder, which turns it, decides.
+bool TurnedByExif(j_decompress_ptr info) {
   static constexpr BYTE kExif[] = {'E', 'x', 'i', 'f', 0, 0};
   for (jpeg_saved_marker_ptr m = info->marker_list; m != nullptr; m = m->next) {
     if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
         std::memcmp(m->data, kExif, sizeof kExif) == 0) {
-      return true;
+      return ExifOrientation(m->data, m->data_length) != 1;
     }
   }
   return false;
@@ -87,7 +116,7 @@ Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const
       info.image_height > static_cast<JDIMENSION>(kMaxDibSide)) {
     return Outcome::kTooLarge;
   }
-  if (HasExif(&info)) return CheckLeftAlone(info, errors);
+  if (TurnedByExif(&info)) return CheckLeftAlone(info, errors);
   PixelFormat format = PixelFormat::kRgb24;
   if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
     info.out_color_space = JCS_GRAYSCALE;

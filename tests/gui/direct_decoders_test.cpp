@@ -139,11 +139,18 @@ Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
   return ToBytes(out);
 }
 
-// The JPEG with an Exif segment saying the picture stands on its side.
-Bytes WithExifOrientation(Bytes jpeg) {
-  const BYTE app1[] = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                       0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,  0, 0, 0, 0};
-  jpeg.insert(jpeg.begin() + 2, std::begin(app1), std::end(app1));
+// The JPEG with an Exif segment giving the picture's orientation (6: on its side), in the byte
+// order of Motorola ('M') or Intel ('I'); orientation 0 leaves the tag out.
+Bytes WithExifOrientation(Bytes jpeg, BYTE orientation = 6, char order = 'M') {
+  Bytes app1 = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M',         0, 42, 0, 0, 0, 8,
+                0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   orientation, 0, 0,  0, 0, 0, 0};
+  if (orientation == 0) app1[21] = 0x13;  // another tag in its place
+  if (order == 'I') {
+    // The same values, least significant byte first.
+    app1 = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'I',         'I', 42, 0, 8, 0, 0, 0,
+            1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, orientation, 0,   0,  0, 0, 0, 0, 0};
+  }
+  jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
   return jpeg;
 }
 
@@ -261,8 +268,13 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_colour_progressive", WriteJpeg(Plot(QImage::Format_RGB32), 75, true), true);
   row("jpeg_grey", WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false), true);
   row("jpeg_claiming_60000_square", JpegClaiming(colour, 60000, 60000), true);
+  // Exif data that leaves the picture as it stands.
+  row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
+  row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
+  row("jpeg_exif_without_orientation", WithExifOrientation(colour, 0), true);
   // Left to the Qt decoder: the Exif orientation turns the picture.
   row("jpeg_exif_orientation", WithExifOrientation(colour), false);
+  row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
 }
 
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
