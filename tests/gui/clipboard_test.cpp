@@ -265,6 +265,19 @@ class ClipboardTest : public QObject {
     QVERIFY(program.document().IsModified());
   }
 
+  // A tall image is laid on white in bands of rows: each row keeps its own colour, across them.
+  void tallImageKeepsEachRowsColour() {
+    StartedProgram program;
+    QImage image(3, 200, QImage::Format_ARGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgba(0, 0, 0, 0), qRgb(0, 0, 0)};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 3; ++x) image.setPixel(x, y, colours[(y / 7) % 4]);
+    Clipboard().setImage(image);
+    QVERIFY(Paste(program).isEmpty());
+    const QRgb seen[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (int y = 0; y < 200; ++y) QCOMPARE(DocumentColour(program.document(), 1, y), seen[(y / 7) % 4]);
+  }
+
   void transparentPartsArePastedAsWhite() {
     StartedProgram program;
     QImage image(2, 1, QImage::Format_ARGB32);

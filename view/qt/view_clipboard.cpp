@@ -65,19 +65,23 @@ DibResult ImageToDib(const QImage& image) {
     }
   }
 
-  QImage opaque(image.size(), QImage::Format_RGB32);
-  if (opaque.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-  opaque.fill(Qt::white);
-  {
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
-  }
-  DeviceBitmap bitmap;
-  bitmap.width = opaque.width();
-  bitmap.height = opaque.height();
-  bitmap.pixels = reinterpret_cast<const std::uint32_t*>(opaque.constBits());
-  bitmap.stride = static_cast<std::size_t>(opaque.bytesPerLine()) / sizeof(std::uint32_t);
-  return DeviceBitmapToDib(&bitmap, palette ? &*palette : nullptr);
+  // The image is laid on white a band of rows at a time: no opaque copy of the whole picture
+  // (4 bytes a pixel) is made beside the block.
+  constexpr int kBandRows = 64;
+  QImage band(image.width(), std::min(kBandRows, image.height()), QImage::Format_RGB32);
+  if (band.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  int bandTop = -kBandRows;
+  const auto row = [&](int y) -> const std::uint32_t* {
+    if (y >= bandTop + band.height()) {
+      bandTop = y;
+      band.fill(Qt::white);
+      QPainter painter(&band);
+      // Only the band's rows: a painter would convert an image of another format whole.
+      painter.drawImage(0, 0, image.copy(0, bandTop, image.width(), band.height()));
+    }
+    return reinterpret_cast<const std::uint32_t*>(band.constScanLine(y - bandTop));
+  };
+  return DeviceBitmapToDib(image.width(), image.height(), row, palette ? &*palette : nullptr);
 }
 
 // The first encoded picture the clipboard offers whose bytes a decoder tells, decoded as Load
