@@ -8,6 +8,26 @@
 #include "image/direct_decoders.h"
 #include "image/file_bytes.h"
 
+namespace {
+
+DibResult WithFault(DibResult picture) {
+  if (!picture.dib && picture.fault == ReadFault::kNone) picture.fault = ReadFault::kUndecodable;
+  return picture;
+}
+
+}  // namespace
+
+DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, const PdfPageChoice& choice) {
+  std::optional<DibResult> direct;
+  if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
+  if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
+  if (format == DecodedFormat::kGif) direct = DecodeGif(bytes);
+  if (direct) return WithFault(std::move(*direct));
+  IPictureDecoder* decoder = PictureDecoder();
+  if (decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);
+  return WithFault(decoder->DecodePicture(bytes, choice));
+}
+
 DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, DecodedFormat format,
                                PdfPageChoice& choice, const PdfPageQuestion& ask) {
   DecodedRead read;
@@ -16,21 +36,12 @@ DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, D
   FileBytes source(file, sniffed);
   source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
 
-  std::optional<DibResult> direct;
-  if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
-  if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
-  if (direct) {
-    read.picture = std::move(*direct);
-    if (!read.picture.dib && read.picture.fault == ReadFault::kNone) read.picture.fault = ReadFault::kUndecodable;
-    return read;
-  }
-  IPictureDecoder* decoder = PictureDecoder();
-  if (decoder == nullptr) {
-    read.picture = DibResult::Fail(ReadFault::kUnsupported);
-    return read;
-  }
-
   if (format == DecodedFormat::kPdf) {
+    IPictureDecoder* decoder = PictureDecoder();
+    if (decoder == nullptr) {
+      read.picture = DibResult::Fail(ReadFault::kUnsupported);
+      return read;
+    }
     const PdfInfo info = decoder->InspectPdf(bytes);
     if (info.fault != ReadFault::kNone) {
       read.picture = DibResult::Fail(info.fault);
@@ -44,7 +55,6 @@ DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, D
     }
     choice = asked;
   }
-  read.picture = decoder->DecodePicture(bytes, choice);
-  if (!read.picture.dib && read.picture.fault == ReadFault::kNone) read.picture.fault = ReadFault::kUndecodable;
+  read.picture = DecodePictureBytes(bytes, format, choice);
   return read;
 }

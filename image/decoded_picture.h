@@ -19,6 +19,11 @@ struct DecodedRead {
   bool cancelled = false;  // the page question was cancelled: no picture, and nothing to say
 };
 
+// The picture in `bytes`, of `format`, by the direct readers where they take it, else by the
+// installed decoder (kUnsupported when none is installed); a PDF gives the page `choice` names.
+// Never a block without a reason: a refusal always carries its fault.
+DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, const PdfPageChoice& choice);
+
 // Reads the rest of `file` (`sniffed`: the bytes already read from its start) and decodes it as
 // `format` with the installed decoder; kUnsupported when none is installed. `choice` is where the
 // page question starts and holds the answer afterwards. Throws CFileException when the file

@@ -51,7 +51,16 @@ DibResult DeviceBitmapToDib(const DeviceBitmap* pBitmap, const LOGPALETTE* pPale
       pBitmap->stride < static_cast<std::size_t>(pBitmap->width)) {
     return DibResult::Fail(ReadFault::kBadHeader);
   }
-  if (pBitmap->width > kMaxDibSide || pBitmap->height > kMaxDibSide) return DibResult::Fail(ReadFault::kTooLarge);
+  const DeviceBitmap bitmap = *pBitmap;
+  return DeviceBitmapToDib(
+      bitmap.width, bitmap.height,
+      [&bitmap](int y) { return bitmap.pixels + static_cast<std::size_t>(y) * bitmap.stride; }, pPalette);
+}
+
+DibResult DeviceBitmapToDib(int bitmapWidth, int bitmapHeight, const DeviceBitmapRows& rowOf,
+                            const LOGPALETTE* pPalette) {
+  if (bitmapWidth <= 0 || bitmapHeight <= 0 || !rowOf) return DibResult::Fail(ReadFault::kBadHeader);
+  if (bitmapWidth > kMaxDibSide || bitmapHeight > kMaxDibSide) return DibResult::Fail(ReadFault::kTooLarge);
 
   std::span<const PALETTEENTRY> palette(DefaultPaletteEntries());
   if (pPalette != nullptr && !pPalette->palPalEntry.empty()) {
@@ -59,18 +68,18 @@ DibResult DeviceBitmapToDib(const DeviceBitmap* pBitmap, const LOGPALETTE* pPale
                   .first(std::min(pPalette->palPalEntry.size(), kMaxDevicePaletteEntries));
   }
   const std::size_t n = palette.size();
-  const auto width = static_cast<std::size_t>(pBitmap->width);
-  const auto height = static_cast<std::size_t>(pBitmap->height);
+  const auto width = static_cast<std::size_t>(bitmapWidth);
+  const auto height = static_cast<std::size_t>(bitmapHeight);
   // At most 32767 x 32768 bytes: well inside 32 bits.
-  const auto stride = static_cast<std::size_t>(DibRowBytes(pBitmap->width, 8));
+  const auto stride = static_cast<std::size_t>(DibRowBytes(bitmapWidth, 8));
   const std::size_t imageSize = stride * height;
 
   GlobalBlock dib = GlobalBlock::Alloc(kInfoHeaderSize + 4 * n + imageSize);
   if (!dib) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* d = dib.data();
   StoreU32(d, kInfoHeaderSize);
-  StoreU32(d + 4, static_cast<DWORD>(pBitmap->width));
-  StoreU32(d + 8, static_cast<DWORD>(pBitmap->height));
+  StoreU32(d + 4, static_cast<DWORD>(bitmapWidth));
+  StoreU32(d + 8, static_cast<DWORD>(bitmapHeight));
   StoreU16(d + 12, 1);
   StoreU16(d + 14, 8);
   StoreU32(d + 16, 0);
@@ -92,7 +101,8 @@ DibResult DeviceBitmapToDib(const DeviceBitmap* pBitmap, const LOGPALETTE* pPale
   BYTE lastIndex = NearestEntry(palette, lastColour);
   BYTE* rows = table + 4 * n;
   for (std::size_t y = 0; y < height; ++y) {
-    const std::uint32_t* source = pBitmap->pixels + y * pBitmap->stride;
+    const std::uint32_t* source = rowOf(static_cast<int>(y));
+    if (source == nullptr) return DibResult::Fail(ReadFault::kNoMemory);
     BYTE* row = rows + (height - 1 - y) * stride;
     for (std::size_t x = 0; x < width; ++x) {
       const std::uint32_t colour = source[x] & 0x00FFFFFFu;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "image/read_fault.h"
 #include "platform/framework/palette.h"
@@ -32,3 +33,9 @@ inline constexpr std::size_t kMaxDevicePaletteEntries = 256;
 // with an empty one, the default palette is used. Refused: no bitmap or no pixels (kBadHeader), a
 // side above 32767 (kTooLarge, before anything is allocated), no memory (kNoMemory).
 DibResult DeviceBitmapToDib(const DeviceBitmap* pBitmap, const LOGPALETTE* pPalette);
+
+// The same for a bitmap of `width` x `height` whose rows are asked for one at a time, top first
+// (`row(y)`: the row's pixels, valid until the next call; nullptr fails the conversion as
+// kNoMemory), so that no copy of the whole bitmap needs to exist.
+using DeviceBitmapRows = std::function<const std::uint32_t*(int y)>;
+DibResult DeviceBitmapToDib(int width, int height, const DeviceBitmapRows& row, const LOGPALETTE* pPalette);

@@ -6,7 +6,10 @@ std::optional<DibResult> DirectResult(DirectOutcome outcome, DibResult picture) 
       return DibResult::Fail(ReadFault::kTooLarge);
     case DirectOutcome::kNoMemory:
       return DibResult::Fail(ReadFault::kNoMemory);
+    case DirectOutcome::kDamaged:
+      return DibResult::Fail(ReadFault::kUndecodable);
     case DirectOutcome::kLeftAlone:
+    case DirectOutcome::kRetry:
       return std::nullopt;
     case DirectOutcome::kDone:
       break;

@@ -1,13 +1,17 @@
 #pragma once
 // PNG and JPEG pictures of the common kinds read with libpng and libjpeg straight into the block,
 // row by row, with no outside decoder loaded and no full-size buffer between. They give exactly
-// the block the outside decoder (image/picture_decoders.h) gives the same file; every file they
-// are not sure of (a kind they leave alone, a warning, an error) is left to it: nullopt.
+// the block the outside decoder (image/picture_decoders.h) gives the same file; a kind they
+// leave alone is left to it: nullopt. A file that their library finds damaged (cut off, a checksum
+// or a code that is wrong, data missing from the picture) is refused by them (kUndecodable), so
+// that it is neither shown with made-up rows nor decoded a second time.
 //
 //   PNG:  8-bit RGB and grey without a transparent colour, interlaced or not; 8-bit RGBA not
 //         interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least when
 //         of 1 bit).
-//   JPEG: grey and YCbCr or RGB pictures without Exif data (whose orientation would turn them).
+//   JPEG: grey and YCbCr or RGB pictures whose Exif data, if any, does not turn them.
+//
+// A kind left alone is still read to its end, without keeping its pixels, so that damage is found.
 //
 // A header that claims a side beyond the block's limit is refused (kTooLarge) before anything of
 // its size is allocated.
@@ -21,8 +25,17 @@
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 
+// A GIF's first frame, always read here (Qt's reader takes a file cut short as a whole blank
+// picture): a palette block of its exact colours, of 1, 4 or 8 bits as a PNG of that palette
+// gets, the size of the GIF's screen, whose background colour shows where the frame does not
+// reach; the transparent colour is white. Refused: data that cannot fill the frame (kUndecodable,
+// judged by its length before the block is made, then by decoding), an index beyond the colour
+// table, no colour table; a screen beyond the block's limit (kTooLarge).
+DibResult DecodeGif(std::span<const BYTE> file);
+
 // How a direct read ended, for both readers.
-enum class DirectOutcome { kDone, kTooLarge, kNoMemory, kLeftAlone };
+// kRetry: the PNG reader's own, to read the file again another way.
+enum class DirectOutcome { kDone, kTooLarge, kNoMemory, kDamaged, kLeftAlone, kRetry };
 
 // What the loader gets for it: `picture` when done, a refusal, or nullopt (the outside decoder's turn).
 std::optional<DibResult> DirectResult(DirectOutcome outcome, DibResult picture);

@@ -192,6 +192,25 @@ DibResult EmptyBlockFor(PixelFormat format, int width, int height) {
   return DibResult::Fail(ReadFault::kBadHeader);
 }
 
+std::size_t IndexedTableEntries(std::size_t paletteSize) {
+  return IndexedShape(std::max(paletteSize, std::size_t{1})).tableEntries;
+}
+
+DibResult EmptyIndexedBlockFor(int width, int height, const std::vector<RgbColor>& palette) {
+  if (width < 0 || height < 0 || width > kMaxDibSide || height > kMaxDibSide) {
+    return DibResult::Fail(ReadFault::kTooLarge);
+  }
+  if (palette.empty() || palette.size() > 256) return DibResult::Fail(ReadFault::kBadHeader);
+  return AllocBlock(width, height, IndexedShape(palette.size()), false, palette);
+}
+
+void PutIndexRow(GlobalBlock& dib, int y, const BYTE* indices) {
+  BYTE* row = BlockRowFromTop(dib, y);
+  // Packing sets bits: a row written before is cleared first.
+  std::memset(row, 0, static_cast<std::size_t>(DibRowBytes(ImageWidth(dib), BitCount(dib))));
+  PackIndexRow(indices, row, static_cast<std::size_t>(ImageWidth(dib)), BitCount(dib));
+}
+
 BYTE* BlockRowFromTop(GlobalBlock& dib, int y) {
   const std::uint64_t stride = DibRowBytes(ImageWidth(dib), BitCount(dib));
   const auto fromBottom = static_cast<std::uint64_t>(ImageHeight(dib) - 1 - y);

@@ -41,5 +41,13 @@ DibResult BlockFromPixels(const PixelBuffer& buffer);
 // table depends on the pixels, kBadHeader), with every row zero, for a decoder that writes the
 // rows itself. The same refusals as BlockFromPixels.
 DibResult EmptyBlockFor(PixelFormat format, int width, int height);
+// The block BlockFromPixels gives a kIndexed8 buffer of `width` x `height` with `palette` (1 to 256
+// colours) whose every index lies below the table that palette gets: IndexedTableEntries.
+DibResult EmptyIndexedBlockFor(int width, int height, const std::vector<RgbColor>& palette);
+// The entries of that table: 2, 16, or the palette's own size above 16.
+std::size_t IndexedTableEntries(std::size_t paletteSize);
+// Packs one row of `indices` (one byte each, all below the table's entries) into row `y`, from the
+// top, of such a block, in place of what the row held.
+void PutIndexRow(GlobalBlock& dib, int y, const BYTE* indices);
 // Row `y` of such a block, counted from the top; `y` must be below the block's height.
 BYTE* BlockRowFromTop(GlobalBlock& dib, int y);

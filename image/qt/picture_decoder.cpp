@@ -11,10 +11,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "image/dib.h"
+#include "image/direct_decoders.h"
 #include "image/picture_signature.h"
 #include "image/pixel_buffer.h"
 
@@ -35,6 +37,25 @@ BYTE OverWhite(int channel, int alpha) {
 RgbColor ColorOverWhite(QRgb c) {
   const int a = qAlpha(c);
   return {OverWhite(qRed(c), a), OverWhite(qGreen(c), a), OverWhite(qBlue(c), a)};
+}
+
+// A 1-bit image of two colours, its rows copied as they are: the block's 1-bit rows have the same
+// order of bits, and no 8-bit copy of the picture is made on the way.
+DibResult FromMono(const QImage& image) {
+  const QImage mono = image.format() == QImage::Format_Mono ? image : image.convertToFormat(QImage::Format_Mono);
+  if (mono.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  const std::vector<RgbColor> palette = {ColorOverWhite(mono.color(0)), ColorOverWhite(mono.color(1))};
+  DibResult picture = EmptyIndexedBlockFor(mono.width(), mono.height(), palette);
+  if (!picture.dib) return picture;
+  const auto bytes = static_cast<std::size_t>((mono.width() + 7) / 8);
+  // The bits beyond the last pixel are left zero, as the block's packing leaves them.
+  const auto last = static_cast<BYTE>(0xFF00u >> (mono.width() % 8 == 0 ? 8 : mono.width() % 8));
+  for (int y = 0; y < mono.height() && bytes > 0; ++y) {
+    BYTE* out = BlockRowFromTop(picture.dib, y);
+    std::memcpy(out, mono.constScanLine(y), bytes);
+    out[bytes - 1] &= last;
+  }
+  return picture;
 }
 
 DibResult FromIndexed(const QImage& image) {
@@ -96,6 +117,8 @@ DibResult FromImage(const QImage& image) {
   switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
+      if (image.colorCount() == 2) return FromMono(image);
+      return FromIndexed(image);
     case QImage::Format_Indexed8:
       return FromIndexed(image);
     case QImage::Format_Grayscale8:
@@ -172,7 +195,28 @@ PageSize PixelsOf(const Poppler::Page& page, int dpi) {
   return {side(points.width()), side(points.height())};
 }
 
-DibResult DecodePdfPage(std::span<const BYTE> file, const PdfPageChoice& choice) {
+// Writes the rows of `band`, rendered for rows `top` onwards, into the 24-bit `dib`; transparent
+// parts on white, as FromTrueColor lays them.
+void PutBand(const QImage& rendered, int top, GlobalBlock& dib) {
+  const bool alpha = rendered.hasAlphaChannel();
+  const QImage band = rendered.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  for (int y = 0; y < band.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+    BYTE* out = BlockRowFromTop(dib, top + y);
+    for (int x = 0; x < band.width(); ++x, out += 3) {
+      const RgbColor c = alpha ? ColorOverWhite(in[x])
+                               : RgbColor{static_cast<BYTE>(qRed(in[x])), static_cast<BYTE>(qGreen(in[x])),
+                                          static_cast<BYTE>(qBlue(in[x]))};
+      out[0] = c.blue;
+      out[1] = c.green;
+      out[2] = c.red;
+    }
+  }
+}
+
+}  // namespace
+
+DibResult DecodePdfPageInBands(std::span<const BYTE> file, const PdfPageChoice& choice, std::size_t bandBytes) {
   if (choice.dpi < kMinPdfDpi || choice.dpi > kMaxPdfDpi) return DibResult::Fail(ReadFault::kBadHeader);
   const QByteArray raw = Raw(file);
   OpenedPdf pdf = OpenPdf(raw);
@@ -182,18 +226,33 @@ DibResult DecodePdfPage(std::span<const BYTE> file, const PdfPageChoice& choice)
   if (!page) return DibResult::Fail(ReadFault::kUndecodable);
   const PageSize size = PixelsOf(*page, choice.dpi);
   if (!SideAllowed(size.width) || !SideAllowed(size.height)) return DibResult::Fail(ReadFault::kTooLarge);
+  const auto width = static_cast<int>(size.width);
+  const auto height = static_cast<int>(size.height);
   // Antialiased, as a screenshot of the plot would be: the colour map's tolerance takes the light
   // fringe away, and the ink left is centred on the line where the vector drawing has it; thin
   // lines are kept solid rather than faded below that tolerance.
   pdf.document->setRenderHint(Poppler::Document::Antialiasing, true);
   pdf.document->setRenderHint(Poppler::Document::TextAntialiasing, true);
   pdf.document->setRenderHint(Poppler::Document::ThinLineSolid, true);
-  const QImage image = page->renderToImage(choice.dpi, choice.dpi);
-  if (image.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-  return FromImage(image);
+  DibResult picture = EmptyBlockFor(PixelFormat::kRgb24, width, height);
+  if (!picture.dib || width == 0 || height == 0) return picture;
+  // The page is rendered in bands of rows into the block: Poppler refuses a bitmap of 2 GB or
+  // more (a page above about 23170 pixels a side), and a band costs a fraction of the block: an
+  // eighth at most, but no less than 16 MB of 32-bit pixels, below which a page is rendered whole.
+  if (bandBytes == 0) bandBytes = std::max<std::size_t>(std::size_t{16} << 20, picture.dib.size() / 8);
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
+  const int bandRows =
+      static_cast<int>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, static_cast<std::size_t>(height)));
+  for (int top = 0; top < height; top += bandRows) {
+    const int rows = std::min(bandRows, height - top);
+    const QImage band = page->renderToImage(choice.dpi, choice.dpi, 0, top, width, rows);
+    // What Poppler could not make comes back empty or of another size: never a picture.
+    if (band.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+    if (band.width() != width || band.height() != rows) return DibResult::Fail(ReadFault::kTooLarge);
+    PutBand(band, top, picture.dib);
+  }
+  return picture;
 }
-
-}  // namespace
 
 PdfInfo InspectPdf(std::span<const BYTE> file) {
   const QByteArray raw = Raw(file);
@@ -213,7 +272,8 @@ PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi) {
 DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) {
   const std::optional<DecodedFormat> format = SniffDecodedFormat(file.first(std::min(file.size(), kSignatureBytes)));
   if (!format) return DibResult::Fail(ReadFault::kUndecodable);
-  if (*format == DecodedFormat::kPdf) return DecodePdfPage(file, choice);
+  if (*format == DecodedFormat::kPdf) return DecodePdfPageInBands(file, choice, 0);
+  if (*format == DecodedFormat::kGif) return DecodeGif(file);
   return DecodeImage(file, *format);
 }
 

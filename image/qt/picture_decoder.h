@@ -5,6 +5,7 @@
 // (image/qt/picture_module.cpp) when a picture needs it. The picture's size is
 // checked against the block's limit before anything of its size is decoded or rendered.
 
+#include <cstddef>
 #include <span>
 
 #include "image/picture_decoders.h"
@@ -22,8 +23,14 @@ PageSize PdfPagePixels(std::span<const BYTE> file, int page, int dpi);
 
 // A whole picture file, of a format SniffDecodedFormat tells; for a PDF the chosen page rendered
 // at the chosen resolution (a dpi outside 72..1200 is refused as kBadHeader). GIF gives its first
-// frame, TIFF its first page; transparent pixels are shown on white, as on paper.
+// frame, read by the core's own reader (image/direct_decoders.h), TIFF its first page; transparent pixels are shown on
+// white, as on paper.
 DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice = {});
+
+// A PDF page as DecodePicture renders it, in bands of rows of at most `bandBytes` of 32-bit pixels
+// each (one row at least) written straight into the block; 0 chooses the bands as DecodePicture
+// does. A band that Poppler renders at another size than asked refuses the page (kTooLarge).
+DibResult DecodePdfPageInBands(std::span<const BYTE> file, const PdfPageChoice& choice, std::size_t bandBytes);
 
 // The decoder above for the core's loader (image/picture_decoders.h).
 class QtPictureDecoder final : public IPictureDecoder {

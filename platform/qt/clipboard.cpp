@@ -48,12 +48,24 @@ void SetClipboardPicture(std::span<const BYTE> bmpFile, const QImage& image) {
   clipboard->setMimeData(data, QClipboard::Clipboard);  // the clipboard owns it from here
 }
 
-std::vector<BYTE> ClipboardBmpData() {
+std::vector<BYTE> ClipboardData(const QString& format) {
   const QMimeData* data = Offered();
-  if (data == nullptr || !data->hasFormat(BmpMimeType())) return {};
-  const QByteArray bytes = data->data(BmpMimeType());
+  if (data == nullptr || !data->hasFormat(format)) return {};
+  const QByteArray bytes = data->data(format);
   return std::vector<BYTE>(reinterpret_cast<const BYTE*>(bytes.constData()),
                            reinterpret_cast<const BYTE*>(bytes.constData()) + bytes.size());
+}
+
+std::vector<BYTE> ClipboardBmpData() { return ClipboardData(BmpMimeType()); }
+
+QStringList ClipboardImageFormats() {
+  QStringList formats;
+  const QMimeData* data = Offered();
+  if (data == nullptr) return formats;
+  for (const QString& format : data->formats()) {
+    if (format.startsWith(QLatin1String("image/")) && format != BmpMimeType()) formats << format;
+  }
+  return formats;
 }
 
 QImage ClipboardImage() {

@@ -4,6 +4,7 @@
 // as an ordinary image. The clipboard is read and written within one call: nothing of it is kept.
 
 #include <QImage>
+#include <QStringList>
 #include <span>
 #include <vector>
 
@@ -24,3 +25,8 @@ void SetClipboardPicture(std::span<const BYTE> bmpFile, const QImage& image);
 // when it offers none or the image cannot be decoded).
 std::vector<BYTE> ClipboardBmpData();
 QImage ClipboardImage();
+// The encoded picture data the clipboard offers beside or instead of BMP data, each format whose
+// name starts with "image/" (PNG, JPEG ... as a program that is not a Qt one offers them), in the
+// clipboard's order; and a copy of the data of one such format (empty when it offers none).
+QStringList ClipboardImageFormats();
+std::vector<BYTE> ClipboardData(const QString& format);

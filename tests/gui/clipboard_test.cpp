@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
@@ -70,11 +71,11 @@ void OfferData(const QString& format, const QByteArray& bytes) {
   Clipboard().setMimeData(data);
 }
 
-QByteArray Png(const QImage& image) {
+QByteArray Encoded(const QImage& image, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format);
   return bytes;
 }
 
@@ -203,14 +204,8 @@ class ClipboardTest : public QObject {
       for (int x = 0; x < 9; ++x) QCOMPARE(DocumentColour(doc, x, y), table[(x + y) % 5]);
   }
 
-  void pastedTrueColourImageMapsToTheTwentyColours_data() {
-    QTest::addColumn<bool>("asPng");  // PNG bytes, as a program that is not a Qt one offers them
-    QTest::newRow("image") << false;
-    QTest::newRow("PNG data") << true;
-  }
-
+  // An image offered only as an image (no encoded data) is a device bitmap, as Qt programs offer it.
   void pastedTrueColourImageMapsToTheTwentyColours() {
-    QFETCH(bool, asPng);
     StartedProgram program;
     QImage image(4, 2, QImage::Format_RGB32);
     const QRgb given[] = {qRgb(255, 0, 0),     qRgb(250, 10, 5), qRgb(0, 0, 130),   qRgb(190, 190, 190),
@@ -218,11 +213,7 @@ class ClipboardTest : public QObject {
     const QRgb expected[] = {qRgb(255, 0, 0),     qRgb(255, 0, 0), qRgb(0, 0, 128),   qRgb(192, 192, 192),
                              qRgb(255, 255, 255), qRgb(0, 0, 0),   qRgb(128, 128, 0), qRgb(0, 255, 255)};
     for (int i = 0; i < 8; ++i) image.setPixel(i % 4, i / 4, given[i]);
-    if (asPng) {
-      OfferData(QStringLiteral("image/png"), Png(image));
-    } else {
-      Clipboard().setImage(image);
-    }
+    Clipboard().setImage(image);
     QVERIFY(program.IsEnabled(ID_EDIT_PASTE));
     QVERIFY(Paste(program).isEmpty());
 
@@ -235,6 +226,56 @@ class ClipboardTest : public QObject {
       QCOMPARE(qRgb(e[2], e[1], e[0]), qRgb(defaults[i].peRed, defaults[i].peGreen, defaults[i].peBlue));
     }
     for (int i = 0; i < 8; ++i) QCOMPARE(DocumentColour(doc, i % 4, i / 4), expected[i]);
+  }
+
+  // Encoded picture data, as programs that are not Qt ones offer it, gives the block Load Bitmap
+  // gives a file of the same bytes: true colour stays 24-bit, a palette keeps its exact colours.
+  void pastedPictureDataIsReadAsLoadBitmapReadsIt_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bits");
+    QImage colour(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) colour.setPixel(x, y, qRgb(250 - 40 * x, 10 + 70 * y, 5 * x * y + 3));
+    QImage palette = colour.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QTest::newRow("PNG true colour") << QByteArray("image/png") << Encoded(colour, "PNG") << 24;
+    QTest::newRow("PNG palette") << QByteArray("image/png") << Encoded(palette, "PNG") << 4;
+    QTest::newRow("JPEG") << QByteArray("image/jpeg") << Encoded(colour, "JPEG") << 24;
+    QTest::newRow("TIFF") << QByteArray("image/tiff") << Encoded(colour, "TIFF") << 24;
+  }
+
+  void pastedPictureDataIsReadAsLoadBitmapReadsIt() {
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bits);
+    StartedProgram program;
+    const QString path = program.tempPath(QStringLiteral("picture"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QVERIFY(LoadThroughMenu(program, path));
+    const QByteArray loaded = BlockBytes(program.document().m_hDib);
+    QCOMPARE(int(BitCount(program.document().m_hDib)), bits);
+
+    OfferData(QString::fromLatin1(format), bytes);
+    QVERIFY(program.IsEnabled(ID_EDIT_PASTE));
+    program.document().SetModifiedFlag(FALSE);
+    QVERIFY(Paste(program).isEmpty());
+    QCOMPARE(BlockBytes(program.document().m_hDib), loaded);
+    QVERIFY(program.document().IsModified());
+  }
+
+  // A tall image is laid on white in bands of rows: each row keeps its own colour, across them.
+  void tallImageKeepsEachRowsColour() {
+    StartedProgram program;
+    QImage image(3, 200, QImage::Format_ARGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgba(0, 0, 0, 0), qRgb(0, 0, 0)};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 3; ++x) image.setPixel(x, y, colours[(y / 7) % 4]);
+    Clipboard().setImage(image);
+    QVERIFY(Paste(program).isEmpty());
+    const QRgb seen[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (int y = 0; y < 200; ++y) QCOMPARE(DocumentColour(program.document(), 1, y), seen[(y / 7) % 4]);
   }
 
   void transparentPartsArePastedAsWhite() {

@@ -140,11 +140,18 @@ Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
   return ToBytes(out);
 }
 
-// The JPEG with an Exif segment saying the picture stands on its side.
-Bytes WithExifOrientation(Bytes jpeg) {
-  const BYTE app1[] = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
-                       0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,  0, 0, 0, 0};
-  jpeg.insert(jpeg.begin() + 2, std::begin(app1), std::end(app1));
+// The JPEG with an Exif segment giving the picture's orientation (6: on its side), in the byte
+// order of Motorola ('M') or Intel ('I'); orientation 0 leaves the tag out.
+Bytes WithExifOrientation(Bytes jpeg, BYTE orientation = 6, char order = 'M') {
+  Bytes app1 = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M',         0, 42, 0, 0, 0, 8,
+                0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0,   orientation, 0, 0,  0, 0, 0, 0};
+  if (orientation == 0) app1[21] = 0x13;  // another tag in its place
+  if (order == 'I') {
+    // The same values, least significant byte first.
+    app1 = {0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'I',         'I', 42, 0, 8, 0, 0, 0,
+            1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, orientation, 0,   0,  0, 0, 0, 0, 0};
+  }
+  jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
   return jpeg;
 }
 
@@ -161,6 +168,20 @@ Bytes JpegClaiming(Bytes jpeg, int width, int height) {
   qFatal("no frame header");
 }
 
+// The PNG with one byte of its first IDAT chunk's data changed, its checksum left as it was.
+Bytes WithBadIdatChecksum(Bytes png) {
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0 && length > 2) {
+      png[at + 8 + length / 2] ^= 0x55;
+      return png;
+    }
+    at += 12 + length;
+  }
+  qFatal("no IDAT chunk");
+}
+
 Bytes Cut(const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep)); }
 
 bool SameBlock(const GlobalBlock& a, const GlobalBlock& b) {
@@ -175,6 +196,8 @@ class DirectDecodersTest : public QObject {
  private slots:
   void sameBlockAsTheQtDecoder_data();
   void sameBlockAsTheQtDecoder();
+  void damagedFilesAreRefusedByTheirReader_data();
+  void damagedFilesAreRefusedByTheirReader();
   void corpusPicturesAsTheQtDecoderGivesThem();
 };
 
@@ -209,6 +232,23 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_palette_2_bits_3_colours", png(PNG_COLOR_TYPE_PALETTE, 2, false, 3), true);
   row("png_palette_1_bit", png(PNG_COLOR_TYPE_PALETTE, 1, false, 2), true);
   row("png_palette_1_bit_transparent", png(PNG_COLOR_TYPE_PALETTE, 1, false, 2, 1), true);
+  // Rows packed from one byte an index, or (interlaced) the indices kept whole first.
+  row("png_palette_8_bits_5_colours", png(PNG_COLOR_TYPE_PALETTE, 8, false, 5), true);
+  row("png_palette_8_bits_2_colours_interlaced", png(PNG_COLOR_TYPE_PALETTE, 8, true, 2), true);
+  row("png_palette_2_bits_interlaced", png(PNG_COLOR_TYPE_PALETTE, 2, true, 4), true);
+  row("png_palette_4_bits_2_colours", png(PNG_COLOR_TYPE_PALETTE, 4, false, 2), true);
+  row(
+      "png_palette_1_bit_wide",
+      [] {
+        PngPicture p;
+        p.width = 1001;
+        p.height = 3;
+        p.colorType = PNG_COLOR_TYPE_PALETTE;
+        p.depth = 1;
+        p.paletteSize = 2;
+        return WritePng(p);
+      }(),
+      true);
   // Left to the Qt decoder.
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
   row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), false);
@@ -220,9 +260,6 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
   row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
-  row("png_cut_in_half", Cut(rgb, rgb.size() / 2), false);
-  row("png_without_its_end", Cut(rgb, rgb.size() - 12), false);
-  row("png_signature_only", Cut(rgb, 8), false);
   row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
   row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
 
@@ -232,11 +269,56 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_colour_progressive", WriteJpeg(Plot(QImage::Format_RGB32), 75, true), true);
   row("jpeg_grey", WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false), true);
   row("jpeg_claiming_60000_square", JpegClaiming(colour, 60000, 60000), true);
-  // Left to the Qt decoder: the Exif orientation turns the picture, a cut file warns.
+  // Exif data that leaves the picture as it stands.
+  row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
+  row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
+  row("jpeg_exif_without_orientation", WithExifOrientation(colour, 0), true);
+  // Left to the Qt decoder: the Exif orientation turns the picture.
   row("jpeg_exif_orientation", WithExifOrientation(colour), false);
-  row("jpeg_cut_in_half", Cut(colour, colour.size() / 2), false);
-  row("jpeg_header_only", Cut(colour, 200), false);
-  row("empty", Bytes{}, false);
+  row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
+}
+
+void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
+  QTest::addColumn<QByteArray>("file");
+  const auto row = [](const char* name, const Bytes& file) { QTest::newRow(name) << ToArray(file); };
+  PngPicture p;
+  const Bytes rgb = WritePng(p);
+  p.colorType = PNG_COLOR_TYPE_PALETTE;
+  p.paletteSize = 7;
+  const Bytes palette = WritePng(p);
+  p.paletteSize = 0;
+  p.colorType = PNG_COLOR_TYPE_RGB;
+  p.depth = 16;
+  const Bytes deep = WritePng(p);  // a kind left to the Qt decoder when whole
+  row("png_cut_in_half", Cut(rgb, rgb.size() / 2));
+  row("png_without_its_end", Cut(rgb, rgb.size() - 12));
+  row("png_signature_only", Cut(rgb, 8));
+  row("png_bad_idat_checksum", WithBadIdatChecksum(rgb));
+  row("png_palette_cut_in_half", Cut(palette, palette.size() / 2));
+  row("png_16_bits_cut_in_half", Cut(deep, deep.size() / 2));
+  row("png_16_bits_bad_idat_checksum", WithBadIdatChecksum(deep));
+  const Bytes colour = WriteJpeg(Plot(QImage::Format_RGB32), 75, false);
+  const Bytes exif = WithExifOrientation(colour);
+  row("jpeg_cut_in_half", Cut(colour, colour.size() / 2));
+  row("jpeg_progressive_cut_in_half", [] {
+    const Bytes progressive = WriteJpeg(Plot(QImage::Format_RGB32), 75, true);
+    return Cut(progressive, progressive.size() / 2);
+  }());
+  row("jpeg_header_only", Cut(colour, 200));
+  row("jpeg_exif_cut_in_half", Cut(exif, exif.size() / 2));
+  row("empty_jpeg", Bytes{});
+}
+
+// What libpng or libjpeg finds damaged is refused at once: neither shown with grey or blank rows
+// nor handed on to be decoded a second time.
+void DirectDecodersTest::damagedFilesAreRefusedByTheirReader() {
+  QFETCH(QByteArray, file);
+  const Bytes bytes = ToBytes(file);
+  const bool isPng = bytes.size() >= 4 && bytes[1] == 'P';
+  const std::optional<DibResult> read = isPng ? DecodePngDirectly(bytes) : DecodeJpegDirectly(bytes);
+  QVERIFY(read.has_value());
+  QCOMPARE(read->fault, ReadFault::kUndecodable);
+  QVERIFY(!read->dib);
 }
 
 void DirectDecodersTest::sameBlockAsTheQtDecoder() {

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "image/dib.h"
@@ -142,6 +144,8 @@ class PictureDecoderTest : public QObject {
   void gifGivesItsFirstFrame();
   void transparentPartsAreWhite();
   void pdfPageAtTheChosenResolution();
+  void pdfPageInBandsIsThePageWhole_data();
+  void pdfPageInBandsIsThePageWhole();
   void refusals_data();
   void refusals();
   void lockedPdfSaysSo();
@@ -239,6 +243,47 @@ void PictureDecoderTest::pdfPageAtTheChosenResolution() {
   QCOMPARE(Shown(second.dib)[static_cast<std::size_t>(2 * 200 + 2)], 0xFF000000u);
 }
 
+void PictureDecoderTest::pdfPageInBandsIsThePageWhole_data() {
+  QTest::addColumn<int>("bandRows");
+  QTest::newRow("one row a band") << 1;
+  QTest::newRow("seven rows a band, the last one shorter") << 7;
+  QTest::newRow("the whole page in one") << 1000;
+}
+
+// A large page is rendered in bands of rows (Poppler makes no bitmap of 2 GB or more): the bands,
+// of whatever height, give the block the page rendered whole gives, with its slanted and
+// antialiased edges crossing them.
+void PictureDecoderTest::pdfPageInBandsIsThePageWhole() {
+  QFETCH(int, bandRows);
+  QByteArray out;
+  QBuffer device(&out);
+  device.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&device);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(100, 60), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 0, 0), 1.3));
+    painter.drawLine(QPointF(3, 2), QPointF(97, 55));
+    painter.setBrush(QColor(0, 0, 180));
+    painter.drawEllipse(QPointF(40, 30), 17.3, 11.7);
+  }
+  const Bytes pdf = ToBytes(out);
+  const int dpi = 150;
+  const DibResult whole = DecodePicture(pdf, {1, dpi});
+  QCOMPARE(whole.fault, ReadFault::kNone);
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(ImageWidth(whole.dib));
+  const DibResult banded = DecodePdfPageInBands(pdf, {1, dpi}, rowBytes * static_cast<std::size_t>(bandRows));
+  QCOMPARE(banded.fault, ReadFault::kNone);
+  QCOMPARE(banded.dib.size(), whole.dib.size());
+  QVERIFY(std::memcmp(banded.dib.data(), whole.dib.data(), whole.dib.size()) == 0);
+  // The drawing is there, not only paper.
+  const std::vector<std::uint32_t> shown = Shown(banded.dib);
+  QVERIFY(std::count(shown.begin(), shown.end(), 0xFFFFFFFFu) < static_cast<std::ptrdiff_t>(shown.size() * 9 / 10));
+}
+
 void PictureDecoderTest::refusals_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<int>("page");
@@ -255,6 +300,14 @@ void PictureDecoderTest::refusals_data() {
   row("png_cut_in_half", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)), 1, 300,
       ReadFault::kUndecodable);
   row("png_signature_only", Bytes(png.begin(), png.begin() + 8), 1, 300, ReadFault::kUndecodable);
+  // What Qt's readers report as unreadable stays so: no picture of blank rows.
+  for (const char* format : {"tiff", "webp"}) {
+    const Bytes whole = Encode(Plot(), format, 100);
+    for (const double part : {0.5, 0.95})
+      row(qPrintable(QStringLiteral("%1_cut_to_%2").arg(QLatin1String(format)).arg(part)),
+          Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(whole.size()) * part)),
+          1, 300, ReadFault::kUndecodable);
+  }
   row("jpeg_claiming_60000_square", JpegClaiming(60000, 60000), 1, 300, ReadFault::kTooLarge);
   row("jpeg_claiming_32768_wide", JpegClaiming(32768, 10), 1, 300, ReadFault::kTooLarge);
   row("broken_pdf", AsBytes("%PDF-1.4\nthis is no PDF at all\n%%EOF\n"), 1, 300, ReadFault::kUndecodable);

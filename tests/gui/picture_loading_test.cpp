@@ -174,6 +174,18 @@ class PictureLoadingTest : public QObject {
                                      << QStringList{QStringLiteral("Could not read the PNG picture.  The file is "
                                                                    "damaged or incomplete."),
                                                     couldnt};
+    const QByteArray jpeg = ReadFileBytes(Sample("colour.jpg"));
+    QTest::newRow("JPEG cut in half") << "half.jpg" << jpeg.left(jpeg.size() / 2)
+                                      << QStringList{QStringLiteral("Could not read the JPEG picture.  The file is "
+                                                                    "damaged or incomplete."),
+                                                     couldnt};
+    // 36 bytes whose screen and frame claim 15622 x 11264: refused, not a blank picture of 1.2 GB.
+    const char gif[] =
+        "GIF89a\x06\x3D\x00\x2C\x80\0\0\0\0\0\xFF\xFF\xFF"
+        "\x2C\0\0\0\0\x06\x3D\x00\x2C\0\x02\x03\x84\x01\x00\0\x3B";
+    QTest::newRow("GIF claiming 15622 x 11264")
+        << "huge.gif" << QByteArray(gif, sizeof gif - 1)
+        << QStringList{QStringLiteral("Could not read the GIF picture.  The file is damaged or incomplete."), couldnt};
     QTest::newRow("JPEG claiming 60000 x 60000")
         << "huge.jpg" << JpegClaiming(60000, 60000) << QStringList{QStringLiteral("DIB is too large"), couldnt};
     QTest::newRow("broken PDF") << "broken.pdf" << QByteArray("%PDF-1.4\nno objects here\n%%EOF\n")

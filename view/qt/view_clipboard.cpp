@@ -1,14 +1,18 @@
 // Edit > Copy Bitmap and Edit > Paste Bitmap. Copy hands the clipboard a duplicate of the picture
-// block; Paste takes BMP data first, else any image, and installs the new block only after it has
-// passed every check, so a picture the document would refuse costs the user nothing.
+// block; Paste takes BMP data first, then encoded picture data (PNG, JPEG, GIF, TIFF, WebP) read by
+// the decoders Load Bitmap reads files with, so that it keeps the same colours, else any image as
+// a device bitmap; it installs the new block only after it has passed every check, so a picture
+// the document would refuse costs the user nothing.
 
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "image/clipboard_dib.h"
+#include "image/decoded_picture.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
 #include "platform/framework/strings.h"
@@ -61,19 +65,36 @@ DibResult ImageToDib(const QImage& image) {
     }
   }
 
-  QImage opaque(image.size(), QImage::Format_RGB32);
-  if (opaque.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-  opaque.fill(Qt::white);
-  {
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, image);
+  // The image is laid on white a band of rows at a time: no opaque copy of the whole picture
+  // (4 bytes a pixel) is made beside the block.
+  constexpr int kBandRows = 64;
+  QImage band(image.width(), std::min(kBandRows, image.height()), QImage::Format_RGB32);
+  if (band.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
+  int bandTop = -kBandRows;
+  const auto row = [&](int y) -> const std::uint32_t* {
+    if (y >= bandTop + band.height()) {
+      bandTop = y;
+      band.fill(Qt::white);
+      QPainter painter(&band);
+      // Only the band's rows: a painter would convert an image of another format whole.
+      painter.drawImage(0, 0, image.copy(0, bandTop, image.width(), band.height()));
+    }
+    return reinterpret_cast<const std::uint32_t*>(band.constScanLine(y - bandTop));
+  };
+  return DeviceBitmapToDib(image.width(), image.height(), row, palette ? &*palette : nullptr);
+}
+
+// The first encoded picture the clipboard offers whose bytes a decoder tells, decoded as Load
+// Bitmap decodes a file of it; nullopt when there is none (a PDF's page is no paste's to choose).
+std::optional<DibResult> EncodedPictureToDib() {
+  for (const QString& format : ClipboardImageFormats()) {
+    const std::vector<BYTE> bytes = ClipboardData(format);
+    const std::optional<DecodedFormat> decoded =
+        SniffDecodedFormat(std::span<const BYTE>(bytes).first(std::min(bytes.size(), kSignatureBytes)));
+    if (!decoded || *decoded == DecodedFormat::kPdf) continue;
+    return DecodePictureBytes(bytes, *decoded, PdfPageChoice{});
   }
-  DeviceBitmap bitmap;
-  bitmap.width = opaque.width();
-  bitmap.height = opaque.height();
-  bitmap.pixels = reinterpret_cast<const std::uint32_t*>(opaque.constBits());
-  bitmap.stride = static_cast<std::size_t>(opaque.bytesPerLine()) / sizeof(std::uint32_t);
-  return DeviceBitmapToDib(&bitmap, palette ? &*palette : nullptr);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -104,7 +125,11 @@ void CLumbraView::OnPasteBitmap() {
       picture = PastedBmpToDib(ClipboardBmpData());
       break;
     case ClipboardPicture::kImage:
-      picture = ImageToDib(ClipboardImage());
+      if (std::optional<DibResult> decoded = EncodedPictureToDib()) {
+        picture = std::move(*decoded);
+      } else {
+        picture = ImageToDib(ClipboardImage());
+      }
       if (picture.dib) {
         const ReadFault fault = CheckNewPicture(picture.dib);
         if (fault != ReadFault::kNone) picture = DibResult::Fail(fault);

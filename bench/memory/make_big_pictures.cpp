@@ -1,0 +1,257 @@
+// The big pictures of bench/memory/peak_memory, written into the folder given, row by row (so
+// that the writer itself needs little memory):
+//   mono30000.png   30000 x 30000, 1-bit palette: a scanned page of lines
+//   mono32767.png   32767 x 32767, 1-bit palette, the largest side the block allows
+//   rgb12000.png    12000 x 12000, 8-bit RGB
+//   photo12000.jpg  12000 x 12000, libjpeg quality 75
+//   cut12000.jpg    its first half: damaged, to be refused
+//   pal12000.gif    12000 x 12000, 256 colours
+//   page.pdf        a page of 1440 x 1440 points with a few lines: 24000 x 24000 pixels at 1200 dpi
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Last: libjpeg needs <cstdio> first.
+#include <jpeglib.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+bool WriteMonoPng(const std::string& path, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 1, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[2] = {{255, 255, 255}, {0, 0, 0}};
+  png_set_PLTE(png, info, palette, 2);
+  png_write_info(png, info);
+  Bytes row((static_cast<std::size_t>(side) + 7) / 8);
+  for (int y = 0; y < side; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    if (y % 100 < 3) {
+      for (int x = side / 10; x < side * 9 / 10; ++x) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    }
+    for (int x = (y * 7) % side; x < side && x < (y * 7) % side + 4; ++x)
+      row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+unsigned char Channel(int x, int y, int k) {
+  return static_cast<unsigned char>(200 + ((x * (k + 3) + y * (k + 5)) % 56));
+}
+
+bool WriteRgbPng(const std::string& path, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  Bytes row(3 * static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x)
+      for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(3 * x + k)] = Channel(x, y, k);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+bool WriteJpeg(const std::string& path, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  jpeg_compress_struct c{};
+  jpeg_error_mgr errors{};
+  c.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = static_cast<JDIMENSION>(side);
+  c.image_height = static_cast<JDIMENSION>(side);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 75, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  Bytes row(3 * static_cast<std::size_t>(side));
+  while (c.next_scanline < c.image_height) {
+    const int y = static_cast<int>(c.next_scanline);
+    for (int x = 0; x < side; ++x)
+      for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(3 * x + k)] = Channel(x, y, k);
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return std::fclose(f) == 0;
+}
+
+bool CopyHalf(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::fseek(in, 0, SEEK_END);
+  const long size = std::ftell(in);
+  std::fseek(in, 0, SEEK_SET);
+  Bytes half(static_cast<std::size_t>(size / 2));
+  const bool read = std::fread(half.data(), 1, half.size(), in) == half.size();
+  std::fclose(in);
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (out == nullptr || !read) return false;
+  const bool ok = std::fwrite(half.data(), 1, half.size(), out) == half.size();
+  return std::fclose(out) == 0 && ok;
+}
+
+// LZW-coded as a GIF encoder codes it: the string table grows to 4096 codes, then starts again.
+bool WriteGif(const std::string& path, int side) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  Bytes head = {'G',
+                'I',
+                'F',
+                '8',
+                '9',
+                'a',
+                static_cast<unsigned char>(side & 0xFF),
+                static_cast<unsigned char>(side >> 8),
+                static_cast<unsigned char>(side & 0xFF),
+                static_cast<unsigned char>(side >> 8),
+                0xF7,
+                0,
+                0};
+  for (int i = 0; i < 256; ++i) {
+    head.push_back(static_cast<unsigned char>(i));
+    head.push_back(static_cast<unsigned char>(255 - i));
+    head.push_back(static_cast<unsigned char>((i * 7) & 0xFF));
+  }
+  const unsigned char descriptor[] = {0x2C,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<unsigned char>(side & 0xFF),
+                                      static_cast<unsigned char>(side >> 8),
+                                      static_cast<unsigned char>(side & 0xFF),
+                                      static_cast<unsigned char>(side >> 8),
+                                      0,
+                                      8};
+  head.insert(head.end(), std::begin(descriptor), std::end(descriptor));
+  std::fwrite(head.data(), 1, head.size(), f);
+  Bytes block;
+  std::uint32_t acc = 0;
+  int held = 0;
+  int bits = 9;
+  const auto code = [&](unsigned c) {
+    acc |= c << held;
+    held += bits;
+    while (held >= 8) {
+      block.push_back(static_cast<unsigned char>(acc & 0xFF));
+      acc >>= 8;
+      held -= 8;
+      if (block.size() == 255) {
+        std::fputc(255, f);
+        std::fwrite(block.data(), 1, 255, f);
+        block.clear();
+      }
+    }
+  };
+  std::unordered_map<std::uint32_t, unsigned> table;
+  unsigned next = 258;
+  code(256);
+  int current = -1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const auto pixel = static_cast<unsigned>((x / 40 + y / 40) % 256);
+      if (current < 0) {
+        current = static_cast<int>(pixel);
+        continue;
+      }
+      const std::uint32_t key = (static_cast<std::uint32_t>(current) << 8) | pixel;
+      if (const auto found = table.find(key); found != table.end()) {
+        current = static_cast<int>(found->second);
+        continue;
+      }
+      code(static_cast<unsigned>(current));
+      if (next < 4096) {
+        table.emplace(key, next++);
+        if (next > (1u << bits) && bits < 12) ++bits;
+      } else {
+        code(256);
+        table.clear();
+        next = 258;
+        bits = 9;
+      }
+      current = static_cast<int>(pixel);
+    }
+  code(static_cast<unsigned>(current));
+  code(257);
+  if (held > 0) block.push_back(static_cast<unsigned char>(acc));
+  if (!block.empty()) {
+    std::fputc(static_cast<int>(block.size()), f);
+    std::fwrite(block.data(), 1, block.size(), f);
+  }
+  std::fputc(0, f);
+  std::fputc(0x3B, f);
+  return std::fclose(f) == 0;
+}
+
+bool WritePdf(const std::string& path) {
+  const std::string content =
+      "1 0 0 RG 4 w 20 20 m 1420 1420 l S 0 0 1 RG 100 700 m 1340 700 l S 0 g 50 50 100 100 re f\n";
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1440 1440] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t at : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(pdf.data(), 1, pdf.size(), f) == pdf.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const bool ok = WriteMonoPng(dir + "/mono30000.png", 30000) && WriteMonoPng(dir + "/mono32767.png", 32767) &&
+                  WriteRgbPng(dir + "/rgb12000.png", 12000) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
+                  CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000) &&
+                  WritePdf(dir + "/page.pdf");
+  if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
+  return ok ? 0 : 1;
+}
