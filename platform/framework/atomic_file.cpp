@@ -25,8 +25,11 @@ struct TemporarySlot {
   char name[PATH_MAX];
 };
 TemporarySlot g_temporaries[kTemporarySlots];
-// Set by the handler: a temporary created after it has looked is removed by its writer.
+// Set by the handler: from then on no writer creates a temporary.
 std::atomic<bool> g_removingTemporaries{false};
+// Writers between seeing the flag clear and knowing whether their file exists. The handler waits
+// for them before it looks, since the process may end before such a writer could remove its file.
+std::atomic<int> g_creatingTemporaries{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // The slot now holding `name`, or -1 when every slot is taken or the name is too long.
@@ -48,6 +51,9 @@ void ForgetTemporary(int slot) {
 
 extern "C" void RemoveTemporariesAndEnd(int signal) {
   g_removingTemporaries.store(true);
+  // Bounded: the writer waited for may be the very thread this handler interrupted.
+  for (long spins = 0; g_creatingTemporaries.load() > 0 && spins < 20'000'000; ++spins) {
+  }
   for (TemporarySlot& slot : g_temporaries) {
     if (slot.state.load() == kSlotLive) ::unlink(slot.name);
   }
@@ -125,8 +131,15 @@ int CreateTemporary(const std::string& target, std::string& temporary, int& slot
     temporary = stem + suffix;
     // Registered before it exists, so that no moment passes with a file the handler cannot see.
     slot = RegisterTemporary(temporary);
+    g_creatingTemporaries.fetch_add(1);
+    if (g_removingTemporaries.load()) {
+      g_creatingTemporaries.fetch_sub(1);
+      ForgetTemporary(slot);
+      return -EINTR;
+    }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const int openError = errno;
+    g_creatingTemporaries.fetch_sub(1);
     if (fd >= 0 && g_removingTemporaries.load()) {
       // The handler may have looked before the file was there.
       ::unlink(temporary.c_str());
