@@ -1,12 +1,12 @@
 // The corpus is part of the project: every file its list names must be there. Tests that read a
 // missing file skip with its path, so this is the one failure that a missing file gives.
 
+#include "tests/support/corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
-
-#include "tests/support/corpus.h"
 
 namespace {
 
