@@ -87,4 +87,3 @@ Figures Measure(const PlotCase& c, const std::vector<PixelPosition>& traced) {
   }
   return f;
 }
-

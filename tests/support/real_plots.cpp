@@ -1,8 +1,8 @@
 #include "tests/support/real_plots.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,9 +19,8 @@ std::vector<double> Numbers(std::istringstream& in, std::size_t count, const std
   std::vector<double> values;
   double v = 0.0;
   while (in >> v) values.push_back(v);
-  if (!in.eof() || values.size() != count || !std::all_of(values.begin(), values.end(), [](double x) {
-        return std::isfinite(x);
-      })) {
+  if (!in.eof() || values.size() != count ||
+      !std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); })) {
     Fault(path, line, "expected " + std::to_string(count) + " numbers");
   }
   return values;
@@ -80,6 +79,9 @@ RealPlot ReadRealPlot(const std::string& folder, const std::string& name) {
       c.markers = k == "markers", kind = true;
     } else if (key == "click") {
       const std::vector<double> v = Numbers(in, 2, path, line);
+      // A click is a pixel of the picture, inside the 16 bits of a point.
+      if (v[0] < 0 || v[1] < 0 || v[0] > INT16_MAX || v[1] > INT16_MAX)
+        Fault(path, line, "the click is off the picture");
       c.click = CPoint(static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1])), click = true;
     } else if (key == "pdf_dpi") {
       real.pdfDpi = static_cast<int>(Numbers(in, 1, path, line)[0]);

@@ -49,7 +49,8 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"r_open_markers_legend", "open markers are not found: the click traces the circle's outline"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
       {"r_type_b_airmiles", "stops at the first point symbol where the line turns (type = b leaves a gap round it)"},
-      {"scan_gp_cairo_airpassengers", "stops at a sharp peak or trough of the data; the noise pulls points off the line"},
+      {"scan_gp_cairo_airpassengers",
+       "stops at a sharp peak or trough of the data; the noise pulls points off the line"},
       {"scan_r_filled_markers_legend", "takes the legend's sample marker; misses blurred markers that touch others"},
   };
   return table;
@@ -57,8 +58,8 @@ const std::map<std::string, std::string>& KnownShortfalls() {
 
 struct Traced {
   Figures figures;
-  std::size_t markersFound = 0;   // true markers with a traced point within 2 pixels
-  std::size_t inLegend = 0;       // traced points inside the legend's box
+  std::size_t markersFound = 0;  // true markers with a traced point within 2 pixels
+  std::size_t inLegend = 0;      // traced points inside the legend's box
 };
 
 // The calibration as a user clicks it: each point on its nearest pixel.
@@ -86,8 +87,8 @@ Traced TraceRealPlot(const RealPlot& real) {
   }
   const PlotCase& c = real.plot;
   const PlotFrame frame{Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
-  const std::vector<PixelPosition> traced =
-      FollowCurve(map, palette, c.click, frame, FollowCurveSettings{}, [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+  const std::vector<PixelPosition> traced = FollowCurve(map, palette, c.click, frame, FollowCurveSettings{},
+                                                        [&](PixelPosition p) { return c.PixelToPlot(p).x; });
   out.figures = Measure(c, traced);
   // For looking at a trace over its picture (tests/realplots/gen/overlay.py): the points, one a line.
   if (const char* folder = std::getenv("SCRIVEL_REALPLOTS_TRACES")) {
@@ -158,7 +159,8 @@ TEST(FollowCurveRealPlotSetTest, EveryKnownShortfallIsACaseOfTheSet) {
   const std::vector<std::string> names = RealPlotNames(kFolder);
   ASSERT_GE(names.size(), 20u) << "the set in " << kFolder << " is missing";
   for (const auto& [name, cause] : KnownShortfalls())
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " (" << cause << ") has no truth file";
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+        << name << " (" << cause << ") has no truth file";
 }
 
 }  // namespace

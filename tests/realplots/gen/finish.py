@@ -156,17 +156,38 @@ def ink_centre(rgb, p, radius=12):
     return (weight * xs).sum() / weight.sum(), (weight * ys).sum() / weight.sum()
 
 
+def line_offset(rgb, a, b, t, radius=8):
+    """The signed distance across the segment a-b from its point at `t` to the centre of the dark
+    ink around it: darkness-weighted mean over a window."""
+    length = math.hypot(b[0] - a[0], b[1] - a[1])
+    nx, ny = -(b[1] - a[1]) / length, (b[0] - a[0]) / length
+    p = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+    x0, y0 = round(p[0]), round(p[1])
+    win = rgb[y0 - radius:y0 + radius + 1, x0 - radius:x0 + radius + 1].mean(axis=2)
+    weight = np.clip((200.0 - win) / 200.0, 0.0, 1.0)
+    ys, xs = np.mgrid[y0 - radius:y0 + radius + 1, x0 - radius:x0 + radius + 1]
+    across = (xs - p[0]) * nx + (ys - p[1]) * ny
+    return (weight * across).sum() / weight.sum()
+
+
 def check_mapping(case, picture):
-    """Each check picture holds filled black markers at known data points: the ink's centre must
-    lie within half a pixel of where the program's mapping puts them."""
+    """Each check picture holds filled black markers at known data points, or a thick black
+    segment between two: the ink's centre must lie within half a pixel of where the program's
+    mapping puts them (for the segment: across it, at three places along it)."""
     rgb = pixels(picture)
     worst = 0.0
-    for p in case["truth"]:
-        cx, cy = ink_centre(rgb, p)
-        worst = max(worst, math.hypot(cx - p[0], cy - p[1]))
-        print(f"  {p[0]:.2f} {p[1]:.2f} -> {cx:.2f} {cy:.2f}")
+    if case["kind"] == "line":
+        a, b = case["truth"]
+        for t in (0.25, 0.5, 0.75):
+            worst = max(worst, abs(line_offset(rgb, a, b, t)))
+        what = "segment"
+    else:
+        for p in case["truth"]:
+            cx, cy = ink_centre(rgb, p)
+            worst = max(worst, math.hypot(cx - p[0], cy - p[1]))
+        what = f"{len(case['truth'])} markers"
     status = "ok" if worst <= 0.5 else "FAILED"
-    print(f"mapping check {case['name']:<28} {len(case['truth'])} markers, largest offset {worst:.3f} px: {status}")
+    print(f"mapping check {case['name']:<28} {what}, largest offset {worst:.3f} px: {status}")
     return worst <= 0.5
 
 

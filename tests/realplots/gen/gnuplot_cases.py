@@ -128,3 +128,7 @@ case("check_gp_cairo", "cairo", [([1.3, 4.75, 8.2], [0.05, 3.0, 40.0], "with poi
      ylog=True, setup="set xrange [0:10]\nset yrange [0.01:100]")
 case("check_gp_gd", "gd", [([2.0, 30.0, 700.0], [12.5, 71.25, 40.0], "with points pt 7 ps 3 lc rgb '#000000' notitle")],
      xlog=True, setup="set xrange [1:1000]\nset yrange [0:100]")
+case("check_gp_cairo_line", "cairo", [([1.0, 9.0], [23.0, 81.0], "with lines lw 3 lc rgb '#000000' notitle")],
+     setup="set xrange [0:10]\nset yrange [0:100]")
+case("check_gp_gd_line", "gd", [([1.0, 9.0], [23.0, 81.0], "with lines lw 3 lc rgb '#000000' notitle")],
+     setup="set xrange [0:10]\nset yrange [0:100]")

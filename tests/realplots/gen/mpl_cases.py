@@ -177,3 +177,4 @@ marker_case("check_mpl_log", "ggplot", [([2.0, 30.0, 700.0, 1.3, 800.0], [0.03, 
             legend=None, xlog=True, ylog=True)
 marker_case("check_mpl_pdf", "default", [([1.3, 4.75, 8.2, 9.5, 0.7], [12.5, 71.25, 40.0, 94.0, 86.0], check)],
             legend=None, ext="pdf")
+line_case("check_mpl_line", "default", [([1.0, 9.0], [23.0, 81.0], {"color": "k", "linewidth": 3})])

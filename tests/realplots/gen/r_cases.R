@@ -120,3 +120,7 @@ postscript(file.path(out, "check_r_eps.eps"), width = W / eps_dpi, height = H / 
 plot(c(1.3, 4.75, 8.2), c(12.5, 71.25, 40), pch = 19, cex = 3, xlim = c(0, 10), ylim = c(0, 100))
 write_case("check_r_eps", "check_r_eps.png", "markers", "black", c(1.3, 4.75, 8.2), c(12.5, 71.25, 40), eps = TRUE)
 dev.off()
+open_png("check_r_line")
+plot(c(1, 9), c(23, 81), type = "l", lwd = 3, xlim = c(0, 10), ylim = c(0, 100))
+write_case("check_r_line", "check_r_line.png", "line", "black", c(1, 9), c(23, 81))
+dev.off()
