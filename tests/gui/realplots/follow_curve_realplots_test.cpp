@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ class FollowCurveRealPlotTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
     InstallQtPictureDecoder();
-    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %s\n", "case", "points", "<=2 px", "median", "coverage",
+    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %s |\n", "case", "points", "<=2 px", "median", "coverage",
                 "markers", "meets goal?");
   }
 };
@@ -142,7 +143,7 @@ TEST_P(FollowCurveRealPlotTest, MeetsTheGoalsOrIsAKnownShortfall) {
       real.plot.markers ? std::to_string(t.markersFound) + "/" + std::to_string(real.plot.truth.size()) : "";
   const auto known = KnownShortfalls().find(GetParam());
   const std::string cause = known == KnownShortfalls().end() ? "" : " (" + known->second + ")";
-  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %s\n", GetParam().c_str(), f.points,
+  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %s |\n", GetParam().c_str(), f.points,
               100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
               missed.empty() ? "yes" : ("no: " + missed + cause).c_str());
   if (known == KnownShortfalls().end()) {
@@ -159,8 +160,7 @@ TEST(FollowCurveRealPlotSetTest, EveryKnownShortfallIsACaseOfTheSet) {
   const std::vector<std::string> names = RealPlotNames(kFolder);
   ASSERT_GE(names.size(), 20u) << "the set in " << kFolder << " is missing";
   for (const auto& [name, cause] : KnownShortfalls())
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
-        << name << " (" << cause << ") has no truth file";
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " (" << cause << ") has no truth file";
 }
 
 }  // namespace
