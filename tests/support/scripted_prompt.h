@@ -49,6 +49,11 @@ class ScriptedPrompt : public IUserPrompt {
   void EndWaitCursor() override { --waitDepth; }
 
   std::unique_ptr<IProgress> CreateProgress() override { return progress ? progress() : nullptr; }
+  // The PDF question keeps the page and takes the resolution of `pdfDpi` when it is set.
+  BOOL AskPdfPage(int /*nPages*/, int& /*nPage*/, int& nDpi) override {
+    if (pdfDpi) nDpi = *pdfDpi;
+    return TRUE;
+  }
   BOOL EditAxisSettings(AxisSettings& settings) override { return axisSettings ? axisSettings(settings) : FALSE; }
   BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) override {
     return dataTable ? dataTable(pXValues, pYValues) : FALSE;
@@ -68,6 +73,7 @@ class ScriptedPrompt : public IUserPrompt {
   int waitCount = 0;
   std::function<std::unique_ptr<IProgress>()> progress;
   std::function<BOOL(AxisSettings&)> axisSettings;
+  std::optional<int> pdfDpi;
   std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
 
  private:

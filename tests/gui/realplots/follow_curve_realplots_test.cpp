@@ -1,0 +1,166 @@
+// Follow Curve on plots drawn by gnuplot, R and matplotlib (tests/realplots): each picture read
+// by the program's own loader, its colour map built by the document, one click, the default
+// settings, and the trace measured against the truth from the plotting program's own mapping. The
+// goals are those of the drawn cases (follow_curve_test.cpp); the cases that miss them today are
+// listed with the cause seen, and one that starts meeting them fails until it leaves the list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/follow_curve.h"
+#include "document/lumbra_doc.h"
+#include "image/qt/picture_decoder.h"
+#include "tests/support/follow_measure.h"
+#include "tests/support/real_plots.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+const std::string kFolder = SCRIVEL_REALPLOTS_DIR;
+
+// The cases that miss the goals today, with what the trace does there.
+const std::map<std::string, std::string>& KnownShortfalls() {
+  static const std::map<std::string, std::string> table = {
+      {"gp_cairo_airpassengers", "stops at a sharp peak or trough of the data"},
+      {"gp_cairo_airpassengers_jpeg90", "stops at a sharp peak or trough of the data"},
+      {"gp_cairo_linespoints_grid", "stops at a sharp peak or trough of the data; strays over the point symbols"},
+      {"gp_gd_lynx", "stops at a sharp peak or trough of the data (a one-pixel line without antialiasing)"},
+      {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
+      {"mpl_default_lynx", "stops at a sharp peak or trough of the data"},
+      {"mpl_default_lynx_jpeg50", "stops at a sharp peak or trough of the data"},
+      {"mpl_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
+      {"mpl_ggplot_airpassengers", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
+      {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
+      {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
+      {"mpl_open_markers_legend", "open markers are not found: the click traces the square's outline"},
+      {"mpl_pdf_lakehuron", "stops at a sharp peak or trough of the data"},
+      {"mpl_three_crossing_grid", "runs off along grid lines the curve meets (y = 20 to the left, x = 2010 down)"},
+      {"mpl_three_crossing_grid_gif", "runs off along grid lines the curve meets (y = 20 to the left, x = 2010 down)"},
+      {"r_cairo_nile", "stops at a sharp peak or trough of the data"},
+      {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
+      {"r_eps_usaccdeaths", "stops at a sharp peak or trough of the data"},
+      {"r_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
+      {"r_open_markers_legend", "open markers are not found: the click traces the circle's outline"},
+      {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
+      {"r_type_b_airmiles", "stops at the first point symbol where the line turns (type = b leaves a gap round it)"},
+      {"scan_gp_cairo_airpassengers",
+       "stops at a sharp peak or trough of the data; the noise pulls points off the line"},
+      {"scan_r_filled_markers_legend", "takes the legend's sample marker; misses blurred markers that touch others"},
+  };
+  return table;
+}
+
+struct Traced {
+  Figures figures;
+  std::size_t markersFound = 0;  // true markers with a traced point within 2 pixels
+  std::size_t inLegend = 0;      // traced points inside the legend's box
+};
+
+// The calibration as a user clicks it: each point on its nearest pixel.
+PixelPosition Clicked(PixelPosition p) { return {std::round(p.x), std::round(p.y)}; }
+
+Traced TraceRealPlot(const RealPlot& real) {
+  ScriptedPrompt prompt;
+  prompt.pdfDpi = real.pdfDpi;
+  CLumbraDoc doc;
+  Traced out;
+  if (!doc.LoadBitmapFile(real.picturePath) || !doc.EnsureColorMap()) {
+    ADD_FAILURE() << real.picturePath << " was not loaded, or has no colour map";
+    return out;
+  }
+  // The map and palette as the document hands them to the tracer.
+  std::vector<const BYTE*> rows(static_cast<std::size_t>(doc.m_pColorMap->Height()));
+  for (int y = 0; y < doc.m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = doc.m_pColorMap->Row(y);
+  const ColorMapView map{doc.m_pColorMap->Width(), doc.m_pColorMap->Height(), rows.data(),
+                         doc.m_pColorMap->Background()};
+  std::vector<CurveRgb> palette;
+  if (!doc.m_pColorMap->Colors().empty()) {
+    for (const RgbColor& c : doc.m_pColorMap->Colors()) palette.push_back({c.red, c.green, c.blue});
+  } else if (doc.m_pPalette != nullptr) {
+    for (const PALETTEENTRY& e : doc.m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
+  }
+  const PlotCase& c = real.plot;
+  const PlotFrame frame{Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
+  const std::vector<PixelPosition> traced = FollowCurve(map, palette, c.click, frame, FollowCurveSettings{},
+                                                        [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+  out.figures = Measure(c, traced);
+  // For looking at a trace over its picture (tests/realplots/gen/overlay.py): the points, one a line.
+  if (const char* folder = std::getenv("SCRIVEL_REALPLOTS_TRACES")) {
+    if (std::FILE* file = std::fopen((std::string(folder) + "/" + c.name + ".csv").c_str(), "w")) {
+      for (PixelPosition p : traced) std::fprintf(file, "%.3f,%.3f\n", p.x, p.y);
+      std::fclose(file);
+    }
+  }
+  if (c.markers) {
+    for (PixelPosition t : c.truth)
+      if (NearestPoint(t, traced) <= 2.0) ++out.markersFound;
+  }
+  if (real.legend) {
+    for (PixelPosition p : traced)
+      if (real.legend->Contains(p)) ++out.inLegend;
+  }
+  return out;
+}
+
+// The goals of follow_curve_test.cpp's MeetsTheGoals, and for markers 95 % of them found; no
+// point in the legend. The first goal missed, or empty when all are met.
+std::string FirstMissedGoal(const RealPlot& real, const Traced& t) {
+  const Figures& f = t.figures;
+  if (f.points < 2) return "fewer than two points";
+  if (f.within2px < 0.95) return "under 95 % of the points within 2 px";
+  if (f.maxPixels > FollowCurveSettings{}.largestGap) return "a point farther than the largest gap";
+  if (f.medianPercent > 0.1) return "median error above 0.1 %";
+  if (f.coverage < 0.95) return "under 95 % covered";
+  if (!f.ordered) return "points out of the curve's order";
+  if (real.plot.markers && static_cast<double>(t.markersFound) < 0.95 * static_cast<double>(real.plot.truth.size()))
+    return "under 95 % of the markers found";
+  if (t.inLegend > 0) return "points in the legend";
+  return {};
+}
+
+class FollowCurveRealPlotTest : public testing::TestWithParam<std::string> {
+ public:
+  static void SetUpTestSuite() {
+    InstallQtPictureDecoder();
+    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %s |\n", "case", "points", "<=2 px", "median", "coverage",
+                "markers", "meets goal?");
+  }
+};
+
+TEST_P(FollowCurveRealPlotTest, MeetsTheGoalsOrIsAKnownShortfall) {
+  const RealPlot real = ReadRealPlot(kFolder, GetParam());
+  const Traced t = TraceRealPlot(real);
+  const Figures& f = t.figures;
+  const std::string missed = FirstMissedGoal(real, t);
+  const std::string markers =
+      real.plot.markers ? std::to_string(t.markersFound) + "/" + std::to_string(real.plot.truth.size()) : "";
+  const auto known = KnownShortfalls().find(GetParam());
+  const std::string cause = known == KnownShortfalls().end() ? "" : " (" + known->second + ")";
+  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %s |\n", GetParam().c_str(), f.points,
+              100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
+              missed.empty() ? "yes" : ("no: " + missed + cause).c_str());
+  if (known == KnownShortfalls().end()) {
+    EXPECT_EQ(missed, "") << GetParam() << " misses a goal";
+  } else {
+    EXPECT_NE(missed, "") << GetParam() << " now meets the goal: move it to the passing list";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveRealPlotTest, testing::ValuesIn(RealPlotNames(kFolder)),
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
+
+TEST(FollowCurveRealPlotSetTest, EveryKnownShortfallIsACaseOfTheSet) {
+  const std::vector<std::string> names = RealPlotNames(kFolder);
+  ASSERT_GE(names.size(), 20u) << "the set in " << kFolder << " is missing";
+  for (const auto& [name, cause] : KnownShortfalls())
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " (" << cause << ") has no truth file";
+}
+
+}  // namespace
