@@ -2,6 +2,7 @@
 // hands them over: each must come to what the decoder of the same bytes in memory comes to, the
 // same fault or a block of the same bytes, whatever it reads, skips or budgets on the way.
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -69,6 +70,17 @@ class OpenBytes {
       int ends[2];
       if (::pipe(ends) != 0) std::abort();
       file_ = ::fdopen(ends[0], "rb");
+      if (file_ == nullptr) std::abort();
+      // Bytes the pipe can hold are all in it before the reader starts: a read that waited on the
+      // writer could be cut short by libFuzzer's timer signal (EINTR), a failure of the harness.
+      const int room = ::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20)));
+      if (room >= 0 && bytes.size() <= static_cast<std::size_t>(room)) {
+        if (!bytes.empty() && ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+          std::abort();
+        }
+        ::close(ends[1]);
+        return;
+      }
       writer_ = std::thread([bytes, fd = ends[1]] {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -141,8 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read.format != format) std::abort();
         Same(decoded, read.picture, pipe ? "loader, pipe" : "loader, regular file");
       }
-    } catch (const CFileException&) {
-      std::fprintf(stderr, "a read error from bytes in memory\n");
+    } catch (const CFileException& e) {
+      std::fprintf(stderr, "a read error from bytes in memory (%s): errno %ld\n", pipe ? "pipe" : "regular file",
+                   static_cast<long>(e.m_lOsError));
       std::abort();
     }
   }
