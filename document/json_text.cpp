@@ -10,10 +10,24 @@
 #include "platform/framework/number_text.h"
 #include "platform/framework/types.h"
 
+namespace {
+
+const JsonValue::Parts& PartsOf(const JsonValue& value) {
+  static const JsonValue::Parts kNone;
+  return value.parts ? *value.parts : kNone;
+}
+
+}  // namespace
+
+const std::string& JsonValue::text() const { return PartsOf(*this).text; }
+const std::vector<JsonValue>& JsonValue::items() const { return PartsOf(*this).items; }
+const std::vector<std::string>& JsonValue::names() const { return PartsOf(*this).names; }
+const std::vector<JsonValue>& JsonValue::values() const { return PartsOf(*this).values; }
+
 const JsonValue* JsonValue::Find(std::string_view key) const {
-  if (kind != Kind::kObject) return nullptr;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == key) return &values[i];
+  if (kind != Kind::kObject || !parts) return nullptr;
+  for (std::size_t i = 0; i < parts->names.size(); ++i) {
+    if (parts->names[i] == key) return &parts->values[i];
   }
   return nullptr;
 }
@@ -24,23 +38,53 @@ class JsonParser {
  public:
   JsonParser(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {}
 
+  // The text is read twice: once to check it and count each array's and object's members, holding
+  // nothing, so that a refused text costs no memory of its values; then into values, each
+  // container sized once for its members.
   JsonParseResult Parse() {
     JsonParseResult result;
     JsonValue value;
-    SkipSpace();
-    if (ParseValue(value, 0)) {
-      SkipSpace();
-      if (at_ == text_.size()) {
-        result.value = std::move(value);
-        return result;
-      }
-      Fail("unexpected text after the end of the document");
+    if (!ParseText(value)) {
+      result.error = "line " + std::to_string(line_) + ": " + error_;
+      return result;
     }
-    result.error = "line " + std::to_string(line_) + ": " + error_;
+    building_ = true;
+    at_ = 0;
+    line_ = 1;
+    values_ = 0;
+    ParseText(value);
+    result.value = std::move(value);
     return result;
   }
 
  private:
+  bool ParseText(JsonValue& value) {
+    SkipSpace();
+    if (!ParseValue(value, 0)) return false;
+    SkipSpace();
+    if (at_ == text_.size()) return true;
+    return Fail("unexpected text after the end of the document");
+  }
+
+  // Where the members of the next array or object are counted (checking) or found (building).
+  std::size_t NextContainer() {
+    if (building_) return next_++;
+    members_.push_back(0);
+    return members_.size() - 1;
+  }
+
+  JsonValue::Parts& PartsFor(JsonValue& value) {
+    if (!value.parts) value.parts = std::make_unique<JsonValue::Parts>();
+    return *value.parts;
+  }
+
+  // A string's text goes into `out` while building; while checking, into scratch space.
+  std::string& TextFor(JsonValue& value) {
+    if (building_) return PartsFor(value).text;
+    scratch_.clear();
+    return scratch_;
+  }
+
   bool Fail(std::string what) {
     if (error_.empty()) error_ = std::move(what);
     return false;
@@ -77,7 +121,7 @@ class JsonParser {
         return ParseArray(value, depth + 1);
       case '"':
         value.kind = JsonValue::Kind::kString;
-        return ParseString(value.text);
+        return ParseString(TextFor(value));
       case 't':
         value.kind = JsonValue::Kind::kBool;
         value.boolean = true;
@@ -97,6 +141,13 @@ class JsonParser {
   bool ParseObject(JsonValue& value, int depth) {
     if (depth > kJsonMaxDepth) return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     value.kind = JsonValue::Kind::kObject;
+    const std::size_t container = NextContainer();
+    JsonValue::Parts* parts = nullptr;
+    if (building_) {
+      parts = &PartsFor(value);
+      parts->names.reserve(members_[container]);
+      parts->values.reserve(members_[container]);
+    }
     std::set<std::string, std::less<>> seen;  // a linear search per member would be quadratic
     ++at_;                                    // '{'
     SkipSpace();
@@ -109,15 +160,19 @@ class JsonParser {
       if (AtEnd() || Peek() != '"') return Fail("want a member name in double quotes");
       std::string name;
       if (!ParseString(name)) return false;
-      if (!seen.insert(name).second) return Fail("member \"" + name + "\" given twice");
+      if (!building_ && !seen.insert(name).second) return Fail("member \"" + name + "\" given twice");
       SkipSpace();
       if (AtEnd() || Peek() != ':') return Fail("want ':' after member \"" + name + "\"");
       ++at_;
       SkipSpace();
       JsonValue member;
       if (!ParseValue(member, depth)) return false;
-      value.names.push_back(std::move(name));
-      value.values.push_back(std::move(member));
+      if (building_) {
+        parts->names.push_back(std::move(name));
+        parts->values.push_back(std::move(member));
+      } else {
+        ++members_[container];
+      }
       SkipSpace();
       if (AtEnd()) return Fail("the document ends inside an object");
       if (Peek() == ',') {
@@ -135,6 +190,12 @@ class JsonParser {
   bool ParseArray(JsonValue& value, int depth) {
     if (depth > kJsonMaxDepth) return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     value.kind = JsonValue::Kind::kArray;
+    const std::size_t container = NextContainer();
+    std::vector<JsonValue>* items = nullptr;
+    if (building_) {
+      items = &PartsFor(value).items;
+      items->reserve(members_[container]);
+    }
     ++at_;  // '['
     SkipSpace();
     if (!AtEnd() && Peek() == ']') {
@@ -145,7 +206,11 @@ class JsonParser {
       SkipSpace();
       JsonValue item;
       if (!ParseValue(item, depth)) return false;
-      value.items.push_back(std::move(item));
+      if (building_) {
+        items->push_back(std::move(item));
+      } else {
+        ++members_[container];
+      }
       SkipSpace();
       if (AtEnd()) return Fail("the document ends inside an array");
       if (Peek() == ',') {
@@ -314,6 +379,10 @@ class JsonParser {
   int line_ = 1;
   std::size_t values_ = 0;
   std::string error_;
+  bool building_ = false;
+  std::vector<std::size_t> members_;  // of each array and object, in the order they open
+  std::size_t next_ = 0;              // the next of them while building
+  std::string scratch_;               // a string's text while checking
 };
 
 }  // namespace
@@ -402,7 +471,7 @@ bool JsonString(const JsonValue* value, const std::string& where, std::string& o
     error = where + ": want a string in double quotes";
     return false;
   }
-  out = value->text;
+  out = value->text();
   return true;
 }
 
@@ -420,14 +489,14 @@ bool JsonWhole(const JsonValue* value, const std::string& where, double low, dou
 
 bool JsonPixel(const JsonValue* value, const std::string& where, CPoint& out, std::string& error) {
   if (value == nullptr) return false;
-  if (value->kind != JsonValue::Kind::kArray || value->items.size() != 2) {
+  if (value->kind != JsonValue::Kind::kArray || value->items().size() != 2) {
     error = where + ": want [x, y], two whole numbers within -32768..32767";
     return false;
   }
   double x = 0.0;
   double y = 0.0;
-  if (!JsonWhole(&value->items[0], where + "[0]", -32768, 32767, x, error) ||
-      !JsonWhole(&value->items[1], where + "[1]", -32768, 32767, y, error)) {
+  if (!JsonWhole(&value->items()[0], where + "[0]", -32768, 32767, x, error) ||
+      !JsonWhole(&value->items()[1], where + "[1]", -32768, 32767, y, error)) {
     return false;
   }
   out = CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
@@ -440,7 +509,7 @@ bool JsonCheckFileKind(const JsonValue& root, std::string_view kind, int newestV
     return false;
   }
   const JsonValue* tag = root.Find("scrivel");
-  if (tag == nullptr || tag->kind != JsonValue::Kind::kString || tag->text != kind) {
+  if (tag == nullptr || tag->kind != JsonValue::Kind::kString || tag->text() != kind) {
     error = "not a Scrivel " + std::string(kind) + " file: want \"scrivel\": \"" + std::string(kind) + "\"";
     return false;
   }

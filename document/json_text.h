@@ -4,6 +4,7 @@
 // nesting, and names the line of the first fault.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,20 +12,31 @@
 #include <vector>
 
 struct JsonValue {
-  enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+  enum class Kind : unsigned char { kNull, kBool, kNumber, kString, kArray, kObject };
   Kind kind = Kind::kNull;
   bool boolean = false;
-  double number = 0.0;
   bool integral = false;  // the number was written without fraction or exponent
-  std::string text;       // a string's value
-  std::vector<JsonValue> items;
-  // An object's members in the order of the text: names[i] names values[i]. (Two vectors, since a
-  // pair would need the type complete here.)
-  std::vector<std::string> names;
-  std::vector<JsonValue> values;
+  double number = 0.0;
+
+  // A string's value; an array's items; an object's members in the order of the text, names()[i]
+  // naming values()[i]. Empty for the other kinds.
+  const std::string& text() const;
+  const std::vector<JsonValue>& items() const;
+  const std::vector<std::string>& names() const;
+  const std::vector<JsonValue>& values() const;
 
   // The member named `key` of an object, or nullptr.
   const JsonValue* Find(std::string_view key) const;
+
+  // What a string, an array or an object holds, apart: a number, a true, a false or a null is no
+  // larger than a few words, so that a file of numbers is held in a small multiple of its size.
+  struct Parts {
+    std::string text;
+    std::vector<JsonValue> items;
+    std::vector<std::string> names;
+    std::vector<JsonValue> values;
+  };
+  std::unique_ptr<Parts> parts;  // null for numbers, true, false and null
 };
 
 struct JsonParseResult {

@@ -85,11 +85,11 @@ bool ParseHex8(std::string_view text, std::uint32_t& value) {
 bool ReadPlotValue(const JsonValue* value, const std::string& where, double& out, std::string& error) {
   if (value == nullptr) return false;
   if (value->kind == JsonValue::Kind::kString) {
-    if (value->text == "inf")
+    if (value->text() == "inf")
       out = HUGE_VAL;
-    else if (value->text == "-inf")
+    else if (value->text() == "-inf")
       out = -HUGE_VAL;
-    else if (value->text == "nan")
+    else if (value->text() == "nan")
       out = std::nan("");
     else {
       error = where + ": want a number, or \"inf\", \"-inf\" or \"nan\"";
@@ -139,13 +139,13 @@ bool ReadPoints(const JsonValue& root, std::vector<ProjectPoint>& points, std::s
     return false;
   }
   // The table counts its rows in an int.
-  if (value->items.size() > 10'000'000) {
+  if (value->items().size() > 10'000'000) {
     error = "points: more than 10000000 points";
     return false;
   }
-  points.reserve(value->items.size());
-  for (std::size_t i = 0; i < value->items.size(); ++i) {
-    const JsonValue& item = value->items[i];
+  points.reserve(value->items().size());
+  for (std::size_t i = 0; i < value->items().size(); ++i) {
+    const JsonValue& item = value->items()[i];
     const std::string at = "points[" + std::to_string(i) + "]";
     ProjectPoint p;
     if (!JsonObject(&item, at, error) ||

@@ -1,5 +1,7 @@
 // The quantizer of true-colour pictures. The first five bytes choose the depth (16, 24 or 32 bits)
-// and the width and height (1..256 each); the rest are the rows, as many whole rows as there are.
+// and the width and height (1..64 each); the rest are the rows, as many whole rows as there are.
+// 64 x 64 pixels hold more colours than the map has values and rows long enough for the vector
+// loops; larger pictures take the same paths at many times the cost of an input.
 // Whatever the colours, the map has at most 256 values, each with a colour, and ValueOf agrees
 // with the rows.
 
@@ -15,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 5) return 0;
   const unsigned depths[] = {16, 24, 32};
   const unsigned depth = depths[data[0] % 3];
-  const int width = data[1] + 1;
+  constexpr unsigned kSide = 64;
+  const int width = static_cast<int>(data[1] % kSide) + 1;
   const std::size_t stride = (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
   const std::size_t rowsThere = (size - 5) / stride;
-  const int height = static_cast<int>(std::min<std::size_t>(rowsThere, std::size_t{LoadU16(data + 2)} % 256 + 1));
+  const int height = static_cast<int>(std::min<std::size_t>(rowsThere, std::size_t{LoadU16(data + 2)} % kSide + 1));
   // An exact copy of the rows used, so that the sanitizer sees any read beyond them.
   const std::vector<BYTE> rows(data + 5, data + 5 + stride * static_cast<std::size_t>(height));
   const InkQuantizer q(rows.empty() ? nullptr : rows.data(), width, height, stride, depth);

@@ -163,26 +163,70 @@ DibResult DecodePcx(std::span<const BYTE> file) {
 
 namespace {
 
-// A regular file: the bytes to decode go into a block of their own, read once and not zero-filled
-// first. `head` holds the header, read already.
-DibResult ReadPcxOfKnownLength(FileBytes& in, const std::vector<BYTE>& head, std::uint64_t dataMax, std::size_t tail) {
+// A regular file no longer than its header, the most its lines can take and the palette: read
+// whole into a block of its own, once and not zero-filled first. `head` holds the header, read
+// already.
+DibResult ReadWholePcx(FileBytes& in, const std::vector<BYTE>& head) {
   const std::uint64_t length = *in.Length();
-  const std::uint64_t wanted = kPcxHeaderSize + dataMax + tail;
-  const bool whole = length <= wanted;
-  const std::uint64_t take = whole ? length : wanted;
-  if (take > SIZE_MAX) return DibResult::Fail(ReadFault::kNoMemory);
-  GlobalBlock buffer = GlobalBlock::AllocForWrite(static_cast<std::size_t>(take));
+  if (length > SIZE_MAX) return DibResult::Fail(ReadFault::kNoMemory);
+  GlobalBlock buffer = GlobalBlock::AllocForWrite(static_cast<std::size_t>(length));
   if (!buffer) return DibResult::Fail(ReadFault::kNoMemory);
   std::memcpy(buffer.data(), head.data(), kPcxHeaderSize);
   std::size_t filled = kPcxHeaderSize;
-  const auto body = static_cast<std::size_t>(whole ? take - kPcxHeaderSize : dataMax);
-  filled += in.Read(buffer.data() + filled, body);
-  if (!whole && filled == kPcxHeaderSize + body && tail != 0) {
-    // Of a longer file only the palette at its very end is read.
-    in.SkipTo(length - tail);
-    filled += in.Read(buffer.data() + filled, tail);
-  }
+  filled += in.Read(buffer.data() + filled, static_cast<std::size_t>(length) - kPcxHeaderSize);
   return DecodePcx(std::span<const BYTE>(buffer.data(), filled));
+}
+
+// Moves the bytes of [from, end) down to `out`, dropping every run of count 0: it decodes to
+// nothing, and a file may hold any number of them. `countPending` carries a count byte whose value
+// is still to come (the byte before `out`) from one piece of the data to the next.
+BYTE* DropEmptyRuns(BYTE* out, const BYTE* from, const BYTE* end, bool& countPending) {
+  for (; from != end; ++from) {
+    const BYTE b = *from;
+    if (countPending) {
+      countPending = false;
+      if (out[-1] == 0xC0) {
+        --out;
+        continue;
+      }
+    } else if (b >= 0xC0) {
+      countPending = true;
+    }
+    *out++ = b;
+  }
+  return out;
+}
+
+// Appends to `bytes` (the header) the image data with its empty runs dropped, until it holds the
+// `dataMax` bytes the lines can take at most, followed by the `tail` bytes read last, which may be
+// the palette. Reads no more than those need when there are no empty runs. true when the file
+// ended: `bytes` is then the whole file but for the empty runs.
+bool ReadPcxData(FileBytes& in, std::vector<BYTE>& bytes, std::uint64_t dataMax, std::size_t tail) {
+  constexpr std::uint64_t kChunk = 1 << 20;
+  std::size_t kept = bytes.size();
+  std::size_t held = 0;
+  bool countPending = false;
+  for (;;) {
+    const std::uint64_t data = kept - kPcxHeaderSize;
+    if (data >= dataMax && held == tail) return false;
+    const std::uint64_t want = (data < dataMax ? std::min(kChunk, dataMax - data) : 0) + (tail - held);
+    const std::size_t start = bytes.size();
+    bytes.resize(start + static_cast<std::size_t>(want));
+    const std::size_t got = in.Read(bytes.data() + start, static_cast<std::size_t>(want));
+    bytes.resize(start + got);
+    const std::size_t raw = bytes.size() - kept;
+    if (raw > tail) {
+      BYTE* const rest = bytes.data() + bytes.size() - tail;
+      BYTE* const out = DropEmptyRuns(bytes.data() + kept, bytes.data() + kept, rest, countPending);
+      std::memmove(out, rest, tail);
+      kept = static_cast<std::size_t>(out - bytes.data());
+      bytes.resize(kept + tail);
+      held = tail;
+    } else {
+      held = raw;
+    }
+    if (got != want) return true;
+  }
 }
 
 }  // namespace
@@ -197,16 +241,15 @@ DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed) {
     if (header.fault != ReadFault::kNone) return DibResult::Fail(header.fault);
 
     // A byte stored as a run of one takes two bytes, so the lines never need more than twice their
-    // length; of the rest only the palette at the very end is read.
+    // length of data other than empty runs; of the rest only the palette at the very end is read.
     const std::uint64_t dataMax =
         2 * static_cast<std::uint64_t>(header.bytesPerLine) * static_cast<std::uint64_t>(header.height);
     const std::size_t tail = header.bits == 8 ? kPcxPaletteSize : 0;
-    if (in.Length()) return ReadPcxOfKnownLength(in, bytes, dataMax, tail);
-    in.Append(bytes, dataMax + tail);
-    if (bytes.size() < kPcxHeaderSize + dataMax + tail) return DecodePcx(bytes);  // the whole file
+    if (in.Length() && *in.Length() <= kPcxHeaderSize + dataMax + tail) return ReadWholePcx(in, bytes);
+    if (ReadPcxData(in, bytes, dataMax, tail)) return DecodePcx(bytes);  // the whole file
 
     std::vector<BYTE> last(bytes.end() - static_cast<std::ptrdiff_t>(tail), bytes.end());
-    bytes.resize(kPcxHeaderSize + static_cast<std::size_t>(dataMax));
+    bytes.resize(bytes.size() - tail);
     if (tail == 0) {
       // A monochrome file has no palette to fetch.
     } else if (in.Length() && *in.Length() >= in.Position() + tail) {

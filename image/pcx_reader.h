@@ -50,7 +50,8 @@ void SetMonoColors(BYTE* colorTable);
 DibResult DecodePcx(std::span<const BYTE> file);
 
 // Reads a PCX file from an open file, which may be a pipe; `consumed` holds the bytes the caller
-// already read from its start. Reads the header, as many bytes as its lines can take and the
-// palette at the end, not the whole of a file that is longer. Throws CFileException when the
-// file cannot be read.
+// already read from its start. Reads the header, as many bytes as its lines can take (runs of
+// count 0, which decode to nothing, are dropped as they arrive and not counted) and the palette at
+// the end, not the whole of a file that is longer. Throws CFileException when the file cannot be
+// read.
 DibResult ReadPcxFile(std::FILE* file, std::span<const BYTE> consumed = {});

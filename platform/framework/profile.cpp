@@ -73,7 +73,8 @@ std::string CProfile::Text() const {
   std::string text;
   for (const Line& line : m_lines) {
     text += line.text;
-    text += '\n';
+    // A line that ends in a CR of its own keeps it: Parse takes one CR before the LF as the end.
+    text += !line.text.empty() && line.text.back() == '\r' ? "\r\n" : "\n";
   }
   return text;
 }
@@ -85,7 +86,8 @@ void CProfile::Parse(std::string_view text) {
     std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // The CR of a CR LF end; one before the end of the file ends no line and stays.
+    if (end != std::string_view::npos && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
     Line line{std::string(raw), section, {}, {}, false};
     const std::string_view trimmed = TrimBlanks(raw);
@@ -138,6 +140,8 @@ BOOL CProfile::WriteString(std::string_view section, std::string_view key, std::
   if (existing != m_lines.end()) {
     line.section = existing->section;
     *existing = std::move(line);
+    // A key given twice (by hand) keeps only the value written, so that no older one outlives it.
+    RemoveKeyAfter(existing - m_lines.begin() + 1, section, key);
     return TRUE;
   }
   // After the last non-blank line of the section, or in a new section at the end.
@@ -160,9 +164,15 @@ BOOL CProfile::WriteString(std::string_view section, std::string_view key, std::
   return TRUE;
 }
 
-void CProfile::DeleteKey(std::string_view section, std::string_view key) {
-  auto it = Find(section, key);
-  if (it != m_lines.end()) m_lines.erase(it);
+void CProfile::DeleteKey(std::string_view section, std::string_view key) { RemoveKeyAfter(0, section, key); }
+
+void CProfile::RemoveKeyAfter(std::ptrdiff_t first, std::string_view section, std::string_view key) {
+  // Every line of the key: one given twice would otherwise come back once the first is gone.
+  m_lines.erase(std::remove_if(m_lines.begin() + first, m_lines.end(),
+                               [&](const Line& l) {
+                                 return !l.key.empty() && SameText(l.section, section) && SameText(l.key, key);
+                               }),
+                m_lines.end());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // at start and written back whole at exit. Lines the program does not understand (comments,
 // other programs' keys) survive a rewrite unchanged.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ class CProfile {
   // intact. FALSE when the file could not be replaced.
   BOOL Save(const std::string& path) const;
 
-  // The file's text, lines ended by "\n"; Parse takes the same form (CR LF accepted too).
+  // The file's text, lines ended by "\n" (by CR LF where a line's own text ends in a CR); Parse
+  // takes the same form (CR LF accepted too), so that a text read and written back reads the same.
   std::string Text() const;
   void Parse(std::string_view text);
 
@@ -31,7 +33,9 @@ class CProfile {
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback) const;
   // Adds the section at the end and the key at the end of its section when missing. A value that
   // holds a line break cannot be stored: FALSE, nothing changed.
+  // The key's first line takes the value; further lines of the same key are removed.
   BOOL WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every line of the key.
   void DeleteKey(std::string_view section, std::string_view key);
 
  private:
@@ -45,6 +49,8 @@ class CProfile {
 
   std::vector<Line>::iterator Find(std::string_view section, std::string_view key);
   std::vector<Line>::const_iterator Find(std::string_view section, std::string_view key) const;
+  // Removes every line of the key from line `first` on.
+  void RemoveKeyAfter(std::ptrdiff_t first, std::string_view section, std::string_view key);
 
   std::vector<Line> m_lines;
 };

@@ -80,21 +80,21 @@ TEST_F(ExportTest, JsonHoldsCalibrationAndBothCoordinates) {
   const JsonParseResult r = ParseJson(text);
   ASSERT_TRUE(r.value) << r.error << "\n" << text;
   const JsonValue& root = *r.value;
-  EXPECT_EQ(root.Find("scrivel")->text, "export");
-  EXPECT_EQ(root.Find("columns")->items[0].text, "t");
+  EXPECT_EQ(root.Find("scrivel")->text(), "export");
+  EXPECT_EQ(root.Find("columns")->items()[0].text(), "t");
   std::string error;
   const auto calibration = CalibrationFromJson(*root.Find("calibration"), "calibration", error);
   ASSERT_TRUE(calibration) << error;
   EXPECT_EQ(*calibration, CalibrationOf(doc_));
   const JsonValue& points = *root.Find("points");
-  ASSERT_EQ(points.items.size(), 2u);
-  EXPECT_EQ(points.items[0].Find("pixel")->items[0].number, 300);
-  EXPECT_EQ(points.items[0].Find("pixel")->items[1].number, 200);
-  EXPECT_EQ(points.items[0].Find("y")->number, 31.622776601683793);
-  EXPECT_EQ(points.items[1].Find("pixel")->items[0].number, -5);
-  EXPECT_EQ(points.items[1].Find("x")->number, -0.5);
+  ASSERT_EQ(points.items().size(), 2u);
+  EXPECT_EQ(points.items()[0].Find("pixel")->items()[0].number, 300);
+  EXPECT_EQ(points.items()[0].Find("pixel")->items()[1].number, 200);
+  EXPECT_EQ(points.items()[0].Find("y")->number, 31.622776601683793);
+  EXPECT_EQ(points.items()[1].Find("pixel")->items()[0].number, -5);
+  EXPECT_EQ(points.items()[1].Find("x")->number, -0.5);
   // Not a number JSON can hold.
-  EXPECT_EQ(points.items[1].Find("y")->kind, JsonValue::Kind::kNull);
+  EXPECT_EQ(points.items()[1].Find("y")->kind, JsonValue::Kind::kNull);
 }
 
 TEST_F(ExportTest, EmptyTableGivesHeaderOnly) {
@@ -103,7 +103,7 @@ TEST_F(ExportTest, EmptyTableGivesHeaderOnly) {
   json.format = ExportFormat::kJson;
   const JsonParseResult r = ParseJson(ExportTable(doc_, json));
   ASSERT_TRUE(r.value) << r.error;
-  EXPECT_TRUE(r.value->Find("points")->items.empty());
+  EXPECT_TRUE(r.value->Find("points")->items().empty());
 }
 
 TEST_F(ExportTest, JsonCrLfEndsEveryLine) {

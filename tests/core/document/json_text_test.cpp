@@ -14,15 +14,15 @@ TEST(ParseJson, ReadsEveryKindOfValue) {
       " {\"a\": [1, -2.5e3, true, false, null], \"s\": \"q\\\"\\\\\\/\\n\\u00e9\\ud83d\\ude00\", \"o\": {}}\n");
   ASSERT_TRUE(r.value) << r.error;
   const JsonValue& a = *r.value->Find("a");
-  ASSERT_EQ(a.items.size(), 5u);
-  EXPECT_EQ(a.items[0].number, 1.0);
-  EXPECT_TRUE(a.items[0].integral);
-  EXPECT_EQ(a.items[1].number, -2500.0);
-  EXPECT_FALSE(a.items[1].integral);
-  EXPECT_TRUE(a.items[2].boolean);
-  EXPECT_EQ(a.items[3].kind, JsonValue::Kind::kBool);
-  EXPECT_EQ(a.items[4].kind, JsonValue::Kind::kNull);
-  EXPECT_EQ(r.value->Find("s")->text, "q\"\\/\n\xC3\xA9\xF0\x9F\x98\x80");
+  ASSERT_EQ(a.items().size(), 5u);
+  EXPECT_EQ(a.items()[0].number, 1.0);
+  EXPECT_TRUE(a.items()[0].integral);
+  EXPECT_EQ(a.items()[1].number, -2500.0);
+  EXPECT_FALSE(a.items()[1].integral);
+  EXPECT_TRUE(a.items()[2].boolean);
+  EXPECT_EQ(a.items()[3].kind, JsonValue::Kind::kBool);
+  EXPECT_EQ(a.items()[4].kind, JsonValue::Kind::kNull);
+  EXPECT_EQ(r.value->Find("s")->text(), "q\"\\/\n\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(r.value->Find("o")->kind, JsonValue::Kind::kObject);
   EXPECT_EQ(r.value->Find("missing"), nullptr);
 }
@@ -34,6 +34,13 @@ struct BadJson {
 };
 
 std::ostream& operator<<(std::ostream& os, const BadJson& c) { return os << c.name; }
+
+// `levels` objects, each the member "a" of the one around it, the innermost holding `inside`.
+std::string NestedObjects(int levels, const std::string& inside = "{}") {
+  std::string text = inside;
+  for (int i = 1; i < levels; ++i) text = "{\"a\": " + text + "}";
+  return text;
+}
 
 class ParseJsonRefuses : public testing::TestWithParam<BadJson> {};
 
@@ -68,8 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BadJson{"MissingColon", "{\"a\" 1}", "line 1: want ':' after member \"a\""},
                     BadJson{"Misspelt", "tru", "line 1: unknown word"},
                     BadJson{"NulInside", std::string("[1,\0 2]", 7), "line 1: want a value"},
-                    BadJson{"TooDeep", std::string(33, '[') + std::string(33, ']'), "line 1: nested deeper than 32"}),
+                    BadJson{"TooDeep", std::string(33, '[') + std::string(33, ']'), "line 1: nested deeper than 32"},
+                    BadJson{"TooDeepInObjects", NestedObjects(33), "line 1: nested deeper than 32"},
+                    BadJson{"ObjectTooDeepInArrays", std::string(32, '[') + "{}" + std::string(32, ']'),
+                            "line 1: nested deeper than 32"},
+                    BadJson{"ObjectTooDeepInObjects", NestedObjects(32, "[{}]"), "line 1: nested deeper than 32"}),
     [](const testing::TestParamInfo<BadJson>& row) { return std::string(row.param.name); });
+
+TEST(ParseJson, ReadsObjectsAndArraysNestedToTheLimit) {
+  for (const std::string& text :
+       {NestedObjects(32), NestedObjects(32, "[]"), std::string(31, '[') + "{}" + std::string(31, ']')}) {
+    SCOPED_TRACE(text);
+    const JsonParseResult r = ParseJson(text);
+    ASSERT_TRUE(r.value) << r.error;
+    const JsonValue* inner = &*r.value;
+    int levels = 1;
+    while (inner->kind == JsonValue::Kind::kObject && inner->Find("a") != nullptr) {
+      inner = inner->Find("a");
+      ++levels;
+    }
+    while (inner->kind == JsonValue::Kind::kArray && !inner->items().empty()) {
+      inner = &inner->items()[0];
+      ++levels;
+    }
+    EXPECT_EQ(levels, 32);
+  }
+}
 
 TEST(ParseJson, RefusesMoreValuesThanTheLimit) {
   // The array and its three elements are four values.
@@ -87,14 +118,14 @@ TEST(ParseJson, NestingUpToTheLimitIsRead) {
 TEST(ParseJson, UnderflowReadsAsTheLibraryReadsIt) {
   const JsonParseResult r = ParseJson("[1e-400, 4.9406564584124654e-324]");
   ASSERT_TRUE(r.value) << r.error;
-  EXPECT_EQ(r.value->items[0].number, 0.0);
-  EXPECT_EQ(r.value->items[1].number, std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(r.value->items()[0].number, 0.0);
+  EXPECT_EQ(r.value->items()[1].number, std::numeric_limits<double>::denorm_min());
 }
 
 TEST(JsonQuote, EscapesQuotesBackslashesAndControls) {
   EXPECT_EQ(JsonQuote("a\"b\\c\nd\te\x01\xC3\xA9"), "\"a\\\"b\\\\c\\nd\\te\\u0001\xC3\xA9\"");
   const std::string odd = "x\"\\\r\n\t\x1f y";
-  EXPECT_EQ(ParseJson(JsonQuote(odd)).value->text, odd);
+  EXPECT_EQ(ParseJson(JsonQuote(odd)).value->text(), odd);
 }
 
 TEST(FormatShortest, ReadsBackAsTheSameDouble) {

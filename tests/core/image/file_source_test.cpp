@@ -124,6 +124,91 @@ TEST(FileSourceTest, ReadersGoOnFromTheBytesTheCallerAlreadyRead) {
   }
 }
 
+// ---- Runs of count 0 ----
+
+struct EmptyRunCase {
+  const char* name;
+  unsigned bits;             // 8: 2 x 2 with a palette; 1: 16 x 2, no palette
+  std::size_t before;        // empty runs before the first line
+  std::size_t between;       // empty runs after the first line
+  std::vector<BYTE> ending;  // what follows: the lines' last bytes
+  ReadFault fault;
+};
+
+const EmptyRunCase kEmptyRuns[] = {
+    {"few_before_the_lines", 8, 3, 0, {3, 4}, ReadFault::kNone},
+    {"more_than_the_lines_take", 8, 100, 0, {3, 4}, ReadFault::kNone},
+    {"between_the_lines", 8, 0, 100, {3, 4}, ReadFault::kNone},
+    {"beyond_a_megabyte", 8, 600'000, 600'000, {3, 4}, ReadFault::kNone},
+    {"monochrome", 1, 100, 100, {0x0F, 0x3C}, ReadFault::kNone},
+    {"and_no_last_line", 8, 100, 100, {}, ReadFault::kTruncated},
+    {"and_a_count_without_its_value", 8, 100, 100, {3, 0xC0}, ReadFault::kTruncated},
+    {"monochrome_and_no_last_line", 1, 0, 100, {}, ReadFault::kTruncated},
+};
+
+void PrintTo(const EmptyRunCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<BYTE> PcxWithEmptyRuns(const EmptyRunCase& c) {
+  std::vector<BYTE> f(kPcxHeaderSize, 0);
+  f[0] = kPcxManufacturer;
+  f[1] = 5;
+  f[2] = 1;
+  f[3] = static_cast<BYTE>(c.bits);
+  StoreU16(&f[8], c.bits == 8 ? 1 : 15);  // Xmax
+  StoreU16(&f[10], 1);                    // Ymax
+  f[65] = 1;
+  StoreU16(&f[66], 2);
+  const auto empty = [&f](std::size_t runs) {
+    for (std::size_t i = 0; i < runs; ++i) f.insert(f.end(), {0xC0, static_cast<BYTE>(i)});
+  };
+  empty(c.before);
+  f.insert(f.end(), {0xC1, 0xC7, 2});  // the first line, its first byte as a run of one
+  empty(c.between);
+  f.insert(f.end(), c.ending.begin(), c.ending.end());
+  if (c.bits == 8) {
+    f.push_back(12);
+    for (std::size_t i = 0; i < kPcxPaletteSize; ++i) f.push_back(static_cast<BYTE>(i * 7));
+  }
+  return f;
+}
+
+class PcxEmptyRunTest : public testing::TestWithParam<EmptyRunCase> {
+ protected:
+  void TearDown() override { fs::remove(path_); }
+  fs::path path_ = fs::temp_directory_path() / ("scrivel-empty-runs-" + std::to_string(::getpid()));
+};
+
+TEST_P(PcxEmptyRunTest, FileAndPipeReadWhatTheDecoderReads) {
+  const EmptyRunCase& c = GetParam();
+  const std::vector<BYTE> bytes = PcxWithEmptyRuns(c);
+  const DibResult decoded = DecodePcx(bytes);
+  ASSERT_EQ(ReadFaultName(decoded.fault), ReadFaultName(c.fault));
+  {
+    std::ofstream out(path_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "pipe" : "regular file");
+    std::FILE* file = piped ? ::popen(("cat '" + path_.string() + "'").c_str(), "r") : std::fopen(path_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    // The loader has read the first two bytes to tell the format.
+    BYTE first[2];
+    ASSERT_EQ(std::fread(first, 1, 2, file), 2u);
+    const DibResult read = ReadPcxFile(file, first);
+    if (piped) {
+      ::pclose(file);
+    } else {
+      std::fclose(file);
+    }
+    ASSERT_EQ(ReadFaultName(read.fault), ReadFaultName(c.fault));
+    ASSERT_EQ(read.dib.size(), decoded.dib.size());
+    EXPECT_TRUE(std::equal(decoded.dib.data(), decoded.dib.data() + decoded.dib.size(), read.dib.data()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PcxEmptyRunTest, testing::ValuesIn(kEmptyRuns),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---- A small picture in a large file ----
 
 // Bytes this process has read through read(2) and its kin so far.

@@ -52,6 +52,49 @@ TEST(Profile, RewriteKeepsForeignLinesAndAddsKeysInTheirSection) {
   EXPECT_EQ(reread.GetString("Recent File List", "File2"), " leading blank");
 }
 
+TEST(Profile, RewritesKeepTheCarriageReturnsOfEditedLines) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* rewritten;  // every rewrite gives this
+  };
+  const Case cases[] = {
+      {"cr_lf_lines", "[S]\r\nKey=v\r\n", "[S]\nKey=v\n"},
+      {"a_cr_of_its_own", "; note\r\r\n[S]\nKey=v\n", "; note\r\r\n[S]\nKey=v\n"},
+      {"two_crs_of_its_own", "; note\r\r\r\n[S]\nKey=v\n", "; note\r\r\r\n[S]\nKey=v\n"},
+      {"a_cr_alone_in_a_line", "\r\r\n[S]\nKey=v\n", "\r\r\n[S]\nKey=v\n"},
+      {"a_cr_before_the_end_of_the_file", "[S]\nKey=v\n; note\r", "[S]\nKey=v\n; note\r\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CProfile profile;
+    profile.Parse(c.file);
+    std::string text = profile.Text();
+    EXPECT_EQ(text, c.rewritten);
+    for (int rewrite = 0; rewrite < 3; ++rewrite) {
+      CProfile again;
+      again.Parse(text);
+      ASSERT_TRUE(again.WriteString("S", "Key", "w"));
+      ASSERT_TRUE(again.WriteString("S", "Key", "v"));
+      EXPECT_EQ(again.Text(), c.rewritten);
+      text = again.Text();
+    }
+  }
+}
+
+TEST(Profile, AKeyGivenTwiceKeepsOnlyWhatWasWrittenOrDeleted) {
+  CProfile written;
+  written.Parse("[S]\nKey=old\nOther=1\nkey=older\n[T]\nKey=t\n");
+  ASSERT_TRUE(written.WriteString("S", "Key", "new"));
+  EXPECT_EQ(written.Text(), "[S]\nKey=new\nOther=1\n[T]\nKey=t\n");
+
+  CProfile deleted;
+  deleted.Parse("[S]\nKey=old\nOther=1\nkey=older\n[T]\nKey=t\n");
+  deleted.DeleteKey("s", "KEY");
+  EXPECT_FALSE(deleted.GetString("S", "Key").has_value());
+  EXPECT_EQ(deleted.Text(), "[S]\nOther=1\n[T]\nKey=t\n");
+}
+
 TEST(Profile, RefusesValuesThatWouldBreakTheFile) {
   CProfile profile;
   EXPECT_FALSE(profile.WriteString("S", "Key", "two\nlines"));
@@ -138,6 +181,23 @@ TEST(RecentFileProfile, SavingFewerEntriesRemovesStaleKeys) {
   list.SetEntries({"/only.bmp"});
   SaveRecentFileList(profile, list);
   EXPECT_EQ(profile.Text(), "[Recent File List]\nFile1=/only.bmp\n");
+}
+
+TEST(RecentFileProfile, ADuplicatedKeyDoesNotComeBackAfterSave) {
+  CProfile profile;
+  profile.Parse("[Recent File List]\nFile1=/a.bmp\nFile2=/b.bmp\nFile2=/stale.bmp\n");
+  CRecentFileList list(4);
+  LoadRecentFileList(profile, list);
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/a.bmp", "/b.bmp"}));
+  list.Remove(1);
+  SaveRecentFileList(profile, list);
+
+  CProfile reread;
+  reread.Parse(profile.Text());
+  CRecentFileList again(4);
+  LoadRecentFileList(reread, again);
+  EXPECT_EQ(again.Entries(), (std::vector<std::string>{"/a.bmp"}));
+  EXPECT_EQ(profile.Text(), "[Recent File List]\nFile1=/a.bmp\n");
 }
 
 TEST(RecentFileProfile, AnEntryWithALineBreakIsNotWrittenAndLeavesNoGap) {
