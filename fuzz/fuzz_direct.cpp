@@ -1,5 +1,5 @@
-// The direct PNG and JPEG readers (libpng and libjpeg into the block), on any bytes: as PNG, and
-// as JPEG.
+// The direct PNG and JPEG readers (libpng and libjpeg into the block) and the GIF reader, on any
+// bytes: as PNG, as JPEG and as GIF.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t width = 0;
   std::int64_t height = 0;
   if (JpegSides(data, size, width, height) && !FuzzBlockTooLarge(width, height)) Check(DecodeJpegDirectly(file));
+  // The logical screen's sides, little-endian after the signature: the block is the screen's size.
+  if (size >= 10 && !FuzzBlockTooLarge(data[6] | data[7] << 8, data[8] | data[9] << 8)) {
+    const DibResult gif = DecodeGif(file);
+    if (gif.dib) CheckAcceptedBlock(gif.dib);
+  }
   return 0;
 }
