@@ -42,6 +42,7 @@ set_target_properties(scrivel_grid PROPERTIES
 target_include_directories(scrivel_grid PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(scrivel_grid PRIVATE Qt6::Widgets)
 scrivel_warnings(scrivel_grid)
+scrivel_check_includes(scrivel_grid DIR grid HEADERS platform/framework/scroll_codes.h platform/qt/grid_control.h)
 
 # The help file: the project's HTML guide under the program's help-file name.
 set(SCRIVEL_HELP_FILE ${PROJECT_BINARY_DIR}/scrivel.hlp)

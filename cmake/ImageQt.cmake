@@ -10,6 +10,7 @@ add_library(scrivel_image_qt STATIC ${image_qt_sources})
 target_include_directories(scrivel_image_qt PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(scrivel_image_qt PUBLIC scrivel_image Qt6::Gui PRIVATE PkgConfig::POPPLER_QT6)
 scrivel_warnings(scrivel_image_qt)
+scrivel_check_includes(scrivel_image_qt DIR image/qt LAYERS scrivel_image)
 
 # scrivel-cli's decoders: the module "pictures.so" beside it, loaded on first need
 # (image/picture_module.h). The static libraries inside it are its own copies, hidden, so that

@@ -9,6 +9,11 @@ file(GLOB installer_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/instal
 add_library(scrivel_installer STATIC ${installer_sources})
 target_include_directories(scrivel_installer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 scrivel_warnings(scrivel_installer)
+# The logic uses the framework's plain types and tables, headers alone.
+scrivel_check_includes(scrivel_installer DIR installer ALLOW platform/framework)
+if(NOT SCRIVEL_FUZZ)
+  scrivel_link_check(scrivel_installer)
+endif()
 
 if(NOT SCRIVEL_GUI OR SCRIVEL_FUZZ)
   return()
@@ -17,7 +22,7 @@ endif()
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 # The platform layer on its own, for programs other than the digitizer. Its resource tables
-# (strings, dialogs, menus) come from the program that links it.
+# (strings, dialogs, menus) are the ones the program installs at start-up.
 file(GLOB installer_platform_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/framework/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/*.h)
@@ -26,24 +31,28 @@ set_target_properties(scrivel_installer_platform PROPERTIES AUTOMOC ON)
 target_include_directories(scrivel_installer_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(scrivel_installer_platform PUBLIC Qt6::Widgets)
 scrivel_warnings(scrivel_installer_platform)
+# The same guards as the digitizer's platform layers: each folder includes its own and those below,
+# and the whole library links with Qt alone.
+scrivel_check_includes(scrivel_installer_platform DIR platform/framework NAME scrivel_installer_framework)
+scrivel_check_includes(scrivel_installer_platform DIR platform/qt NAME scrivel_installer_qt ALLOW platform/framework)
+scrivel_link_check(scrivel_installer_platform)
 
-# The form and the application; main() and the resource mapping are kept apart for the tests.
+# The form and the application; main(), which installs the installer's resource tables, is kept
+# apart for the tests.
 file(GLOB installer_qt_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/*.h)
-list(REMOVE_ITEM installer_qt_sources
-  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/program_tables.cpp)
+list(REMOVE_ITEM installer_qt_sources ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp)
 add_library(scrivel_installer_gui STATIC ${installer_qt_sources})
 set_target_properties(scrivel_installer_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(scrivel_installer_gui PUBLIC scrivel_installer scrivel_installer_platform Qt6::Widgets)
 scrivel_warnings(scrivel_installer_gui)
+scrivel_check_includes(scrivel_installer_gui DIR installer/qt LAYERS scrivel_installer scrivel_installer_platform)
+scrivel_link_check(scrivel_installer_gui)
 
 set(SCRIVEL_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 
 # "install" is a name CMake keeps for itself; the program gets it as its file name.
-add_executable(scrivel_install
-  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/program_tables.cpp)
+add_executable(scrivel_install ${CMAKE_CURRENT_SOURCE_DIR}/installer/qt/main.cpp)
 target_link_libraries(scrivel_install PRIVATE scrivel_installer_gui)
 set_target_properties(scrivel_install PROPERTIES OUTPUT_NAME install RUNTIME_OUTPUT_DIRECTORY ${SCRIVEL_DIST_DIR})
 scrivel_warnings(scrivel_install)

@@ -1,14 +1,70 @@
 # One static library per layer: the sources of one folder (not its qt/ subfolder), linked to the
-# layers it may use and to nothing else. scrivel_layer_checks() adds, per layer, a program that
-# links every object of the layer with its declared layers only: a call into a layer above (or
-# beside) it is an undefined symbol there, and the build fails.
+# layers it may use and to nothing else. Two guards hold the layers apart, both part of the build:
+# - the include check: before a layer compiles, every header of the tree that a source of its
+#   folder includes (quoted or in angle brackets) must be its own or one of a layer it links, or the
+#   build stops there, naming file, line and include (scrivel_check_includes below);
+# - the link check: scrivel_layer_checks() adds, per layer, a program that links every object of
+#   the layer with its declared layers only, so a call into a layer above (or beside) it is an
+#   undefined symbol there, and the build fails.
 set(SCRIVEL_CORE_LAYERS "" CACHE INTERNAL "")
 set(SCRIVEL_QT_LAYERS "" CACHE INTERNAL "")
 
-# scrivel_layer(name DIR folder [QT] [OPTIONAL] [DEPS layer...])
+# The include checker, built for the machine that builds.
+add_executable(scrivel_check_layer_includes ${CMAKE_CURRENT_LIST_DIR}/check_layer_includes.cpp)
+scrivel_warnings(scrivel_check_layer_includes)
+
+# scrivel_check_includes(target DIR folder [NAME name] [LAYERS target...] [ALLOW folder...]
+#                        [HEADERS header...])
+# Makes `target` wait for the check of every .cpp and .h of `folder`: what they include from the
+# tree must lie in `folder`, in the folders of the LAYERS (and of the layers those may include), in
+# an ALLOW folder, or be one of HEADERS. A folder means its own files, never its subfolders (image
+# is not image/qt). The folders `target` may include are kept with it for the layers above.
+function(scrivel_check_includes target)
+  cmake_parse_arguments(PARSE_ARGV 1 C "" "DIR;NAME" "LAYERS;ALLOW;HEADERS")
+  if(NOT C_NAME)
+    set(C_NAME ${target})
+  endif()
+  set(folders ${C_DIR} ${C_ALLOW})
+  foreach(layer IN LISTS C_LAYERS)
+    if(TARGET ${layer})
+      get_target_property(layer_folders ${layer} SCRIVEL_INCLUDE_FOLDERS)
+      if(layer_folders)
+        list(APPEND folders ${layer_folders})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set_target_properties(${target} PROPERTIES SCRIVEL_INCLUDE_FOLDERS "${folders}")
+
+  file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${C_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/${C_DIR}/*.h)
+  set(rules "root ${PROJECT_SOURCE_DIR}\nfolder ${C_DIR}\n")
+  foreach(folder IN LISTS folders)
+    string(APPEND rules "allow ${folder}\n")
+  endforeach()
+  foreach(header IN LISTS C_HEADERS)
+    string(APPEND rules "header ${header}\n")
+  endforeach()
+  foreach(file IN LISTS files)
+    string(APPEND rules "file ${file}\n")
+  endforeach()
+  set(dir ${PROJECT_BINARY_DIR}/layer_includes)
+  # Rewritten only when it changes, so that a new configure does not rerun every check.
+  file(WRITE ${dir}/${C_NAME}.rules.new "${rules}")
+  file(COPY_FILE ${dir}/${C_NAME}.rules.new ${dir}/${C_NAME}.rules ONLY_IF_DIFFERENT)
+  add_custom_command(OUTPUT ${dir}/${C_NAME}.ok
+    COMMAND scrivel_check_layer_includes ${dir}/${C_NAME}.rules ${dir}/${C_NAME}.ok
+    DEPENDS scrivel_check_layer_includes ${dir}/${C_NAME}.rules ${files}
+    COMMENT "Checking the includes of ${C_DIR}/"
+    VERBATIM)
+  add_custom_target(${C_NAME}_includes DEPENDS ${dir}/${C_NAME}.ok)
+  add_dependencies(${target} ${C_NAME}_includes)
+endfunction()
+
+# scrivel_layer(name DIR folder [QT] [OPTIONAL] [DEPS layer...] [HEADERS header...])
 # QT layers link Qt Widgets and run moc; OPTIONAL ones are skipped while their folder has no sources.
+# The layer may include the headers of its DEPS, and the HEADERS of folders it does not link.
 function(scrivel_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "QT;OPTIONAL" "DIR" "DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 L "QT;OPTIONAL" "DIR" "DEPS;HEADERS")
   set(patterns ${PROJECT_SOURCE_DIR}/${L_DIR}/*.cpp)
   if(L_QT)
     list(APPEND patterns ${PROJECT_SOURCE_DIR}/${L_DIR}/*.h)
@@ -37,6 +93,7 @@ function(scrivel_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${deps})
   scrivel_warnings(${name})
+  scrivel_check_includes(${name} DIR ${L_DIR} LAYERS ${deps} HEADERS ${L_HEADERS})
   if(L_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
@@ -46,13 +103,22 @@ function(scrivel_layer name)
   endif()
 endfunction()
 
+# scrivel_link_check(library [LINK item...]): a program that links every object of `library`, then
+# `library` again for its own dependencies, and the LINK items besides.
+function(scrivel_link_check library)
+  cmake_parse_arguments(PARSE_ARGV 1 K "" "" "LINK")
+  set(main ${PROJECT_BINARY_DIR}/layer_check_main.cpp)
+  if(NOT EXISTS ${main})
+    file(WRITE ${main} "int main() { return 0; }\n")
+  endif()
+  add_executable(${library}_link_check ${main})
+  target_link_libraries(${library}_link_check PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:${library}> -Wl,--no-whole-archive ${library} ${K_LINK})
+endfunction()
+
 # The link check of every layer made so far.
 function(scrivel_layer_checks)
-  file(WRITE ${PROJECT_BINARY_DIR}/layer_check_main.cpp "int main() { return 0; }\n")
   foreach(layer IN LISTS SCRIVEL_CORE_LAYERS SCRIVEL_QT_LAYERS)
-    add_executable(${layer}_link_check ${PROJECT_BINARY_DIR}/layer_check_main.cpp)
-    # Every object of the layer, then the layer again for its own dependencies.
-    target_link_libraries(${layer}_link_check PRIVATE
-      -Wl,--whole-archive $<TARGET_FILE:${layer}> -Wl,--no-whole-archive ${layer})
+    scrivel_link_check(${layer})
   endforeach()
 endfunction()

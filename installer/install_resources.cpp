@@ -54,6 +54,8 @@ std::string_view InstallerString(UINT id) {
 
 std::span<const DialogTemplate> InstallerDialogTable() { return kInstallerDialogs; }
 
+ProgramResources InstallerResources() { return {InstallerStringTable(), InstallerDialogTable()}; }
+
 const DialogTemplate& InstallFormTemplate() { return kInstallerDialogs[0]; }
 
 std::span<const std::string_view> DistributionFiles() { return kDistributionFiles; }

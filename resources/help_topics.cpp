@@ -75,7 +75,7 @@ constexpr HelpTopic kTopics[] = {
 
 }  // namespace
 
-std::string_view HelpTopicAnchor(DWORD context) {
+std::string_view ProgramHelpTopicAnchor(DWORD context) {
   for (const HelpTopic& topic : kTopics) {
     if (topic.context == context) return topic.anchor;
   }

@@ -278,6 +278,6 @@ IndexedBitmap ToolbarBitmap() {
 
 IndexedBitmap ProgramIcon() { return BitmapFromArt(kIconArt); }
 
-IndexedBitmap LoadBitmapResource(UINT id) { return id == IDR_MAINFRAME ? ToolbarBitmap() : IndexedBitmap(); }
+IndexedBitmap ProgramBitmapResource(UINT id) { return id == IDR_MAINFRAME ? ToolbarBitmap() : IndexedBitmap(); }
 
-IndexedBitmap LoadIconResource(UINT id) { return id == IDR_MAINFRAME ? ProgramIcon() : IndexedBitmap(); }
+IndexedBitmap ProgramIconResource(UINT id) { return id == IDR_MAINFRAME ? ProgramIcon() : IndexedBitmap(); }

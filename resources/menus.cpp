@@ -109,10 +109,10 @@ std::span<const AccelResource> MainAccelerators() { return kAccelerators; }
 std::span<const UINT> ToolbarButtons() { return kToolbarButtons; }
 std::span<const UINT> StatusIndicators() { return kIndicators; }
 
-std::span<const MenuItemResource> LoadMenuResource(UINT id) {
+std::span<const MenuItemResource> ProgramMenuResource(UINT id) {
   return id == IDR_MAINFRAME ? MainMenu() : std::span<const MenuItemResource>();
 }
 
-std::span<const AccelResource> LoadAcceleratorResource(UINT id) {
+std::span<const AccelResource> ProgramAcceleratorResource(UINT id) {
   return id == IDR_MAINFRAME ? MainAccelerators() : std::span<const AccelResource>();
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The program's resource tables: the main menu, the accelerators, the toolbar and status-bar
-// layouts and the pictures. (The help topics' anchors: platform/framework/help_ids.h.) Data only; the window layer
+// The program's resource tables: the strings, the dialog templates, the main menu, the accelerators,
+// the toolbar and status-bar layouts, the pictures and the help topics' anchors. Data only; the
+// program installs them in the framework at start-up (ScrivelResources), and the window layer
 // builds from them.
 
 #include <span>
 #include <string_view>
 
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/program_resources.h"
 #include "platform/framework/resource_types.h"
+#include "platform/framework/strings.h"
 #include "platform/framework/types.h"
 
 inline constexpr UINT IDD_ABOUTBOX = 100;
@@ -42,3 +46,18 @@ inline constexpr int kToolbarImageWidth = 16;
 inline constexpr int kToolbarImageHeight = 15;
 // Icon resource 2: 32 x 32, 16 colours.
 IndexedBitmap ProgramIcon();
+
+// The string table, searched before the framework's own.
+std::span<const StringResource> ProgramStringTable();
+// The dialog templates.
+std::span<const DialogTemplate> ProgramDialogTable();
+// The menu, accelerator, bitmap and icon resources by number: IDR_MAINFRAME's, else empty.
+std::span<const MenuItemResource> ProgramMenuResource(UINT id);
+std::span<const AccelResource> ProgramAcceleratorResource(UINT id);
+IndexedBitmap ProgramBitmapResource(UINT id);
+IndexedBitmap ProgramIconResource(UINT id);
+// The help file's anchor of a help context's topic; the index's for a context without one.
+std::string_view ProgramHelpTopicAnchor(DWORD context);
+
+// All of the above, as the framework takes them (SetProgramResources).
+ProgramResources ScrivelResources();

@@ -3,6 +3,7 @@
 #include "platform/framework/strings.h"
 
 #include "resources/resource.h"
+#include "resources/resource_tables.h"
 
 namespace {
 

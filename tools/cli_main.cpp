@@ -7,6 +7,7 @@
 
 #include "cli_commands.h"
 #include "platform/framework/atomic_file.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ const CliCommand* CommandNamed(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The document's messages, which a digitize prints, are the program's own texts.
+  SetProgramResources(ScrivelResources());
   // GIF, TIFF, WebP, PDF and the rarer PNG and JPEG pictures through Qt Gui and Poppler, in a
   // module loaded when the first of them arrives.
   UseDecoderModule();

@@ -5,6 +5,7 @@
 
 #include "app/qt/lumbra_app.h"
 #include "app/qt/lumbra_prompt.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int ShowHelpFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetProgramResources(ScrivelResources());
   QApplication application(argc, argv);
   if (argc == 3 && std::string_view(argv[1]) == "--help-file") return ShowHelpFile(argv[2]);
   RegisterGridEvents();

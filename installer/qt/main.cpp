@@ -2,11 +2,13 @@
 
 #include <QApplication>
 
+#include "installer/install_resources.h"
 #include "installer/qt/install_app.h"
 #include "platform/qt/qt_user_prompt.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  SetProgramResources(InstallerResources());
   QtUserPrompt prompt;
   CInstallApp app;
   return AfxWinMain(app);

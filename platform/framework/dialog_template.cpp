@@ -1,7 +1,9 @@
 #include "platform/framework/dialog_template.h"
 
+#include "platform/framework/program_resources.h"
+
 const DialogTemplate* FindDialogTemplate(UINT id) {
-  for (const DialogTemplate& dialog : ProgramDialogTable()) {
+  for (const DialogTemplate& dialog : InstalledProgramResources().dialogs) {
     if (dialog.id == id) return &dialog;
   }
   return nullptr;

@@ -61,9 +61,7 @@ struct DialogTemplate {
   std::span<const DialogControl> controls;  // in tab order
 };
 
-// The program's dialog templates (defined with its resources).
-std::span<const DialogTemplate> ProgramDialogTable();
-// The template with resource number `id`, or nullptr.
+// The installed program's template with resource number `id` (program_resources.h), or nullptr.
 const DialogTemplate* FindDialogTemplate(UINT id);
 
 // Dialog base units: the font's average character width and its height, in pixels. A horizontal

@@ -16,8 +16,8 @@ inline constexpr UINT HELP_QUIT = 0x0002;        // close the viewer
 inline constexpr UINT HELP_INDEX = 0x0003;       // show the index
 inline constexpr UINT HELP_HELPONHELP = 0x0004;  // show how to use help
 
-// The anchor of a help context's topic in the help file, defined with the program's resources;
-// the index's anchor for contexts without a topic of their own.
+// The anchor of a help context's topic in the help file, from the installed program's resources
+// (program_resources.h); the index's anchor for contexts without a topic of their own.
 std::string_view HelpTopicAnchor(DWORD context);
 inline constexpr std::string_view kHelpIndexAnchor = "index";
 inline constexpr std::string_view kHelpUsingAnchor = "using-help";

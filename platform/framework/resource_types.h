@@ -67,8 +67,8 @@ struct IndexedBitmap {
 };
 inline constexpr BYTE kButtonFaceIndex = 7;
 
-// The program's resources by number, defined with its resources in resources/; empty when there is
-// none of that number.
+// The installed program's resources by number (program_resources.h); empty when there is none of
+// that number.
 std::span<const MenuItemResource> LoadMenuResource(UINT id);
 std::span<const AccelResource> LoadAcceleratorResource(UINT id);
 IndexedBitmap LoadBitmapResource(UINT id);

@@ -1,6 +1,7 @@
 #include "platform/framework/strings.h"
 
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/program_resources.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string_view Find(std::span<const StringResource> table, UINT id) {
 }  // namespace
 
 std::string_view LoadStringResource(UINT id) {
-  std::string_view text = Find(ProgramStringTable(), id);
+  std::string_view text = Find(InstalledProgramResources().strings, id);
   return text.empty() ? Find(kFrameworkStrings, id) : text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The string table: every user-visible text addressed by number, defined once. The framework's own
-// texts live beside the framework; the program's in resources/.
+// texts live beside the framework; the program's come with its resource tables, which it installs
+// at start-up (program_resources.h).
 
 #include <span>
 #include <string>
@@ -42,11 +43,8 @@ inline constexpr UINT AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703;
 inline constexpr UINT AFX_IDP_PATH_NOT_FOUND = 61952;
 inline constexpr UINT AFX_IDP_ASK_TO_REPLACE = 61953;
 
-// The text of string `id`, or an empty view when there is none.
+// The text of string `id`: the installed program's, else the framework's, else an empty view.
 std::string_view LoadStringResource(UINT id);
-
-// The program's own table (defined with the program's resources).
-std::span<const StringResource> ProgramStringTable();
 
 // `format` with every "%1" replaced by `arg`.
 std::string FormatString1(std::string_view format, std::string_view arg);

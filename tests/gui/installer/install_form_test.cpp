@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The form's texts and template, installed as the program's main() installs them.
+[[maybe_unused]] const ProgramResources kBeforeInstaller = SetProgramResources(InstallerResources());
+
 // The installer started as a user starts it, with its home and menu directories in a temporary
 // tree.
 class StartedInstaller {

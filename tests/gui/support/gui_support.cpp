@@ -13,6 +13,7 @@
 #include "document/lumbra_doc.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/doc_template.h"
+#include "resources/resource_tables.h"
 
 ShownMessage ReadMessageBox(QDialog& dialog) {
   ShownMessage shown;
@@ -67,6 +68,9 @@ ModalScript::Handler AnswerMessage(ShownMessage* into, int answer) {
 }
 
 namespace {
+// The program's resource tables, installed before any test as the program's main() installs them.
+[[maybe_unused]] const ProgramResources kBeforeScrivel = SetProgramResources(ScrivelResources());
+
 QString BuildDirectory() { return QDir(QStringLiteral(SCRIVEL_BUILD_DIR)).absolutePath(); }
 }  // namespace
 
