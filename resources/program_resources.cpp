@@ -1,6 +1,6 @@
 #include "resources/resource_tables.h"
 
 ProgramResources ScrivelResources() {
-  return {ProgramStringTable(),       ProgramDialogTable(),  ProgramMenuResource,   ProgramAcceleratorResource,
-          ProgramBitmapResource, ProgramIconResource, ProgramHelpTopicAnchor};
+  return {ProgramStringTable(),  ProgramDialogTable(), ProgramMenuResource,   ProgramAcceleratorResource,
+          ProgramBitmapResource, ProgramIconResource,  ProgramHelpTopicAnchor};
 }

@@ -161,6 +161,25 @@ TEST(ProgramIcon, IsThirtyTwoSquare) {
   EXPECT_EQ(icon.indices.size(), 32u * 32u);
 }
 
+TEST(ScrivelResources, HandTheFrameworkEveryTableOfTheProgram) {
+  const ProgramResources resources = ScrivelResources();
+  EXPECT_EQ(resources.strings.data(), ProgramStringTable().data());
+  EXPECT_EQ(resources.dialogs.data(), ProgramDialogTable().data());
+  ASSERT_NE(resources.menu, nullptr);
+  EXPECT_EQ(resources.menu(IDR_MAINFRAME).data(), MainMenu().data());
+  ASSERT_NE(resources.accelerators, nullptr);
+  EXPECT_EQ(resources.accelerators(IDR_MAINFRAME).data(), MainAccelerators().data());
+  ASSERT_NE(resources.bitmap, nullptr);
+  EXPECT_EQ(resources.bitmap(IDR_MAINFRAME).indices, ToolbarBitmap().indices);
+  ASSERT_NE(resources.icon, nullptr);
+  EXPECT_EQ(resources.icon(IDR_MAINFRAME).indices, ProgramIcon().indices);
+  ASSERT_NE(resources.helpTopicAnchor, nullptr);
+  EXPECT_EQ(resources.helpTopicAnchor(HID_BASE_COMMAND + ID_INDICATOR_CAPS), "status-bar");
+  // As installed for these tests, the framework's lookups find the program's texts.
+  EXPECT_EQ(LoadStringResource(AFX_IDS_APP_TITLE), "Scrivel");
+  EXPECT_EQ(HelpTopicAnchor(HID_BASE_COMMAND + ID_INDICATOR_CAPS), "status-bar");
+}
+
 TEST(StatusBar, MessagePaneThenCoordinatesThenLockKeys) {
   const std::vector<UINT> panes(StatusIndicators().begin(), StatusIndicators().end());
   EXPECT_EQ(panes, (std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_X, ID_INDICATOR_Y, ID_INDICATOR_ZOOM,
