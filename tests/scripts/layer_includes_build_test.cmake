@@ -1,20 +1,42 @@
-# cmake -DSCRIVEL_CMAKE=... -DWORK=... -DGENERATOR=... -P layer_includes_build_test.cmake
-# A project of two layers made with cmake/Layers.cmake, where the lower one includes a header of the
-# upper one that needs nothing linked: its build must stop at the include check, naming the include.
+# cmake -DSCRIVEL_CMAKE=... -DWORK=... -DGENERATOR=... -DMODE=include|cycle -P layer_includes_build_test.cmake
+# A project of two layers made with cmake/Layers.cmake, low/ below high/.
+# include: low/ includes a header of high/ that needs nothing linked; the build must stop at the
+#          include check, naming the include, before low/ compiles.
+# cycle:   low/ links high/ as well; the configure must stop, naming the cycle.
 file(REMOVE_RECURSE "${WORK}")
+if(MODE STREQUAL "cycle")
+  set(extra "target_link_libraries(fixture_low INTERFACE fixture_high)\nscrivel_layer_checks()\n")
+  set(low_include "#include <low/low.h>")
+else()
+  set(extra "")
+  set(low_include "#include <high/high.h>")
+endif()
 file(WRITE "${WORK}/source/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
 project(LayerFixture CXX)
 include(${SCRIVEL_CMAKE}/Warnings.cmake)
 include(${SCRIVEL_CMAKE}/Layers.cmake)
 scrivel_layer(fixture_low DIR low)
 scrivel_layer(fixture_high DIR high DEPS fixture_low)
-")
+${extra}")
 file(WRITE "${WORK}/source/high/high.h" "#pragma once\ninline int High() { return 1; }\n")
 file(WRITE "${WORK}/source/high/high.cpp" "#include <high/high.h>\nint UseHigh() { return High(); }\n")
-file(WRITE "${WORK}/source/low/low.cpp" "// the upward include\n#include <high/high.h>\nint Low() { return High(); }\n")
+file(WRITE "${WORK}/source/low/low.h" "#pragma once\ninline int High() { return 1; }\n")
+file(WRITE "${WORK}/source/low/low.cpp" "// the include under test\n${low_include}\nint Low() { return High(); }\n")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/source" -B "${WORK}/build" -G "${GENERATOR}"
                 RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(MODE STREQUAL "cycle")
+  if(configured EQUAL 0)
+    message(FATAL_ERROR "the configure passed a library cycle:\n${out}\n${err}")
+  endif()
+  # CMake wraps its messages.
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  string(FIND "${err}" "a library cycle among the layers: fixture_low -> fixture_high -> fixture_low" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the configure failed, but not at the cycle:\n${out}\n${err}")
+  endif()
+  return()
+endif()
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the fixture did not configure:\n${out}\n${err}")
 endif()
