@@ -25,6 +25,16 @@
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 
+// TIFF and WebP pictures of the common kinds, read the same way, with libtiff and libwebp, from
+// the file's bytes: no read or seek goes past them.
+//   TIFF: the first page, in strips, not turned, of one plane: 1-bit grey (fax coded too), 8-bit
+//         grey, 8-bit palette, 8-bit RGB.
+//   WebP: a still picture without transparency, lossy or lossless.
+// A file their library cannot open, or any other kind, is left to the outside decoder; one it
+// opens but cannot decode to the end is refused (kUndecodable).
+std::optional<DibResult> DecodeTiffDirectly(std::span<const BYTE> file);
+std::optional<DibResult> DecodeWebpDirectly(std::span<const BYTE> file);
+
 // A GIF's first frame, always read here (Qt's reader takes a file cut short as a whole blank
 // picture): a palette block of its exact colours, of 1, 4 or 8 bits as a PNG of that palette
 // gets, the size of the GIF's screen, whose background colour shows where the frame does not
