@@ -370,14 +370,35 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WritePng(p);
       }(),
       true);
+  // 16 bits scaled to 8, grey of fewer bits, grey with alpha.
+  row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), true);
+  row("png_rgb_16_bits_interlaced", png(PNG_COLOR_TYPE_RGB, 16, true), true);
+  row("png_rgba_16_bits", png(PNG_COLOR_TYPE_RGB_ALPHA, 16), true);
+  row("png_grey_16_bits", png(PNG_COLOR_TYPE_GRAY, 16), true);
+  row("png_grey_16_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 16, true), true);
+  row(
+      "png_grey_16_bits_many_levels",
+      [] {
+        PngPicture p;
+        p.width = 256;
+        p.height = 512;
+        p.colorType = PNG_COLOR_TYPE_GRAY;
+        p.depth = 16;
+        return WritePng(p);
+      }(),
+      true);
+  row("png_grey_4_bits", png(PNG_COLOR_TYPE_GRAY, 4), true);
+  row("png_grey_4_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 4, true), true);
+  row("png_grey_2_bits", png(PNG_COLOR_TYPE_GRAY, 2), true);
+  row("png_grey_2_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 2, true), true);
+  row("png_grey_1_bit", png(PNG_COLOR_TYPE_GRAY, 1), true);
+  row("png_grey_1_bit_interlaced", png(PNG_COLOR_TYPE_GRAY, 1, true), true);
+  row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true);
+  row("png_grey_alpha_16_bits", png(PNG_COLOR_TYPE_GRAY_ALPHA, 16), true);
   // Left to the Qt decoder.
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
-  row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), false);
-  row("png_rgba_16_bits", png(PNG_COLOR_TYPE_RGB_ALPHA, 16), false);
-  row("png_grey_16_bits", png(PNG_COLOR_TYPE_GRAY, 16), false);
-  row("png_grey_4_bits", png(PNG_COLOR_TYPE_GRAY, 4), false);
-  row("png_grey_1_bit", png(PNG_COLOR_TYPE_GRAY, 1), false);
-  row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), false);
+  row("png_rgb_transparent_colour_16_bits", png(PNG_COLOR_TYPE_RGB, 16, false, 0, 0, true), false);
+  row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
   row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
   row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
@@ -500,6 +521,7 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   p.paletteSize = 0;
   p.colorType = PNG_COLOR_TYPE_RGB;
   p.depth = 16;
+  p.transparentColour = true;
   const Bytes deep = WritePng(p);  // a kind left to the Qt decoder when whole
   row("png_cut_in_half", Cut(rgb, rgb.size() / 2));
   row("png_without_its_end", Cut(rgb, rgb.size() - 12));
