@@ -80,6 +80,8 @@ TiffLayout LayoutOf(TIFF* tiff) {
   std::uint16_t samples = 1;
   std::uint16_t planar = PLANARCONFIG_CONTIG;
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  std::uint16_t format = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
@@ -111,7 +113,8 @@ TiffLayout LayoutOf(TIFF* tiff) {
       layout.palette.push_back(
           {static_cast<BYTE>(red[i] >> 8), static_cast<BYTE>(green[i] >> 8), static_cast<BYTE>(blue[i] >> 8)});
     }
-  } else if (photometric == PHOTOMETRIC_RGB && bits == 8 && samples == 3) {
+  } else if (photometric == PHOTOMETRIC_RGB && bits == 8 && samples == 3 && format == SAMPLEFORMAT_UINT) {
+    // The outside decoder takes these through libtiff's RGBA reading, which copies them as they are.
     layout.kind = Kind::kRgb;
   }
   return layout;
