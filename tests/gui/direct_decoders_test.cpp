@@ -551,8 +551,8 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   t.height = 200;
   t.rowsPerStrip = 1000;
   const Bytes fax = WriteTiff(t);
-  // Strips written first, the directory last: a file cut short keeps its header, not its rows.
-  row("tiff_lzw_without_its_last_strips", [&] {
+  // Strips written first, the directory last: the rows are spoilt, the header and directory kept.
+  row("tiff_lzw_strips_zeroed", [&] {
     Bytes cut = lzw;
     for (std::size_t i = cut.size() / 2; i < cut.size() * 3 / 4; ++i) cut[i] = 0;
     return cut;
