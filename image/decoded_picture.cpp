@@ -22,6 +22,8 @@ DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, 
   if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
   if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
   if (format == DecodedFormat::kGif) direct = DecodeGif(bytes);
+  if (format == DecodedFormat::kTiff) direct = DecodeTiffDirectly(bytes);
+  if (format == DecodedFormat::kWebp) direct = DecodeWebpDirectly(bytes);
   if (direct) return WithFault(std::move(*direct));
   IPictureDecoder* decoder = PictureDecoder();
   if (decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);

@@ -6,9 +6,11 @@
 // or a code that is wrong, data missing from the picture) is refused by them (kUndecodable), so
 // that it is neither shown with made-up rows nor decoded a second time.
 //
-//   PNG:  8-bit RGB and grey without a transparent colour, interlaced or not; 8-bit RGBA not
-//         interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least when
-//         of 1 bit).
+//   PNG:  RGB and grey of 8 or 16 bits (scaled to 8, rounded) without a transparent colour,
+//         interlaced or not; grey of 1, 2 or 4 bits without a transparent colour, as a table of
+//         evenly spaced greys (white first for 1 bit); RGBA and grey with alpha of 8 or 16 bits
+//         not interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least
+//         when of 1 bit).
 //   JPEG: grey and YCbCr or RGB pictures whose Exif data, if any, does not turn them.
 //
 // A kind left alone is still read to its end, without keeping its pixels, so that damage is found.
@@ -24,6 +26,16 @@
 
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
+
+// TIFF and WebP pictures of the common kinds, read the same way, with libtiff and libwebp, from
+// the file's bytes: no read or seek goes past them.
+//   TIFF: the first page, in strips, not turned, of one plane: 1-bit grey (fax coded too), 8-bit
+//         grey, 8-bit palette, 8-bit RGB.
+//   WebP: a still picture without transparency, lossy or lossless.
+// A file their library cannot open, or any other kind, is left to the outside decoder; one it
+// opens but cannot decode to the end is refused (kUndecodable).
+std::optional<DibResult> DecodeTiffDirectly(std::span<const BYTE> file);
+std::optional<DibResult> DecodeWebpDirectly(std::span<const BYTE> file);
 
 // A GIF's first frame, always read here (Qt's reader takes a file cut short as a whole blank
 // picture): a palette block of its exact colours, of 1, 4 or 8 bits as a PNG of that palette

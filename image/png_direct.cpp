@@ -73,19 +73,35 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
   const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
   enum class Kind { kRgb, kRgba, kGrey, kPalette, kLeftAlone } kind;
-  if (colorType == PNG_COLOR_TYPE_RGB && depth == 8 && !transparentColour) {
+  const bool deep = depth == 16;  // scaled to 8 bits, rounded, as the outside decoder scales them
+  const bool greyLow = colorType == PNG_COLOR_TYPE_GRAY && depth < 8 && !transparentColour;
+  if (colorType == PNG_COLOR_TYPE_RGB && (depth == 8 || deep) && !transparentColour) {
     kind = Kind::kRgb;
-  } else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA && depth == 8 && !interlaced) {
+  } else if ((colorType == PNG_COLOR_TYPE_RGB_ALPHA || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) &&
+             (depth == 8 || deep) && !interlaced) {
     kind = Kind::kRgba;
-  } else if (colorType == PNG_COLOR_TYPE_GRAY && depth == 8 && !transparentColour) {
+  } else if (colorType == PNG_COLOR_TYPE_GRAY && (depth == 8 || deep) && !transparentColour) {
     kind = Kind::kGrey;
-  } else if (colorType == PNG_COLOR_TYPE_PALETTE && depth <= 8) {
+  } else if ((colorType == PNG_COLOR_TYPE_PALETTE && depth <= 8) || greyLow) {
     kind = Kind::kPalette;
   } else {
     kind = Kind::kLeftAlone;
   }
 
-  if (kind == Kind::kPalette) {
+  if (greyLow) {
+    // The outside decoder's grey levels: a 1-bit picture inverted, white first; 2 and 4 bits as
+    // a table of evenly spaced greys.
+    if (depth == 1) {
+      png_set_invert_mono(png);
+      read.palette = {{255, 255, 255}, {0, 0, 0}};
+    } else {
+      const int levels = 1 << depth;
+      for (int i = 0; i < levels; ++i) {
+        const auto c = static_cast<BYTE>(i * 255 / (levels - 1));
+        read.palette.push_back({c, c, c});
+      }
+    }
+  } else if (kind == Kind::kPalette) {
     png_colorp entries = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &entries, &count) == 0 || count <= 0 || count > 256) {
@@ -116,6 +132,8 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
   if (kind == Kind::kPalette && !packedRows && !read.wholeIndices && interlaced) return Outcome::kRetry;
   if (kind == Kind::kPalette && !packedRows) png_set_packing(png);
   if (kind == Kind::kRgb || kind == Kind::kRgba) png_set_bgr(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (deep) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
 

@@ -227,11 +227,19 @@ bool WriteColourPlotSamples(const std::string& dir) {
   }
   ok &= Save(screenshot, dir + "colour.png", "png");
   ok &= Save(screenshot, dir + "colour.jpg", "jpeg", 75);
+  {
+    // 8-bit RGB, LZW-coded (Qt's compression 1).
+    QImageWriter tiff(QString::fromStdString(dir + "colour.tif"), "tiff");
+    tiff.setCompression(1);
+    ok &= tiff.write(screenshot.convertToFormat(QImage::Format_RGB888));
+  }
+  ok &= Save(screenshot, dir + "colour.webp", "webp", 90);
   ok &= WritePdf(dir + "colour.pdf");
 
   std::ofstream notes(dir + "colour.txt", std::ios::binary);
   notes << "colour.bmp (8-bit BMP), colour24.bmp (24-bit BMP), colour.png (an antialiased screenshot),\n"
-           "colour.jpg (the screenshot as a JPEG of quality 75) and colour.pdf (the plot as vector\n"
+           "colour.jpg (the screenshot as a JPEG of quality 75), colour.tif (as an LZW-coded RGB TIFF),\n"
+           "colour.webp (as a lossy WebP of quality 90) and colour.pdf (the plot as vector\n"
            "graphics: load it at 300 dpi), all 640 x 480 (the PDF page 642 x 483). Both axes are linear,\n"
            "with a grey grid.\n"
            "  Origin:  pixel (80, 420), value X = 0, Y = 0\n"

@@ -40,6 +40,8 @@ scrivel_cli_libraries_test(bmp_needs_no_qt ${cli_samples}/colour.bmp OFF)
 scrivel_cli_libraries_test(pcx_needs_no_qt ${cli_samples}/linear.pcx OFF)
 scrivel_cli_libraries_test(png_needs_no_qt ${cli_samples}/colour.png OFF)
 scrivel_cli_libraries_test(jpeg_needs_no_qt ${cli_samples}/colour.jpg OFF)
+scrivel_cli_libraries_test(tiff_needs_no_qt ${cli_samples}/colour.tif OFF)
+scrivel_cli_libraries_test(webp_needs_no_qt ${cli_samples}/colour.webp OFF)
 scrivel_cli_libraries_test(pdf_loads_the_module ${cli_samples}/colour.pdf ON)
-# A 16-bit PNG is the Qt decoder's: the module is loaded for it.
-scrivel_cli_libraries_test(png_16_bits_loads_the_module ${cli_corpus}/bmpsuite/ref/rgb32-7187.png ON)
+# A PNG with a transparent colour is the Qt decoder's: the module is loaded for it.
+scrivel_cli_libraries_test(png_transparent_colour_loads_the_module ${cli_corpus}/bmpsuite/ref/rgb16faketrns.png ON)

@@ -7,8 +7,15 @@
 //   cut12000.jpg    its first half: damaged, to be refused
 //   pal12000.gif    12000 x 12000, 256 colours
 //   page.pdf        a page of 1440 x 1440 points with a few lines: 24000 x 24000 pixels at 1200 dpi
+//   rgb4000.tif     4000 x 3000, 8-bit RGB, LZW with the horizontal predictor, 64 rows a strip
+//   rgb12000.tif    12000 x 12000, the same kind
+//   fax20000.tif    20000 x 20000, 1-bit, CCITT group 4 (0 white), one strip: a scanned page
+//   photo4000.webp  4000 x 3000, lossy, quality 75
+//   deep4000.png    4000 x 3000, 16-bit RGB
 
 #include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +61,7 @@ unsigned char Channel(int x, int y, int k) {
   return static_cast<unsigned char>(200 + ((x * (k + 3) + y * (k + 5)) % 56));
 }
 
-bool WriteRgbPng(const std::string& path, int side) {
+bool WriteRgbPng(const std::string& path, int side, int height, int depth) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -62,13 +69,16 @@ bool WriteRgbPng(const std::string& path, int side) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, f);
   png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8, PNG_COLOR_TYPE_RGB,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(height), depth, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  Bytes row(3 * static_cast<std::size_t>(side));
-  for (int y = 0; y < side; ++y) {
+  const std::size_t bytes = static_cast<std::size_t>(depth / 8);
+  Bytes row(3 * bytes * static_cast<std::size_t>(side));
+  for (int y = 0; y < height; ++y) {
     for (int x = 0; x < side; ++x)
-      for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(3 * x + k)] = Channel(x, y, k);
+      for (int k = 0; k < 3; ++k)
+        for (std::size_t b = 0; b < bytes; ++b)
+          row[(static_cast<std::size_t>(3 * x + k)) * bytes + b] = static_cast<unsigned char>(Channel(x, y, k) + b);
     png_write_row(png, row.data());
   }
   png_write_end(png, info);
@@ -240,6 +250,70 @@ bool WritePdf(const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+bool WriteRgbTiff(const std::string& path, int width, int height) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) return false;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64u);
+  Bytes row(3 * static_cast<std::size_t>(width));
+  bool ok = true;
+  for (int y = 0; y < height && ok; ++y) {
+    for (int x = 0; x < width; ++x)
+      for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(3 * x + k)] = Channel(x, y, k);
+    ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+bool WriteFaxTiff(const std::string& path, int side) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) return false;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(side));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(side));
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(side));
+  Bytes row((static_cast<std::size_t>(side) + 7) / 8);
+  bool ok = true;
+  for (int y = 0; y < side && ok; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    if (y % 100 < 3) {
+      for (int x = side / 10; x < side * 9 / 10; ++x) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    }
+    for (int x = (y * 7) % side; x < side && x < (y * 7) % side + 4; ++x)
+      row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+bool WriteWebp(const std::string& path, int width, int height) {
+  Bytes pixels(3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int k = 0; k < 3; ++k)
+        pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3 +
+               static_cast<std::size_t>(k)] = Channel(x, y, k);
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeRGB(pixels.data(), width, height, 3 * width, 75.0f, &out);
+  if (size == 0) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  const bool ok = f != nullptr && std::fwrite(out, 1, size, f) == size;
+  WebPFree(out);
+  return f != nullptr && std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,9 +323,12 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const bool ok = WriteMonoPng(dir + "/mono30000.png", 30000) && WriteMonoPng(dir + "/mono32767.png", 32767) &&
-                  WriteRgbPng(dir + "/rgb12000.png", 12000) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
+                  WriteRgbPng(dir + "/rgb12000.png", 12000, 12000, 8) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
                   CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000) &&
-                  WritePdf(dir + "/page.pdf");
+                  WritePdf(dir + "/page.pdf") && WriteRgbTiff(dir + "/rgb4000.tif", 4000, 3000) &&
+                  WriteRgbTiff(dir + "/rgb12000.tif", 12000, 12000) &&
+                  WriteRgbPng(dir + "/deep4000.png", 4000, 3000, 16) && WriteFaxTiff(dir + "/fax20000.tif", 20000) &&
+                  WriteWebp(dir + "/photo4000.webp", 4000, 3000);
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -1,16 +1,19 @@
-// The direct PNG and JPEG readers against the Qt decoder on the same files: whatever they read,
+// The direct PNG, JPEG, TIFF and WebP readers against the Qt decoder on the same files: whatever they read,
 // the block is byte for byte the one the Qt decoder gives; the kinds they leave alone are named,
 // and the common kinds must be theirs, so that the test cannot pass by leaving everything alone.
 
 #include "image/direct_decoders.h"
 
 #include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "image/picture_signature.h"
 #include "image/qt/picture_decoder.h"
 #include "tests/support/corpus.h"
 
@@ -182,6 +186,123 @@ Bytes WithBadIdatChecksum(Bytes png) {
   qFatal("no IDAT chunk");
 }
 
+struct TiffPicture {
+  int width = 37;
+  int height = 23;
+  std::uint16_t photometric = PHOTOMETRIC_RGB;
+  std::uint16_t bits = 8;
+  std::uint16_t samples = 3;
+  std::uint16_t compression = COMPRESSION_NONE;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  std::uint16_t orientation = 0;  // 0: no tag
+  std::uint32_t rowsPerStrip = 5;
+  bool tiled = false;
+  bool associatedAlpha = false;  // four samples: the fourth one's kind
+};
+
+// Seeded noise in every sample, written with libtiff into a file of its own and read back.
+Bytes WriteTiff(const TiffPicture& p) {
+  const QTemporaryDir dir;
+  const QByteArray path = dir.filePath(QStringLiteral("p.tif")).toLocal8Bit();
+  TIFF* tiff = TIFFOpen(path.constData(), "w");
+  if (tiff == nullptr) qFatal("cannot write the TIFF");
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(p.width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(p.height));
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, p.photometric);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, p.bits);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, p.samples);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, p.compression);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, p.planar);
+  if (p.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
+  if (p.samples == 4) {
+    const std::uint16_t extra = p.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
+  }
+  std::mt19937 random(static_cast<unsigned>(p.photometric * 100 + p.bits * 10 + p.samples + p.compression));
+  if (p.photometric == PHOTOMETRIC_PALETTE) {
+    std::vector<std::uint16_t> red(std::size_t{1} << p.bits), green(red.size()), blue(red.size());
+    for (std::size_t i = 0; i < red.size(); ++i) {
+      red[i] = static_cast<std::uint16_t>(random());
+      green[i] = static_cast<std::uint16_t>(random());
+      blue[i] = static_cast<std::uint16_t>(random());
+    }
+    TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+  }
+  const std::size_t planes = p.planar == PLANARCONFIG_SEPARATE ? p.samples : 1;
+  const std::size_t rowSamples = static_cast<std::size_t>(p.width) * (planes == 1 ? p.samples : 1);
+  const std::size_t rowBytes = (rowSamples * p.bits + 7) / 8;
+  // Plotted lines on a white page with noise, for the fax coders; noise in every bit otherwise.
+  const auto fill = [&](Bytes& row, int y) {
+    for (BYTE& b : row) b = BYTE(random());
+    if (p.bits == 1 && y % 3 != 0) std::fill(row.begin(), row.end(), BYTE(0));
+  };
+  if (p.tiled) {
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16u);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16u);
+    Bytes tile(static_cast<std::size_t>(TIFFTileSize(tiff)));
+    for (BYTE& b : tile) b = BYTE(random());
+    for (std::uint32_t t = 0; t < TIFFNumberOfTiles(tiff); ++t)
+      TIFFWriteEncodedTile(tiff, t, tile.data(), static_cast<tmsize_t>(tile.size()));
+  } else {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, p.rowsPerStrip);
+    Bytes row(rowBytes);
+    for (std::size_t plane = 0; plane < planes; ++plane) {
+      for (int y = 0; y < p.height; ++y) {
+        fill(row, y);
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), static_cast<std::uint16_t>(plane)) < 0)
+          qFatal("cannot write a TIFF row");
+      }
+    }
+  }
+  TIFFClose(tiff);
+  QFile file(QString::fromLocal8Bit(path));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read the TIFF back");
+  return ToBytes(file.readAll());
+}
+
+// The noisy plot coded by libwebp, lossy at `quality` or lossless (quality 0), with or without
+// a channel of alpha.
+Bytes WriteWebp(int quality, bool alpha = false) {
+  const QImage plot = Plot(QImage::Format_RGBA8888);
+  QImage image = plot;
+  if (alpha)
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (plot.pixel(x, y) & 0xFFFFFF) | (uint(x * 5) << 24));
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  std::uint8_t* out = nullptr;
+  std::size_t size = 0;
+  if (alpha) {
+    size = quality == 0 ? WebPEncodeLosslessRGBA(image.constBits(), image.width(), image.height(),
+                                                 static_cast<int>(image.bytesPerLine()), &out)
+                        : WebPEncodeRGBA(image.constBits(), image.width(), image.height(),
+                                         static_cast<int>(image.bytesPerLine()), static_cast<float>(quality), &out);
+  } else {
+    size = quality == 0 ? WebPEncodeLosslessRGB(rgb.constBits(), rgb.width(), rgb.height(),
+                                                static_cast<int>(rgb.bytesPerLine()), &out)
+                        : WebPEncodeRGB(rgb.constBits(), rgb.width(), rgb.height(),
+                                        static_cast<int>(rgb.bytesPerLine()), static_cast<float>(quality), &out);
+  }
+  if (size == 0) qFatal("cannot write the WebP");
+  Bytes bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+// The direct reader of the file's format.
+std::optional<DibResult> ReadDirectly(const Bytes& bytes) {
+  switch (SniffDecodedFormat(std::span(bytes).first(std::min(bytes.size(), kSignatureBytes)))
+              .value_or(DecodedFormat::kPdf)) {
+    case DecodedFormat::kPng:
+      return DecodePngDirectly(bytes);
+    case DecodedFormat::kTiff:
+      return DecodeTiffDirectly(bytes);
+    case DecodedFormat::kWebp:
+      return DecodeWebpDirectly(bytes);
+    default:
+      return DecodeJpegDirectly(bytes);
+  }
+}
+
 Bytes Cut(const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(keep)); }
 
 bool SameBlock(const GlobalBlock& a, const GlobalBlock& b) {
@@ -249,14 +370,35 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WritePng(p);
       }(),
       true);
+  // 16 bits scaled to 8, grey of fewer bits, grey with alpha.
+  row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), true);
+  row("png_rgb_16_bits_interlaced", png(PNG_COLOR_TYPE_RGB, 16, true), true);
+  row("png_rgba_16_bits", png(PNG_COLOR_TYPE_RGB_ALPHA, 16), true);
+  row("png_grey_16_bits", png(PNG_COLOR_TYPE_GRAY, 16), true);
+  row("png_grey_16_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 16, true), true);
+  row(
+      "png_grey_16_bits_many_levels",
+      [] {
+        PngPicture p;
+        p.width = 256;
+        p.height = 512;
+        p.colorType = PNG_COLOR_TYPE_GRAY;
+        p.depth = 16;
+        return WritePng(p);
+      }(),
+      true);
+  row("png_grey_4_bits", png(PNG_COLOR_TYPE_GRAY, 4), true);
+  row("png_grey_4_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 4, true), true);
+  row("png_grey_2_bits", png(PNG_COLOR_TYPE_GRAY, 2), true);
+  row("png_grey_2_bits_interlaced", png(PNG_COLOR_TYPE_GRAY, 2, true), true);
+  row("png_grey_1_bit", png(PNG_COLOR_TYPE_GRAY, 1), true);
+  row("png_grey_1_bit_interlaced", png(PNG_COLOR_TYPE_GRAY, 1, true), true);
+  row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true);
+  row("png_grey_alpha_16_bits", png(PNG_COLOR_TYPE_GRAY_ALPHA, 16), true);
   // Left to the Qt decoder.
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
-  row("png_rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 16), false);
-  row("png_rgba_16_bits", png(PNG_COLOR_TYPE_RGB_ALPHA, 16), false);
-  row("png_grey_16_bits", png(PNG_COLOR_TYPE_GRAY, 16), false);
-  row("png_grey_4_bits", png(PNG_COLOR_TYPE_GRAY, 4), false);
-  row("png_grey_1_bit", png(PNG_COLOR_TYPE_GRAY, 1), false);
-  row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), false);
+  row("png_rgb_transparent_colour_16_bits", png(PNG_COLOR_TYPE_RGB, 16, false, 0, 0, true), false);
+  row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
   row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
   row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
@@ -276,6 +418,96 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   // Left to the Qt decoder: the Exif orientation turns the picture.
   row("jpeg_exif_orientation", WithExifOrientation(colour), false);
   row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
+
+  const auto tiff = [](std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
+                       std::uint16_t compression = COMPRESSION_NONE) {
+    TiffPicture p;
+    p.photometric = photometric;
+    p.bits = bits;
+    p.samples = samples;
+    p.compression = compression;
+    return p;
+  };
+  row("tiff_rgb", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3)), true);
+  row("tiff_rgb_lzw", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)), true);
+  row("tiff_rgb_deflate", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE)), true);
+  row("tiff_rgb_packbits", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)), true);
+  row("tiff_grey", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_LZW)), true);
+  row("tiff_grey_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 8, 1)), true);
+  row("tiff_palette_8_bits", WriteTiff(tiff(PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW)), true);
+  row("tiff_1_bit_min_is_black", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 1, 1)), true);
+  row("tiff_1_bit_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_LZW)), true);
+  row("tiff_fax_g3", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3)), true);
+  row("tiff_fax_g4", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4)), true);
+  row(
+      "tiff_1_bit_wide",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4);
+        p.width = 1001;
+        p.height = 9;
+        return WriteTiff(p);
+      }(),
+      true);
+  row(
+      "tiff_one_strip",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW);
+        p.rowsPerStrip = 1000;
+        return WriteTiff(p);
+      }(),
+      true);
+  row(
+      "tiff_orientation_top_left",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3);
+        p.orientation = ORIENTATION_TOPLEFT;
+        return WriteTiff(p);
+      }(),
+      true);
+  // Left to the Qt decoder.
+  row("tiff_rgba", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 4)), false);
+  row(
+      "tiff_rgba_associated",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 4);
+        p.associatedAlpha = true;
+        return WriteTiff(p);
+      }(),
+      false);
+  row("tiff_rgb_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3)), false);
+  row("tiff_palette_4_bits", WriteTiff(tiff(PHOTOMETRIC_PALETTE, 4, 1)), false);
+  row("tiff_grey_4_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 4, 1)), false);
+  row(
+      "tiff_rgb_tiled",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3);
+        p.tiled = true;
+        return WriteTiff(p);
+      }(),
+      false);
+  row(
+      "tiff_rgb_separate_planes",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3);
+        p.planar = PLANARCONFIG_SEPARATE;
+        return WriteTiff(p);
+      }(),
+      false);
+  row(
+      "tiff_turned",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_MINISBLACK, 8, 1);
+        p.orientation = ORIENTATION_RIGHTTOP;
+        return WriteTiff(p);
+      }(),
+      false);
+
+  row("webp_lossy", WriteWebp(75), true);
+  row("webp_lossy_quality_100", WriteWebp(100), true);
+  row("webp_lossless", WriteWebp(0), true);
+  // Left to the Qt decoder.
+  row("webp_lossy_alpha", WriteWebp(75, true), false);
+  row("webp_lossless_alpha", WriteWebp(0, true), false);
 }
 
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
@@ -289,6 +521,7 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   p.paletteSize = 0;
   p.colorType = PNG_COLOR_TYPE_RGB;
   p.depth = 16;
+  p.transparentColour = true;
   const Bytes deep = WritePng(p);  // a kind left to the Qt decoder when whole
   row("png_cut_in_half", Cut(rgb, rgb.size() / 2));
   row("png_without_its_end", Cut(rgb, rgb.size() - 12));
@@ -307,6 +540,33 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   row("jpeg_header_only", Cut(colour, 200));
   row("jpeg_exif_cut_in_half", Cut(exif, exif.size() / 2));
   row("empty_jpeg", Bytes{});
+  TiffPicture t;
+  t.compression = COMPRESSION_LZW;
+  const Bytes lzw = WriteTiff(t);
+  t.photometric = PHOTOMETRIC_MINISWHITE;
+  t.bits = 1;
+  t.samples = 1;
+  t.compression = COMPRESSION_CCITTFAX4;
+  t.width = 301;
+  t.height = 200;
+  t.rowsPerStrip = 1000;
+  const Bytes fax = WriteTiff(t);
+  // Strips written first, the directory last: the rows are spoilt, the header and directory kept.
+  row("tiff_lzw_strips_zeroed", [&] {
+    Bytes cut = lzw;
+    for (std::size_t i = cut.size() / 2; i < cut.size() * 3 / 4; ++i) cut[i] = 0;
+    return cut;
+  }());
+  row("tiff_fax_rows_zeroed", [&] {
+    Bytes cut = fax;
+    for (std::size_t i = 8; i < cut.size() / 3; ++i) cut[i] = 0;
+    return cut;
+  }());
+  const Bytes webp = WriteWebp(75);
+  row("webp_cut_in_half", Cut(webp, webp.size() / 2));
+  row("webp_without_its_end", Cut(webp, webp.size() - 10));
+  const Bytes lossless = WriteWebp(0);
+  row("webp_lossless_cut_in_half", Cut(lossless, lossless.size() / 2));
 }
 
 // What libpng or libjpeg finds damaged is refused at once: neither shown with grey or blank rows
@@ -314,8 +574,7 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader() {
   QFETCH(QByteArray, file);
   const Bytes bytes = ToBytes(file);
-  const bool isPng = bytes.size() >= 4 && bytes[1] == 'P';
-  const std::optional<DibResult> read = isPng ? DecodePngDirectly(bytes) : DecodeJpegDirectly(bytes);
+  const std::optional<DibResult> read = ReadDirectly(bytes);
   QVERIFY(read.has_value());
   QCOMPARE(read->fault, ReadFault::kUndecodable);
   QVERIFY(!read->dib);
@@ -325,8 +584,7 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
   QFETCH(QByteArray, file);
   QFETCH(bool, direct);
   const Bytes bytes = ToBytes(file);
-  const bool isPng = bytes.size() >= 4 && bytes[1] == 'P';
-  std::optional<DibResult> read = isPng ? DecodePngDirectly(bytes) : DecodeJpegDirectly(bytes);
+  std::optional<DibResult> read = ReadDirectly(bytes);
   QCOMPARE(read.has_value(), direct);
   if (!read) return;
   const DibResult qt = DecodePicture(bytes);

@@ -90,6 +90,8 @@ class SamplePicturesTest : public QObject {
     QTest::newRow("24-bit BMP") << "colour24.bmp";
     QTest::newRow("antialiased PNG") << "colour.png";
     QTest::newRow("JPEG quality 75") << "colour.jpg";
+    QTest::newRow("LZW TIFF") << "colour.tif";
+    QTest::newRow("WebP quality 90") << "colour.webp";
     QTest::newRow("PDF page at 300 dpi") << "colour.pdf";
   }
 
