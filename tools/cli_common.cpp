@@ -17,45 +17,37 @@
 void CommandOptions::Positionals(const std::string& name, std::vector<std::string>& into) {
   // A least count no command line reaches: CLI11 ends a subcommand at a "--" that comes after its
   // positional arguments have their least count, where "--" should end only its options.
-  constexpr int kNeverFilled = 1 << 30;
-  command_
-      .add_option(name,
-                  [&into](const CLI::results_t& values) {
-                    into = values;
-                    return true;
-                  })
-      ->expected(kNeverFilled)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command_.add_option(name, into)->expected(1 << 30)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 void CommandOptions::Flag(const std::string& name, std::function<void()> set) {
-  command_
-      .add_option(name,
-                  [this, name, set = std::move(set)](const CLI::results_t& values) {
-                    // CLI11 reads "--flag" as "true"; a flag given a value ("--xlog=no") is no flag of ours.
-                    if (values.front() == "true") {
-                      set();
-                    } else {
-                      Note("unknown option " + name + "=" + values.front());
-                    }
-                    return true;
-                  })
-      ->expected(0)
-      ->trigger_on_parse();
+  auto take = [this, name, set = std::move(set)](const CLI::results_t& values) {
+    // CLI11 reads "--flag" as "true"; a flag given a value ("--xlog=no") is no flag of ours.
+    if (values.front() != "true") return Note("unknown option " + name + "=" + values.front());
+    set();
+    return true;
+  };
+  command_.add_option(name, CLI::callback_t(std::move(take)))->expected(0)->trigger_on_parse();
 }
 
-void CommandOptions::Value(const std::string& name, std::function<std::string(const std::string& value)> take) {
-  command_
-      .add_option(name,
-                  [this, take = std::move(take)](const CLI::results_t& values) {
-                    Note(take(values.front()));
-                    return true;
-                  })
-      ->trigger_on_parse();
+void CommandOptions::Value(const std::string& name, Take take) {
+  auto handler = [this, take = std::move(take)](const CLI::results_t& values) { return Note(take(values.front())); };
+  command_.add_option(name, CLI::callback_t(std::move(handler)))->trigger_on_parse();
 }
 
-void CommandOptions::Note(std::string fault) {
+void CommandOptions::Value(const std::string& name, std::string want,
+                           std::function<bool(const std::string& value)> take, Times times) {
+  Value(name,
+        [name, want = std::move(want), take = std::move(take), times,
+         seen = false](const std::string& value) mutable -> std::string {
+          if (times == Times::kOnce && std::exchange(seen, true)) return name + " given twice";
+          return take(value) ? std::string() : "bad " + name + " " + value + ": want " + want;
+        });
+}
+
+bool CommandOptions::Note(std::string fault) {
   if (fault_.empty()) fault_ = std::move(fault);
+  return true;  // false would have CLI11 throw a fault of its own wording
 }
 
 std::string CommandOptions::Fault() const {
@@ -73,21 +65,15 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
+bool ParseWhole(std::string_view text, int low, int high, int& number) {
+  return ParseInt16Strict(text, number) && number >= low && number <= high;
+}
+
 void AddPdfOptions(CommandOptions& options, PdfPageChoice& choice) {
-  options.Value("--page", [&choice](const std::string& value) -> std::string {
-    int number = 0;
-    if (!ParseInt16Strict(value, number) || number < 1) return "bad --page " + value + ": want a page number from 1";
-    choice.page = number;
-    return {};
-  });
-  options.Value("--dpi", [&choice](const std::string& value) -> std::string {
-    int number = 0;
-    if (!ParseInt16Strict(value, number) || number < kMinPdfDpi || number > kMaxPdfDpi) {
-      return "bad --dpi " + value + ": want a resolution from 72 to 1200";
-    }
-    choice.dpi = number;
-    return {};
-  });
+  options.Value("--page", "a page number from 1",
+                [&choice](const std::string& value) { return ParseWhole(value, 1, 32767, choice.page); });
+  options.Value("--dpi", "a resolution from 72 to 1200",
+                [&choice](const std::string& value) { return ParseWhole(value, kMinPdfDpi, kMaxPdfDpi, choice.dpi); });
 }
 
 std::string OutputThatIsAnInput(std::span<const std::string> outputs, std::span<const RunInput> inputs) {

@@ -24,10 +24,14 @@ inline constexpr int kExitUsage = 2;
 
 // A command's arguments, declared on its CLI11 subcommand. Each handler runs as its option is
 // parsed, so the handlers see the options in the order typed (digitize's actions run in that
-// order); the first fault a handler reports is kept. Options may stand anywhere among the
-// positional arguments; "--" ends them.
+// order); the first fault a handler reports is kept, and a fault ends the run before it starts
+// (so a handler may leave its target changed when it refuses a value). Options may stand anywhere
+// among the positional arguments; "--" ends them.
 class CommandOptions {
  public:
+  using Take = std::function<std::string(const std::string& value)>;
+  enum class Times { kAny, kOnce };
+
   explicit CommandOptions(CLI::App& command) : command_(command) {}
   CommandOptions(const CommandOptions&) = delete;
   CommandOptions& operator=(const CommandOptions&) = delete;
@@ -36,14 +40,18 @@ class CommandOptions {
   void Positionals(const std::string& name, std::vector<std::string>& into);
   void Flag(const std::string& name, std::function<void()> set);
   // `take` returns empty when it took `value`, else what is wrong, naming the option.
-  void Value(const std::string& name, std::function<std::string(const std::string& value)> take);
+  void Value(const std::string& name, Take take);
+  // `take` returns whether it took `value`; else the fault is "bad NAME VALUE: want WANT". With
+  // kOnce a second NAME is "NAME given twice".
+  void Value(const std::string& name, std::string want, std::function<bool(const std::string& value)> take,
+             Times times = Times::kAny);
 
   // After the parse, the first fault: an unknown option, else the first a handler reported;
   // empty when there is none.
   std::string Fault() const;
 
  private:
-  void Note(std::string fault);
+  bool Note(std::string fault);
 
   CLI::App& command_;
   std::string fault_;
@@ -52,6 +60,9 @@ class CommandOptions {
 // Prints "scrivel-cli COMMAND: WHAT", then "usage: scrivel-cli COMMAND USAGE", on standard error;
 // returns kExitUsage.
 int UsageError(std::string_view command, std::string_view usage, std::string_view what);
+
+// `text` as a whole number within `low`..`high` into `number`, as the window's fields read it.
+bool ParseWhole(std::string_view text, int low, int high, int& number);
 
 // The options every command takes for a PDF, into `choice`: which page (--page, from 1) and the
 // resolution (--dpi, 72..1200), as the window's PDF question asks them.

@@ -153,91 +153,68 @@ constexpr NamedFormat kFormats[] = {{"dat", OutputFormat::kDat, ".dat"},
                                     {"tsv", OutputFormat::kTsv, ".tsv"},
                                     {"json", OutputFormat::kJson, ".json"}};
 
-// A whole number within `low`..`high`, as the window's fields take it.
-bool ParseWhole(std::string_view text, int low, int high, int& number) {
-  return ParseInt16Strict(text, number) && number >= low && number <= high;
+// A file name, given once.
+CommandOptions::Take FileName(const std::string& name, std::string& into) {
+  return [name, &into](const std::string& value) -> std::string {
+    if (!into.empty()) return name + " given twice";
+    if (value.empty()) return "empty file name after " + name;
+    into = value;
+    return {};
+  };
 }
 
 // The arguments of calibrate, and with `digitize` of digitize, into `request`, each as it comes:
 // the clicks run in the order given.
 void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeRequest& request) {
+  using Times = CommandOptions::Times;
   options.Positionals("PICTURE", request.pictures);
   options.Flag("--xlog", [&request] { request.xLog = true; });
   options.Flag("--ylog", [&request] { request.yLog = true; });
-  options.Value("-o", [&request](const std::string& value) -> std::string {
-    if (!request.output.empty()) return "-o given twice";
-    if (value.empty()) return "empty file name after -o";
-    request.output = value;
-    return {};
-  });
+  options.Value("-o", FileName("-o", request.output));
   for (const AxisOption& o : kAxisOptions) {
-    options.Value(std::string(o.name), [&request, &o](const std::string& value) -> std::string {
-      AxisPoint& point = request.*(o.point);
-      if (point.given) return std::string(o.name) + " given twice";
-      if (!ParseAxisPoint(value, o.valueCount, point)) {
-        return "bad " + std::string(o.name) + " " + value + ": want " + std::string(o.form) +
-               ", pixels whole numbers within -32768..32767";
-      }
-      return {};
-    });
+    const std::string want = std::string(o.form) + ", pixels whole numbers within -32768..32767";
+    options.Value(
+        std::string(o.name), want,
+        [&request, &o](const std::string& value) { return ParseAxisPoint(value, o.valueCount, request.*(o.point)); },
+        Times::kOnce);
   }
   AddPdfOptions(options, request.pdf);
   if (!digitize) return;
 
   options.Flag("--crlf", [&request] { request.crlf = true; });
-  options.Value("--calibration", [&request](const std::string& value) -> std::string {
-    if (!request.calibrationFile.empty()) return "--calibration given twice";
-    if (value.empty()) return "empty file name after --calibration";
-    request.calibrationFile = value;
-    return {};
-  });
-  options.Value("--format", [&request](const std::string& value) -> std::string {
+  options.Value("--calibration", FileName("--calibration", request.calibrationFile));
+  options.Value("--format", "dat, csv, tsv or json", [&request](const std::string& value) {
     const auto* named =
         std::find_if(std::begin(kFormats), std::end(kFormats), [&](const NamedFormat& f) { return f.name == value; });
-    if (named == std::end(kFormats)) return "bad --format " + value + ": want dat, csv, tsv or json";
-    request.format = named->format;
-    return {};
+    if (named != std::end(kFormats)) request.format = named->format;
+    return named != std::end(kFormats);
   });
-  options.Value("--numbers", [&request](const std::string& value) -> std::string {
-    if (value != "shortest" && value != "g") return "bad --numbers " + value + ": want shortest or g";
+  options.Value("--numbers", "shortest or g", [&request](const std::string& value) {
     request.numbers = value == "g" ? ExportNumbers::kGeneral : ExportNumbers::kShortest;
-    return {};
+    return value == "shortest" || value == "g";
   });
-  options.Value("--jobs", [&request](const std::string& value) -> std::string {
+  options.Value("--jobs", "a whole number 1..32767", [&request](const std::string& value) {
     int jobs = 0;
-    if (!ParseWhole(value, 1, 32767, jobs)) return "bad --jobs " + value + ": want a whole number 1..32767";
-    request.jobs = static_cast<unsigned>(jobs);
-    return {};
+    request.jobs = ParseWhole(value, 1, 32767, jobs) ? static_cast<unsigned>(jobs) : 0;
+    return request.jobs != 0;
   });
-  options.Value("--xstep", [&request](const std::string& value) -> std::string {
-    double step = 0.0;
-    if (!ParseDecimalStrict(value, step) || !(step > 0.0) || !std::isfinite(step)) {
-      return "bad --xstep " + value + ": want a number greater than 0";
-    }
+  options.Value("--xstep", "a number greater than 0", [&request](const std::string& value) {
     request.follow.spacingByX = true;
-    request.follow.xStep = step;
-    return {};
+    return ParseDecimalStrict(value, request.follow.xStep) && request.follow.xStep > 0.0 &&
+           std::isfinite(request.follow.xStep);
   });
   for (const FollowOption& o : kFollowOptions) {
-    options.Value(std::string(o.name), [&request, &o](const std::string& value) -> std::string {
-      int number = 0;
-      if (!ParseWhole(value, o.low, o.high, number)) {
-        return "bad " + std::string(o.name) + " " + value + ": want a whole number within " + std::to_string(o.low) +
-               ".." + std::to_string(o.high);
-      }
-      request.follow.*(o.field) = number;
-      return {};
+    const std::string want = "a whole number within " + std::to_string(o.low) + ".." + std::to_string(o.high);
+    options.Value(std::string(o.name), want, [&request, &o](const std::string& value) {
+      return ParseWhole(value, o.low, o.high, request.follow.*(o.field));
     });
   }
   for (const ClickOption& o : kClickOptions) {
-    options.Value(std::string(o.name), [&request, &o](const std::string& value) -> std::string {
-      Click click{o.kind, CPoint()};
-      if (!ParsePixel(value, click.pixel)) {
-        return "bad " + std::string(o.name) + " " + value + ": want PX,PY, whole numbers within -32768..32767";
-      }
-      request.clicks.push_back(click);
-      return {};
-    });
+    options.Value(std::string(o.name), "PX,PY, whole numbers within -32768..32767",
+                  [&request, &o](const std::string& value) {
+                    request.clicks.push_back({o.kind, CPoint()});
+                    return ParsePixel(value, request.clicks.back().pixel);
+                  });
   }
 }
 
