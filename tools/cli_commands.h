@@ -57,9 +57,9 @@ void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);
 
 struct CliCommand {
   std::string_view name;
-  std::string_view usage;  // the arguments after the name
-  std::string_view help;   // lines below the usage
-  CliRun (*setUp)(CommandOptions& options);
+  std::string_view usage;                    // the arguments after the name
+  std::string_view help;                     // lines below the usage
+  CliRun (*setUp)(CommandOptions& options);  // declares the options; the run works on what they gather
 };
 
 // Makes the outside decoders (GIF, TIFF, WebP, PDF, and the PNG and JPEG pictures not read
