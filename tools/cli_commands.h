@@ -1,10 +1,15 @@
 #pragma once
-// The commands of scrivel-cli. Each takes the arguments after its name and returns the exit
-// status: 0 done, 1 the work failed (the program's own message is on standard error), 2 bad
-// arguments (a line saying what is wrong, then the command's usage). A new command is a function here and a row in the
-// table of cli_main.cpp.
+// The commands of scrivel-cli. Each declares its arguments on its subcommand and returns the run
+// of what they gathered, which returns the exit status: 0 done, 1 the work failed (the program's
+// own message is on standard error), 2 bad arguments (a line saying what is wrong, then the
+// command's usage). A new command is a function here and a row in the table of cli_main.cpp.
+
+#include <functional>
 
 #include "cli_common.h"
+
+// A command's run on its gathered arguments: the exit status.
+using CliRun = std::function<int()>;
 
 // Each command's usage (the arguments after its name), printed after a usage error's first line,
 // and its help, the lines `scrivel-cli COMMAND --help` adds below the usage.
@@ -15,13 +20,13 @@ inline constexpr std::string_view kInfoHelp =
     "              picture, how many ink values the quantizer kept\n"
     "  --page N    a PDF's page, from 1 (1 without it)\n"
     "  --dpi D     a PDF's resolution, 72 to 1200 (300 without it)\n";
-int RunInfo(CliArgs args);
+CliRun SetUpInfo(CommandOptions& options);
 
 inline constexpr std::string_view kConvertUsage = "PICTURE -o OUT.bmp [--page N] [--dpi D]";
 inline constexpr std::string_view kConvertHelp =
     "Writes the picture, as the window loads it, as a BMP file. A failed write keeps any earlier\n"
     "OUT.bmp; OUT.bmp may not be the picture itself.\n";
-int RunConvert(CliArgs args);
+CliRun SetUpConvert(CommandOptions& options);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --calibration FILE)"
@@ -38,23 +43,23 @@ inline constexpr std::string_view kDigitizeHelp =
     "One picture's table goes to standard output, or to -o DATAFILE. Several PICTUREs or FOLDERs need\n"
     "-o FOLDER: one output per picture, named after it, written by --jobs N at a time (default: one\n"
     "per core). No output may be a picture or the calibration file.\n";
-int RunDigitize(CliArgs args);
+CliRun SetUpDigitize(CommandOptions& options);
 
 inline constexpr std::string_view kCalibrateUsage =
     "[PICTURE] --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] -o FILE";
 inline constexpr std::string_view kCalibrateHelp =
     "Writes the calibration as a file for digitize --calibration. With PICTURE, the three pixels must\n"
     "lie on it; FILE may not be the picture itself.\n";
-int RunCalibrate(CliArgs args);
+CliRun SetUpCalibrate(CommandOptions& options);
 
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);
 
 struct CliCommand {
   std::string_view name;
-  std::string_view usage;  // the arguments after the name
-  std::string_view help;   // lines below the usage
-  int (*run)(CliArgs args);
+  std::string_view usage;                    // the arguments after the name
+  std::string_view help;                     // lines below the usage
+  CliRun (*setUp)(CommandOptions& options);  // declares the options; the run works on what they gather
 };
 
 // Makes the outside decoders (GIF, TIFF, WebP, PDF, and the PNG and JPEG pictures not read

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,38 +14,48 @@
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
 
-std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error) {
-  ParsedArgs parsed;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      parsed.positional.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const CliOption* option = nullptr;
-    for (const CliOption& o : options) {
-      if (o.name == arg) option = &o;
-    }
-    if (option == nullptr) {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    }
-    if (!option->takesValue) {
-      parsed.flags.insert(arg);
-      continue;
-    }
-    if (i + 1 == args.size()) {
-      error = "missing value after " + arg;
-      return std::nullopt;
-    }
-    parsed.values[arg] = args[++i];
+void CommandOptions::Positionals(const std::string& name, std::vector<std::string>& into) {
+  // A least count no command line reaches: CLI11 ends a subcommand at a "--" that comes after its
+  // positional arguments have their least count, where "--" should end only its options.
+  command_.add_option(name, into)->expected(1 << 30)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void CommandOptions::Flag(const std::string& name, std::function<void()> set) {
+  auto take = [this, name, set = std::move(set)](const CLI::results_t& values) {
+    // CLI11 reads "--flag" as "true"; a flag given a value ("--xlog=no") is no flag of ours.
+    if (values.front() != "true") return Note("unknown option " + name + "=" + values.front());
+    set();
+    return true;
+  };
+  command_.add_option(name, CLI::callback_t(std::move(take)))->expected(0)->trigger_on_parse();
+}
+
+void CommandOptions::Value(const std::string& name, Take take) {
+  auto handler = [this, take = std::move(take)](const CLI::results_t& values) { return Note(take(values.front())); };
+  command_.add_option(name, CLI::callback_t(std::move(handler)))->trigger_on_parse();
+}
+
+void CommandOptions::Value(const std::string& name, std::string want,
+                           std::function<bool(const std::string& value)> take, Times times) {
+  Value(name,
+        [name, want = std::move(want), take = std::move(take), times,
+         seen = false](const std::string& value) mutable -> std::string {
+          if (times == Times::kOnce && std::exchange(seen, true)) return name + " given twice";
+          return take(value) ? std::string() : "bad " + name + " " + value + ": want " + want;
+        });
+}
+
+bool CommandOptions::Note(std::string fault) {
+  if (fault_.empty()) fault_ = std::move(fault);
+  return true;  // false would have CLI11 throw a fault of its own wording
+}
+
+std::string CommandOptions::Fault() const {
+  // What CLI11 did not recognise, and the "--" that ended the options.
+  for (const std::string& extra : command_.remaining()) {
+    if (extra != "--") return "unknown option " + extra;
   }
-  return parsed;
+  return fault_;
 }
 
 int UsageError(std::string_view command, std::string_view usage, std::string_view what) {
@@ -54,29 +65,15 @@ int UsageError(std::string_view command, std::string_view usage, std::string_vie
   return kExitUsage;
 }
 
-std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice) {
-  int number = 0;
-  if (name == "--page") {
-    if (!ParseInt16Strict(value, number) || number < 1) {
-      return "bad --page " + std::string(value) + ": want a page number from 1";
-    }
-    choice.page = number;
-  } else {
-    if (!ParseInt16Strict(value, number) || number < kMinPdfDpi || number > kMaxPdfDpi) {
-      return "bad --dpi " + std::string(value) + ": want a resolution from 72 to 1200";
-    }
-    choice.dpi = number;
-  }
-  return {};
+bool ParseWhole(std::string_view text, int low, int high, int& number) {
+  return ParseInt16Strict(text, number) && number >= low && number <= high;
 }
 
-std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice) {
-  for (const CliOption& option : kPdfOptions) {
-    const auto found = parsed.values.find(option.name);
-    if (found == parsed.values.end()) continue;
-    if (std::string error = ParsePdfOption(option.name, found->second, choice); !error.empty()) return error;
-  }
-  return {};
+void AddPdfOptions(CommandOptions& options, PdfPageChoice& choice) {
+  options.Value("--page", "a page number from 1",
+                [&choice](const std::string& value) { return ParseWhole(value, 1, 32767, choice.page); });
+  options.Value("--dpi", "a resolution from 72 to 1200",
+                [&choice](const std::string& value) { return ParseWhole(value, kMinPdfDpi, kMaxPdfDpi, choice.dpi); });
 }
 
 std::string OutputThatIsAnInput(std::span<const std::string> outputs, std::span<const RunInput> inputs) {

@@ -1,12 +1,10 @@
 #pragma once
-// What the commands of scrivel-cli share: argument parsing, usage errors, and loading a picture as
-// the window does. The program installs no user prompt: the framework's default writes every
-// message to standard error and answers each question No (or Cancel), so nothing is ever saved or
-// discarded unasked.
+// What the commands of scrivel-cli share: their arguments on the command line (CLI11), usage
+// errors, and loading a picture as the window does. The program installs no user prompt: the
+// framework's default writes every message to standard error and answers each question No (or
+// Cancel), so nothing is ever saved or discarded unasked.
 
-#include <map>
-#include <optional>
-#include <set>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,42 +14,59 @@
 #include "platform/framework/user_prompt.h"
 
 class CLumbraDoc;
+namespace CLI {
+class App;
+}
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-using CliArgs = std::span<const std::string>;
+// A command's arguments, declared on its CLI11 subcommand. Each handler runs as its option is
+// parsed, so the handlers see the options in the order typed (digitize's actions run in that
+// order); the first fault a handler reports is kept, and a fault ends the run before it starts
+// (so a handler may leave its target changed when it refuses a value). Options may stand anywhere
+// among the positional arguments; "--" ends them.
+class CommandOptions {
+ public:
+  using Take = std::function<std::string(const std::string& value)>;
+  enum class Times { kAny, kOnce };
 
-struct CliOption {
-  std::string_view name;  // "-o", "--colormap"
-  bool takesValue;
+  explicit CommandOptions(CLI::App& command) : command_(command) {}
+  CommandOptions(const CommandOptions&) = delete;
+  CommandOptions& operator=(const CommandOptions&) = delete;
+
+  // Every argument that is not an option, in order, into `into` once the parse is over.
+  void Positionals(const std::string& name, std::vector<std::string>& into);
+  void Flag(const std::string& name, std::function<void()> set);
+  // `take` returns empty when it took `value`, else what is wrong, naming the option.
+  void Value(const std::string& name, Take take);
+  // `take` returns whether it took `value`; else the fault is "bad NAME VALUE: want WANT". With
+  // kOnce a second NAME is "NAME given twice".
+  void Value(const std::string& name, std::string want, std::function<bool(const std::string& value)> take,
+             Times times = Times::kAny);
+
+  // After the parse, the first fault: an unknown option, else the first a handler reported;
+  // empty when there is none.
+  std::string Fault() const;
+
+ private:
+  bool Note(std::string fault);
+
+  CLI::App& command_;
+  std::string fault_;
 };
-
-struct ParsedArgs {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string, std::less<>> values;  // options with a value
-  std::set<std::string, std::less<>> flags;                // options without one
-};
-
-// Options may stand anywhere among the positional arguments; "--" ends them. nullopt for an
-// unknown option or a missing value, with `error` saying which.
-std::optional<ParsedArgs> ParseArgs(CliArgs args, std::span<const CliOption> options, std::string& error);
 
 // Prints "scrivel-cli COMMAND: WHAT", then "usage: scrivel-cli COMMAND USAGE", on standard error;
 // returns kExitUsage.
 int UsageError(std::string_view command, std::string_view usage, std::string_view what);
 
-// The options every command takes for a PDF: which page (from 1) and the resolution (72..1200
-// dpi), as the window's PDF question asks them.
-inline constexpr CliOption kPdfOptions[] = {{"--page", true}, {"--dpi", true}};
-inline constexpr std::string_view kPdfUsage = "[--page N] [--dpi D]";
+// `text` as a whole number within `low`..`high` into `number`, as the window's fields read it.
+bool ParseWhole(std::string_view text, int low, int high, int& number);
 
-// `value` for option `name` ("--page", "--dpi") into `choice`; empty on success, else what is
-// wrong, naming the option.
-std::string ParsePdfOption(std::string_view name, std::string_view value, PdfPageChoice& choice);
-// The same for what ParseArgs found of kPdfOptions.
-std::string ParsePdfOptions(const ParsedArgs& parsed, PdfPageChoice& choice);
+// The options every command takes for a PDF, into `choice`: which page (--page, from 1) and the
+// resolution (--dpi, 72..1200), as the window's PDF question asks them.
+void AddPdfOptions(CommandOptions& options, PdfPageChoice& choice);
 
 // A file a run reads: its path as given and what it is to the run ("the picture").
 struct RunInput {

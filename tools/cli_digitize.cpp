@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -152,104 +153,69 @@ constexpr NamedFormat kFormats[] = {{"dat", OutputFormat::kDat, ".dat"},
                                     {"tsv", OutputFormat::kTsv, ".tsv"},
                                     {"json", OutputFormat::kJson, ".json"}};
 
-// Options of digitize only (calibrate has the axes, the log flags and -o).
-constexpr std::string_view kDigitizeValueOptions[] = {"--calibration", "--format", "--numbers", "--jobs",
-                                                      "--tolerance",   "--gap",    "--spacing", "--xstep"};
+// A file name, given once.
+CommandOptions::Take FileName(const std::string& name, std::string& into) {
+  return [name, &into](const std::string& value) -> std::string {
+    if (!into.empty()) return name + " given twice";
+    if (value.empty()) return "empty file name after " + name;
+    into = value;
+    return {};
+  };
+}
 
-// The arguments in their order, since the clicks run in the order given. Empty on success, else
-// what is wrong, naming the argument. `digitize`: the arguments of digitize, else of calibrate.
-std::string ParseArgsInOrder(CliArgs args, bool digitize, DigitizeRequest& request) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      request.pictures.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--xlog" || arg == "--ylog") {
-      (arg == "--xlog" ? request.xLog : request.yLog) = true;
-      continue;
-    }
-    if (digitize && arg == "--crlf") {
-      request.crlf = true;
-      continue;
-    }
-    const bool isAxis = std::any_of(std::begin(kAxisOptions), std::end(kAxisOptions),
-                                    [&](const AxisOption& o) { return o.name == arg; });
-    const bool isClick = std::any_of(std::begin(kClickOptions), std::end(kClickOptions),
-                                     [&](const ClickOption& o) { return o.name == arg; });
-    const bool isDigitizeOnly = std::find(std::begin(kDigitizeValueOptions), std::end(kDigitizeValueOptions), arg) !=
-                                std::end(kDigitizeValueOptions);
-    const bool isPdf = arg == "--page" || arg == "--dpi";
-    const bool known = arg == "-o" || isAxis || isPdf || (digitize && (isClick || isDigitizeOnly));
-    if (!known) return "unknown option " + arg;
-    if (i + 1 == args.size()) return "missing value after " + arg;
-    const std::string& value = args[++i];
-
-    if (isPdf) {
-      if (std::string bad = ParsePdfOption(arg, value, request.pdf); !bad.empty()) return bad;
-      continue;
-    }
-    if (arg == "-o") {
-      if (!request.output.empty()) return "-o given twice";
-      if (value.empty()) return "empty file name after -o";
-      request.output = value;
-    } else if (arg == "--calibration") {
-      if (!request.calibrationFile.empty()) return "--calibration given twice";
-      if (value.empty()) return "empty file name after --calibration";
-      request.calibrationFile = value;
-    } else if (arg == "--format") {
-      const auto* named =
-          std::find_if(std::begin(kFormats), std::end(kFormats), [&](const NamedFormat& f) { return f.name == value; });
-      if (named == std::end(kFormats)) return "bad --format " + value + ": want dat, csv, tsv or json";
-      request.format = named->format;
-    } else if (arg == "--numbers") {
-      if (value != "shortest" && value != "g") return "bad --numbers " + value + ": want shortest or g";
-      request.numbers = value == "g" ? ExportNumbers::kGeneral : ExportNumbers::kShortest;
-    } else if (arg == "--jobs") {
-      int jobs = 0;
-      if (!ParseInt16Strict(value, jobs) || jobs < 1) return "bad --jobs " + value + ": want a whole number 1..32767";
-      request.jobs = static_cast<unsigned>(jobs);
-    } else if (arg == "--xstep") {
-      double step = 0.0;
-      if (!ParseDecimalStrict(value, step) || !(step > 0.0) || !std::isfinite(step)) {
-        return "bad --xstep " + value + ": want a number greater than 0";
-      }
-      request.follow.spacingByX = true;
-      request.follow.xStep = step;
-    }
-    for (const FollowOption& o : kFollowOptions) {
-      if (o.name != arg) continue;
-      int number = 0;
-      if (!ParseInt16Strict(value, number) || number < o.low || number > o.high) {
-        return "bad " + arg + " " + value + ": want a whole number within " + std::to_string(o.low) + ".." +
-               std::to_string(o.high);
-      }
-      request.follow.*(o.field) = number;
-    }
-    for (const AxisOption& o : kAxisOptions) {
-      if (o.name != arg) continue;
-      AxisPoint& point = request.*(o.point);
-      if (point.given) return arg + " given twice";
-      if (!ParseAxisPoint(value, o.valueCount, point)) {
-        return "bad " + arg + " " + value + ": want " + std::string(o.form) +
-               ", pixels whole numbers within -32768..32767";
-      }
-    }
-    for (const ClickOption& o : kClickOptions) {
-      if (o.name != arg) continue;
-      Click click{o.kind, CPoint()};
-      if (!ParsePixel(value, click.pixel)) {
-        return "bad " + arg + " " + value + ": want PX,PY, whole numbers within -32768..32767";
-      }
-      request.clicks.push_back(click);
-    }
+// The arguments of calibrate, and with `digitize` of digitize, into `request`, each as it comes:
+// the clicks run in the order given.
+void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeRequest& request) {
+  using Times = CommandOptions::Times;
+  options.Positionals("PICTURE", request.pictures);
+  options.Flag("--xlog", [&request] { request.xLog = true; });
+  options.Flag("--ylog", [&request] { request.yLog = true; });
+  options.Value("-o", FileName("-o", request.output));
+  for (const AxisOption& o : kAxisOptions) {
+    const std::string want = std::string(o.form) + ", pixels whole numbers within -32768..32767";
+    options.Value(
+        std::string(o.name), want,
+        [&request, &o](const std::string& value) { return ParseAxisPoint(value, o.valueCount, request.*(o.point)); },
+        Times::kOnce);
   }
-  return {};
+  AddPdfOptions(options, request.pdf);
+  if (!digitize) return;
+
+  options.Flag("--crlf", [&request] { request.crlf = true; });
+  options.Value("--calibration", FileName("--calibration", request.calibrationFile));
+  options.Value("--format", "dat, csv, tsv or json", [&request](const std::string& value) {
+    const auto* named =
+        std::find_if(std::begin(kFormats), std::end(kFormats), [&](const NamedFormat& f) { return f.name == value; });
+    if (named != std::end(kFormats)) request.format = named->format;
+    return named != std::end(kFormats);
+  });
+  options.Value("--numbers", "shortest or g", [&request](const std::string& value) {
+    request.numbers = value == "g" ? ExportNumbers::kGeneral : ExportNumbers::kShortest;
+    return value == "shortest" || value == "g";
+  });
+  options.Value("--jobs", "a whole number 1..32767", [&request](const std::string& value) {
+    int jobs = 0;
+    request.jobs = ParseWhole(value, 1, 32767, jobs) ? static_cast<unsigned>(jobs) : 0;
+    return request.jobs != 0;
+  });
+  options.Value("--xstep", "a number greater than 0", [&request](const std::string& value) {
+    request.follow.spacingByX = true;
+    return ParseDecimalStrict(value, request.follow.xStep) && request.follow.xStep > 0.0 &&
+           std::isfinite(request.follow.xStep);
+  });
+  for (const FollowOption& o : kFollowOptions) {
+    const std::string want = "a whole number within " + std::to_string(o.low) + ".." + std::to_string(o.high);
+    options.Value(std::string(o.name), want, [&request, &o](const std::string& value) {
+      return ParseWhole(value, o.low, o.high, request.follow.*(o.field));
+    });
+  }
+  for (const ClickOption& o : kClickOptions) {
+    options.Value(std::string(o.name), "PX,PY, whole numbers within -32768..32767",
+                  [&request, &o](const std::string& value) {
+                    request.clicks.push_back({o.kind, CPoint()});
+                    return ParsePixel(value, request.clicks.back().pixel);
+                  });
+  }
 }
 
 // The three points and log flags given on the command line: empty when complete and valid.
@@ -636,24 +602,15 @@ int ResolveCalibration(std::string_view command, std::string_view usage, const D
   return kExitOk;
 }
 
-}  // namespace
-
-void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
-  std::fprintf(stderr, "%s\n", NoColorMapReason(doc, path).c_str());
-}
-
-int RunDigitize(CliArgs args) {
+int RunDigitize(const DigitizeRequest& request) {
   const DigitizePrompt prompt;
-  DigitizeRequest request;
-  std::string error = ParseArgsInOrder(args, true, request);
-  if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
   if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
 
   // The pictures and their outputs first: an output that is an input is refused before any file
   // is read.
   std::vector<std::string> pictures;
   bool sawFolder = false;
-  error = ExpandPictures(request.pictures, pictures, sawFolder);
+  std::string error = ExpandPictures(request.pictures, pictures, sawFolder);
   if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
   const bool single = pictures.size() == 1 && !sawFolder;
   std::error_code ec;
@@ -712,10 +669,7 @@ int RunDigitize(CliArgs args) {
   return RunBatch(request, calibration, pictures, outputs);
 }
 
-int RunCalibrate(CliArgs args) {
-  DigitizeRequest request;
-  const std::string error = ParseArgsInOrder(args, false, request);
-  if (!error.empty()) return UsageError("calibrate", kCalibrateUsage, error);
+int RunCalibrate(const DigitizeRequest& request) {
   if (request.pictures.size() > 1) {
     return UsageError("calibrate", kCalibrateUsage, "more than one PICTURE: " + request.pictures[1]);
   }
@@ -744,4 +698,22 @@ int RunCalibrate(CliArgs args) {
   return WriteFileReplacing(request.output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
              ? kExitOk
              : kExitFailed;
+}
+
+}  // namespace
+
+void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
+  std::fprintf(stderr, "%s\n", NoColorMapReason(doc, path).c_str());
+}
+
+CliRun SetUpDigitize(CommandOptions& options) {
+  auto request = std::make_shared<DigitizeRequest>();
+  DeclareRequestOptions(options, true, *request);
+  return [request] { return RunDigitize(*request); };
+}
+
+CliRun SetUpCalibrate(CommandOptions& options) {
+  auto request = std::make_shared<DigitizeRequest>();
+  DeclareRequestOptions(options, false, *request);
+  return [request] { return RunCalibrate(*request); };
 }

@@ -1,7 +1,10 @@
 // scrivel-cli: the digitizer's pictures and data without a window, on the same core code.
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,35 +15,24 @@
 namespace {
 
 constexpr CliCommand kCommands[] = {
-    {"info", kInfoUsage, kInfoHelp, &RunInfo},
-    {"convert", kConvertUsage, kConvertHelp, &RunConvert},
-    {"digitize", kDigitizeUsage, kDigitizeHelp, &RunDigitize},
-    {"calibrate", kCalibrateUsage, kCalibrateHelp, &RunCalibrate},
+    {"info", kInfoUsage, kInfoHelp, &SetUpInfo},
+    {"convert", kConvertUsage, kConvertHelp, &SetUpConvert},
+    {"digitize", kDigitizeUsage, kDigitizeHelp, &SetUpDigitize},
+    {"calibrate", kCalibrateUsage, kCalibrateHelp, &SetUpCalibrate},
 };
 
 constexpr const char* kExitStatuses =
     "Exit status: 0 done; 1 the work failed (a picture, a calibration file or an output could not be\n"
     "used, or a picture of a batch failed), with the reason on standard error; 2 bad arguments.\n";
 
-void PrintCommands(std::FILE* to) {
-  for (const CliCommand& c : kCommands) {
-    std::fprintf(to, "usage: scrivel-cli %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                 static_cast<int>(c.usage.size()), c.usage.data());
-  }
+std::string UsageLine(const CliCommand& c) {
+  return "usage: scrivel-cli " + std::string(c.name) + " " + std::string(c.usage) + "\n";
 }
 
-void PrintHelp(const CliCommand& c) {
-  std::printf("usage: scrivel-cli %.*s %.*s\n%.*s%s", static_cast<int>(c.name.size()), c.name.data(),
-              static_cast<int>(c.usage.size()), c.usage.data(), static_cast<int>(c.help.size()), c.help.data(),
-              kExitStatuses);
-}
-
-// --help or -h among a command's options (before "--") asks for its help instead of a run.
-bool AsksForHelp(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
-    if (args[i] == "--help" || args[i] == "-h") return true;
-  }
-  return false;
+std::string CommandList() {
+  std::string text;
+  for (const CliCommand& c : kCommands) text += UsageLine(c);
+  return text;
 }
 
 const CliCommand* CommandNamed(const std::string& name) {
@@ -48,6 +40,33 @@ const CliCommand* CommandNamed(const std::string& name) {
     if (name == c.name) return &c;
   }
   return nullptr;
+}
+
+// CLI11's help: a command's usage, what it does and the exit statuses; for the program (or
+// "help"), every command's usage.
+std::string HelpText(const CLI::App* app, const std::string& /*name*/, CLI::AppFormatMode /*mode*/) {
+  if (const CliCommand* c = CommandNamed(app->get_name())) return UsageLine(*c) + std::string(c->help) + kExitStatuses;
+  return CommandList() + "Each command's own help: scrivel-cli COMMAND --help\n" + kExitStatuses;
+}
+
+int ProgramUsageError(const std::string& what) {
+  std::fprintf(stderr, "scrivel-cli: %s\n%s", what.c_str(), CommandList().c_str());
+  return kExitUsage;
+}
+
+int PrintHelp(const CLI::App& app) {
+  std::fputs(app.help().c_str(), stdout);
+  return kExitOk;
+}
+
+// "help" alone is the program's help; "help COMMAND" the command's.
+int HelpCommand(const CLI::App& app, const CLI::App& help, const std::vector<std::string>& topics) {
+  if (topics.empty() && help.remaining().empty()) return PrintHelp(app);
+  const std::string topic = topics.empty() ? help.remaining()[0] : topics[0];
+  const CliCommand* c = CommandNamed(topic);
+  if (c == nullptr) return ProgramUsageError("unknown command " + topic);
+  std::fputs(app.get_subcommand(std::string(c->name))->help().c_str(), stdout);
+  return kExitOk;
 }
 
 }  // namespace
@@ -60,40 +79,56 @@ int main(int argc, char** argv) {
   UseDecoderModule();
   // An interrupted batch leaves no half-written temporary file beside its outputs.
   RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP});
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (args.empty()) {
-    std::fprintf(stderr, "scrivel-cli: missing command\n");
-    PrintCommands(stderr);
-    return kExitUsage;
-  }
-  if (args[0] == "--version") {
-    std::printf("scrivel-cli %s\n", SCRIVEL_VERSION);
+
+  CLI::App app("", "scrivel-cli");
+  app.formatter_fn(&HelpText);
+  app.set_version_flag("--version", std::string("scrivel-cli ") + SCRIVEL_VERSION);
+  // Names CLI11 does not know are reported here, with the usage. One command a run: after it, a
+  // picture may be named "info".
+  app.allow_extras();
+  app.require_subcommand(0, 1);
+  std::deque<CommandOptions> options;
+  std::vector<CliRun> runs;
+  for (const CliCommand& c : kCommands)
+    runs.push_back(c.setUp(options.emplace_back(*app.add_subcommand(std::string(c.name)))));
+  CLI::App* help = app.add_subcommand("help");
+  std::vector<std::string> topics;
+  CommandOptions helpOptions(*help);
+  helpOptions.Positionals("COMMAND", topics);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return PrintHelp(app);
+  } catch (const CLI::CallForVersion& e) {
+    std::printf("%s\n", e.what());
     return kExitOk;
-  }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    if (args.size() > 1 && args[0] == "help") {
-      if (const CliCommand* c = CommandNamed(args[1])) {
-        PrintHelp(*c);
-        return kExitOk;
-      }
-      std::fprintf(stderr, "scrivel-cli: unknown command %s\n", args[1].c_str());
-      PrintCommands(stderr);
-      return kExitUsage;
+  } catch (const CLI::ParseError& e) {
+    // A command's options before its --help do not matter.
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (app.get_help_ptr()->count() > 0 || (!chosen.empty() && chosen[0]->get_help_ptr()->count() > 0)) {
+      return PrintHelp(app);
     }
-    PrintCommands(stdout);
-    std::printf("Each command's own help: scrivel-cli COMMAND --help\n%s", kExitStatuses);
-    return kExitOk;
+    // CLI11 finds a value missing only when the arguments run out before it.
+    const std::string what = dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr
+                                 ? "missing value after " + std::string(argv[argc - 1])
+                                 : e.what();
+    const CliCommand* c = chosen.empty() ? nullptr : CommandNamed(chosen[0]->get_name());
+    return c != nullptr ? UsageError(c->name, c->usage, what) : ProgramUsageError(what);
   }
-  if (const CliCommand* c = CommandNamed(args[0])) {
-    if (AsksForHelp(args)) {
-      PrintHelp(*c);
-      return kExitOk;
-    }
-    const int status = c->run(CliArgs(args).subspan(1));
-    std::fflush(stdout);
-    return status;
+
+  if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+    return ProgramUsageError("unknown command " + extras[0]);
   }
-  std::fprintf(stderr, "scrivel-cli: unknown command %s\n", args[0].c_str());
-  PrintCommands(stderr);
-  return kExitUsage;
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  if (chosen.empty()) return ProgramUsageError("missing command");
+  if (chosen[0] == help) return HelpCommand(app, *help, topics);
+  std::size_t i = 0;
+  while (kCommands[i].name != chosen[0]->get_name()) ++i;
+  if (const std::string fault = options[i].Fault(); !fault.empty()) {
+    return UsageError(kCommands[i].name, kCommands[i].usage, fault);
+  }
+  const int status = runs[i]();
+  std::fflush(stdout);
+  return status;
 }

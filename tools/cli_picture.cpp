@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cli_commands.h"
 #include "document/lumbra_doc.h"
@@ -31,21 +33,21 @@ std::string_view FormatOf(const std::string& path) {
   }
 }
 
-}  // namespace
-
-int RunInfo(CliArgs args) {
-  std::string error;
-  static constexpr CliOption kOptions[] = {{"--colormap", false}, kPdfOptions[0], kPdfOptions[1]};
-  const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
-  if (!parsed) return UsageError("info", kInfoUsage, error);
-  if (parsed->positional.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
-  if (parsed->positional.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
-  const std::string& path = parsed->positional[0];
+// The arguments of info and convert.
+struct PictureRequest {
+  std::vector<std::string> pictures;
+  bool colormap = false;  // info
+  std::string output;     // convert: the last -o
   PdfPageChoice pdf;
-  if (std::string bad = ParsePdfOptions(*parsed, pdf); !bad.empty()) return UsageError("info", kInfoUsage, bad);
+};
+
+int RunInfo(const PictureRequest& request) {
+  if (request.pictures.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
+  if (request.pictures.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
+  const std::string& path = request.pictures[0];
 
   CLumbraDoc doc;
-  if (!LoadPicture(doc, path, pdf)) return kExitFailed;
+  if (!LoadPicture(doc, path, request.pdf)) return kExitFailed;
   const GlobalBlock& dib = doc.m_hDib;
   std::printf("format: %.*s\n", static_cast<int>(FormatOf(path).size()), FormatOf(path).data());
   std::printf("width: %d\n", static_cast<int>(ImageWidth(dib)));
@@ -53,7 +55,7 @@ int RunInfo(CliArgs args) {
   std::printf("bits: %u\n", static_cast<unsigned>(BitCount(dib)));
   std::printf("colors: %u\n", static_cast<unsigned>(ColorCount(dib)));
   std::printf("header: %s\n", IsInfoHeader(dib) ? "info" : "core");
-  if (parsed->flags.contains("--colormap")) {
+  if (request.colormap) {
     // Built as the smart modes build it, with no progress display.
     if (!doc.EnsureColorMap()) {
       std::fflush(stdout);
@@ -68,30 +70,42 @@ int RunInfo(CliArgs args) {
   return kExitOk;
 }
 
-int RunConvert(CliArgs args) {
-  static constexpr CliOption kOptions[] = {{"-o", true}, kPdfOptions[0], kPdfOptions[1]};
-  std::string error;
-  const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
-  if (!parsed) return UsageError("convert", kConvertUsage, error);
-  if (parsed->positional.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
-  if (parsed->positional.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
-  const auto out = parsed->values.find("-o");
-  if (out == parsed->values.end() || out->second.empty())
-    return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
-
-  PdfPageChoice pdf;
-  if (std::string bad = ParsePdfOptions(*parsed, pdf); !bad.empty()) return UsageError("convert", kConvertUsage, bad);
-  const RunInput inputs[] = {{parsed->positional[0], "the picture"}};
-  if (std::string same = OutputThatIsAnInput(std::span(&out->second, 1), inputs); !same.empty()) {
+int RunConvert(const PictureRequest& request) {
+  if (request.pictures.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
+  if (request.pictures.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
+  if (request.output.empty()) return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
+  const RunInput inputs[] = {{request.pictures[0], "the picture"}};
+  if (std::string same = OutputThatIsAnInput(std::span(&request.output, 1), inputs); !same.empty()) {
     return UsageError("convert", kConvertUsage, same);
   }
 
   CLumbraDoc doc;
-  if (!LoadPicture(doc, parsed->positional[0], pdf)) return kExitFailed;
+  if (!LoadPicture(doc, request.pictures[0], request.pdf)) return kExitFailed;
   const std::vector<BYTE> file = BmpFileBytes(doc.m_hDib);
   if (file.empty()) {
     std::fprintf(stderr, "scrivel-cli: the picture is too large for a BMP file\n");
     return kExitFailed;
   }
-  return WriteFileReplacing(out->second, file) ? kExitOk : kExitFailed;
+  return WriteFileReplacing(request.output, file) ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+CliRun SetUpInfo(CommandOptions& options) {
+  auto request = std::make_shared<PictureRequest>();
+  options.Positionals("PICTURE", request->pictures);
+  options.Flag("--colormap", [request] { request->colormap = true; });
+  AddPdfOptions(options, request->pdf);
+  return [request] { return RunInfo(*request); };
+}
+
+CliRun SetUpConvert(CommandOptions& options) {
+  auto request = std::make_shared<PictureRequest>();
+  options.Positionals("PICTURE", request->pictures);
+  options.Value("-o", [request](const std::string& value) {
+    request->output = value;
+    return std::string();
+  });
+  AddPdfOptions(options, request->pdf);
+  return [request] { return RunConvert(*request); };
 }
