@@ -14,6 +14,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -593,6 +594,117 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     return std::nullopt;
   };
 
+  // Where the stroke turns back sharply (a spike of measured data): near its tip both sides lie
+  // in one cross-section, so no small circle finds the far side apart from the near one. The ink
+  // joined to p within `reach` of it is searched by path length through the ink; where it leaves
+  // that disc away from the stroke walked is the far side, and the path to it goes round the tip.
+  // The result: that path's pixels from p, the last where it leaves the disc.
+  const auto turnBack = [&]() -> std::vector<Vec> {
+    const int reach = std::max(24, 4 * junctionWidth);
+    const int side = 2 * reach + 1;
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    const auto local = [&](int x, int y) {
+      return static_cast<std::size_t>(y - cy + reach) * static_cast<std::size_t>(side) +
+             static_cast<std::size_t>(x - cx + reach);
+    };
+    // The stroke walked: its newest points, whose pixels are no way on.
+    const double behind = 1.5 + 0.5 * strokeWidth;
+    std::vector<Vec> walked{p0};
+    const double pathAtP = paths.empty() ? 0.0 : paths.back();
+    for (std::size_t i = points.size(); i-- > 0 && pathAtP - paths[i] <= 4.0 * reach;) walked.push_back(points[i]);
+    const auto onWalked = [&](Vec at) {
+      for (Vec w : walked)
+        if (Length(at - w) <= behind) return true;
+      return false;
+    };
+    const auto open = [&](int x, int y) {
+      const Vec at{static_cast<double>(x), static_cast<double>(y)};
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) return false;
+      return frame.Contains(at) && !frame.NearEdge(at) && tracer.IsInk(at);
+    };
+    constexpr int kUnreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kUnreached);
+    std::vector<std::size_t> from(cost.size(), 0);
+    // Costs of 2 along a row or column and 3 on a diagonal: near enough to lengths in the ink.
+    using Entry = std::pair<int, std::size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (open(cx + dx, cy + dy)) {
+          const std::size_t i = local(cx + dx, cy + dy);
+          cost[i] = 0;
+          from[i] = i;
+          queue.emplace(0, i);
+        }
+    // The ink at the disc's rim, by the way from p to it in steps of 3 degrees from d: the least
+    // costly pixel of each.
+    constexpr int kBins = 120;
+    std::array<std::size_t, kBins> rim{};
+    std::array<int, kBins> rimCost{};
+    rimCost.fill(kUnreached);
+    const auto bearing = [&](Vec v) {
+      const double a = std::atan2(d.x * v.y - d.y * v.x, Dot(d, v)) * 180.0 / std::numbers::pi;
+      return std::clamp(static_cast<int>(std::floor((a + 180.0) / 3.0)), 0, kBins - 1);
+    };
+    while (!queue.empty()) {
+      const auto [c, i] = queue.top();
+      queue.pop();
+      if (c > cost[i]) continue;
+      const int x = static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach;
+      const Vec v{static_cast<double>(x - cx), static_cast<double>(y - cy)};
+      if (Length(v) >= reach - 1.5 && !onWalked({static_cast<double>(x), static_cast<double>(y)})) {
+        const int b = bearing(v);
+        if (c < rimCost[static_cast<std::size_t>(b)]) {
+          rimCost[static_cast<std::size_t>(b)] = c;
+          rim[static_cast<std::size_t>(b)] = i;
+        }
+      }
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || !open(x + dx, y + dy)) continue;
+          const std::size_t j = local(x + dx, y + dy);
+          const int next = c + (dx != 0 && dy != 0 ? 3 : 2);
+          if (next < cost[j]) {
+            cost[j] = next;
+            from[j] = i;
+            queue.emplace(next, j);
+          }
+        }
+    }
+    // Of the runs of bearings where ink leaves the disc, the one turning least that runs the way
+    // it leaves: a side, not a blob or a line met across.
+    std::optional<std::size_t> exit;
+    int exitTurn = kUnreached;
+    for (int b = 0; b < kBins;) {
+      if (rimCost[static_cast<std::size_t>(b)] == kUnreached) {
+        ++b;
+        continue;
+      }
+      int e = b;
+      while (e + 1 < kBins && rimCost[static_cast<std::size_t>(e + 1)] != kUnreached) ++e;
+      const std::size_t i = rim[static_cast<std::size_t>((b + e) / 2)];
+      const Vec at{static_cast<double>(static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach),
+                   static_cast<double>(static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach)};
+      const int turn = std::abs(3 * (b + e + 1) / 2 - 180);
+      const Vec way = Unit(at - p);
+      if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn) {
+        exit = i;
+        exitTurn = turn;
+      }
+      b = e + 1;
+    }
+    std::vector<Vec> route;
+    if (!exit) return route;
+    for (std::size_t i = *exit;; i = from[i]) {
+      route.push_back({static_cast<double>(static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach),
+                       static_cast<double>(static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach)});
+      if (from[i] == i) break;
+    }
+    std::reverse(route.begin(), route.end());
+    return route;
+  };
+
   double path = 0.0, gap = 0.0;
   std::size_t turnedAt = std::numeric_limits<std::size_t>::max();
   // The chord that gives the direction starts no earlier than the last turn.
@@ -610,6 +722,26 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         // cross-section.
         d = turn->direction;
         q = p + (turn->radius - kStep) * d;
+        chordStart = p;
+        firstAfterTurn = points.size();
+        continue;
+      }
+      if (const std::vector<Vec> route = turnBack(); route.size() >= 2) {
+        // Round the tip along the route, a point every step, then on from where it left the disc.
+        double since = 0.0;
+        for (std::size_t i = 1; i < route.size(); ++i) {
+          since += Length(route[i] - route[i - 1]);
+          if (since < kStep && i + 1 < route.size()) continue;
+          path += Length(route[i] - p);
+          grid.Enter(route[i], sign * path);
+          points.push_back(route[i]);
+          paths.push_back(path);
+          p = route[i];
+          since = 0.0;
+        }
+        const Vec out = route.back() - route[route.size() > 4 ? route.size() - 5 : 0];
+        d = Unit(out);
+        q = p;
         chordStart = p;
         firstAfterTurn = points.size();
         continue;
