@@ -33,6 +33,11 @@ constexpr double kFrameMargin = 3.0;
 // onto the trace.
 constexpr int kCell = 3;
 constexpr double kRevisitPath = 24.0;
+// Cosine between the walk and the way it ran through a cell at or below which the cell is no
+// return onto the trace when the walk passes beside the line it ran along there (120 degrees).
+constexpr double kRevisitOpposed = -0.5;
+// Least distance across that line, pixels: nearer, the walk is running back along its own trace.
+constexpr double kRevisitBeside = 0.75;
 // The direction of travel is the chord over this much of the newest path, pixels.
 constexpr double kChordLength = 6.0;
 // Search width across the curve, beside the stroke's own width, and its bounds (profile bins).
@@ -43,6 +48,8 @@ constexpr int kSearchMax = 30;
 constexpr double kReacquireAlignment = 0.94;
 // Least cosine between a corner's new side and the way to where it was met (30 degrees).
 constexpr double kCornerAlignment = 0.87;
+// How many points before a turn's tip may lie where both its sides are one stroke.
+constexpr std::size_t kTipPoints = 12;
 
 struct Vec {
   double x = 0.0;
@@ -163,24 +170,31 @@ class Frame {
   double marginS_ = 0.0, marginT_ = 0.0;
 };
 
-// Cells of the picture entered by the walks, with the signed path length at the first entry.
+// Cells of the picture entered by the walks, with the signed path length at the first entry, where
+// it was and the curve's forward direction there.
 class RevisitGrid {
  public:
+  struct Entry {
+    double path = std::numeric_limits<double>::quiet_NaN();
+    Vec at;
+    Vec forward;
+  };
+
   RevisitGrid(int width, int height)
       : columns_(width / kCell + 1),
-        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1),
-               std::numeric_limits<double>::quiet_NaN()) {}
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1)) {}
   // Whether a walk has entered the cell of p.
   bool Entered(Vec p) const {
     const std::size_t index = Index(p);
-    return index < cells_.size() && !std::isnan(cells_[index]);
+    return index < cells_.size() && !std::isnan(cells_[index].path);
   }
-  // The path length stored for the cell of p, NaN when it was never entered; enters it at `path`.
-  double Enter(Vec p, double path) {
+  // The entry stored for the cell of p, its path NaN when it was never entered; enters it at
+  // `path` going `forward`.
+  Entry Enter(Vec p, double path, Vec forward) {
     const std::size_t index = Index(p);
-    if (index >= cells_.size()) return std::numeric_limits<double>::quiet_NaN();
-    const double stored = cells_[index];
-    if (std::isnan(stored)) cells_[index] = path;
+    if (index >= cells_.size()) return {};
+    const Entry stored = cells_[index];
+    if (std::isnan(stored.path)) cells_[index] = {path, p, forward};
     return stored;
   }
 
@@ -193,7 +207,7 @@ class RevisitGrid {
   }
 
   int columns_;
-  std::vector<double> cells_;
+  std::vector<Entry> cells_;
 };
 
 // Pixels joined to a start through the curve's ink, in a square around it.
@@ -517,6 +531,8 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
                       int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed) {
   std::vector<Vec> points;
   std::vector<double> paths;  // path length at each point
+  std::vector<int> widths;    // of the cross-section there, profile bins
+  int foundWidth = 0;         // of the cross-section the last probe found
   const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
   Vec p = p0, q = p0, d = d0;
 
@@ -530,6 +546,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const Vec next = at + s.offset * Normal(dir);
     if (Dot(next - p, dir) <= 0.0) return std::nullopt;
     if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    foundWidth = s.width;
     return next;
   };
   // Whether the stroke goes on straight ahead within the largest gap: a crossing or a gap.
@@ -541,10 +558,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     return false;
   };
-  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within the
-  // stroke's half width of this walk's newest points.
+  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within a
+  // stroke's width of this walk's newest points (near a sharp tip they lie between the sides, so
+  // half a width would leave the near side's outer edge as a way on).
   const auto onTrace = [&](Vec at) {
-    const double reach = 1.5 + 0.5 * strokeWidth;
+    const double reach = 1.5 + strokeWidth;
     if (grid.Entered(at) || Length(at - p0) <= reach) return true;
     for (std::size_t i = points.size() > 24 ? points.size() - 24 : 0; i < points.size(); ++i) {
       if (Length(at - points[i]) <= reach) return true;
@@ -702,7 +720,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (from[i] == i) break;
     }
     std::reverse(route.begin(), route.end());
-    return route;
+    // Where both sides are one stroke the path lies between them: only beyond the stroke walked
+    // does it give positions on the far side.
+    std::vector<Vec> far{route.front()};
+    for (std::size_t i = 1; i < route.size(); ++i)
+      if (i + 1 == route.size() || !onWalked(route[i])) far.push_back(route[i]);
+    return far;
   };
 
   double path = 0.0, gap = 0.0;
@@ -710,6 +733,40 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   // The chord that gives the direction starts no earlier than the last turn.
   Vec chordStart = p0;
   std::size_t firstAfterTurn = 0;
+  // The points just before the last turn: near its tip both sides are one stroke, whose centre
+  // lies between them, and a position found there again after the turn is that same centre.
+  std::size_t mergedFrom = 0, mergedTo = 0;
+  std::vector<Vec> merged;  // positions found again there after the turn
+  const auto trimTip = [&]() {
+    // The points just before the tip from the first where the cross-section was wider than the
+    // stroke: both sides lay in it, its centre between the two; the straight line to the tip is
+    // the side.
+    const std::size_t tip = points.size();
+    std::size_t first = tip > 1 ? tip - 1 : tip;
+    for (std::size_t i = tip > kTipPoints ? tip - kTipPoints : 0; i + 1 < tip; ++i) {
+      if (widths[i] > strokeWidth + 1) {
+        first = i;
+        break;
+      }
+    }
+    if (tip >= 2 && first + 1 < tip) {
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(first), points.end() - 1);
+      paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end() - 1);
+      widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(first), widths.end() - 1);
+      firstAfterTurn = std::min(firstAfterTurn, points.size());
+    }
+  };
+  const auto markTurn = [&]() {
+    mergedTo = points.size();
+    mergedFrom = mergedTo > 24 ? mergedTo - 24 : 0;
+    merged.clear();
+  };
+  const double mergedReach = 1.0 + 0.5 * strokeWidth;
+  const auto nearMerged = [&](Vec at) {
+    for (Vec m : merged)
+      if (Length(at - m) <= mergedReach) return true;
+    return false;
+  };
   for (std::size_t steps = 0; steps < stepLimit; ++steps) {
     q = q + kStep * d;
     std::optional<Vec> found;
@@ -720,22 +777,26 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (const auto turn = corner()) {
         // On from where the circle met the new side: nearer the tip both sides may lie in one
         // cross-section.
+        trimTip();
         d = turn->direction;
         q = p + (turn->radius - kStep) * d;
         chordStart = p;
         firstAfterTurn = points.size();
+        markTurn();
         continue;
       }
       if (const std::vector<Vec> route = turnBack(); route.size() >= 2) {
+        trimTip();
         // Round the tip along the route, a point every step, then on from where it left the disc.
         double since = 0.0;
         for (std::size_t i = 1; i < route.size(); ++i) {
           since += Length(route[i] - route[i - 1]);
           if (since < kStep && i + 1 < route.size()) continue;
           path += Length(route[i] - p);
-          grid.Enter(route[i], sign * path);
+          grid.Enter(route[i], sign * path, sign * Unit(route[i] - p));
           points.push_back(route[i]);
           paths.push_back(path);
+          widths.push_back(strokeWidth);
           p = route[i];
           since = 0.0;
         }
@@ -744,6 +805,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         q = p;
         chordStart = p;
         firstAfterTurn = points.size();
+        markTurn();
         continue;
       }
     }
@@ -761,13 +823,48 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     const Vec moved = next - p;
     path += Length(moved);
-    const double stored = grid.Enter(next, sign * path);
-    if (!std::isnan(stored) && std::abs(sign * path - stored) > kRevisitPath) {
+    // A cell entered long before is a return onto the trace, unless the walk now runs against
+    // the way it ran there beside that line: the far side of a sharp peak, beside the near one.
+    const RevisitGrid::Entry stored = grid.Enter(next, sign * path, sign * d);
+    const bool besideOpposed = Dot(sign * d, stored.forward) <= kRevisitOpposed &&
+                               std::abs(Dot(next - stored.at, Normal(stored.forward))) > kRevisitBeside;
+    if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
       *closed = Length(next - p0) <= 2.0 * kCell + kStep;
       break;
     }
+    bool beforeTurn = false;
+    for (std::size_t i = mergedFrom; i < mergedTo && !beforeTurn; ++i)
+      beforeTurn = Length(next - points[i]) <= 1.0 + 0.5 * strokeWidth;
+    if (beforeTurn) {
+      merged.push_back(next);
+      p = q = next;
+      gap = 0.0;
+      continue;
+    }
+    // Clear of the turn: the points before it where both sides were one stroke go too, bar the
+    // tip, so that neither side gives positions between the two.
+    if (!merged.empty() && mergedTo > mergedFrom + 1) {
+      std::size_t kept = mergedFrom;
+      for (std::size_t i = mergedFrom; i < mergedTo; ++i) {
+        if (i + 1 < mergedTo && nearMerged(points[i])) continue;
+        points[kept] = points[i];
+        paths[kept] = paths[i];
+        widths[kept] = widths[i];
+        ++kept;
+      }
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(kept),
+                   points.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(kept),
+                   widths.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(kept),
+                  paths.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      firstAfterTurn = std::min(firstAfterTurn, points.size());
+    }
+    merged.clear();
+    mergedTo = mergedFrom;
     points.push_back(next);
     paths.push_back(path);
+    widths.push_back(foundWidth);
     p = q = next;
     gap = 0.0;
     // The chord over the newest stretch of path; until there is enough of it, the click's own
@@ -921,7 +1018,7 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   if (Dot(d0, frame.XAxis()) < 0.0) d0 = -1.0 * d0;
 
   RevisitGrid grid(map.width, map.height);
-  grid.Enter(p0, 0.0);
+  grid.Enter(p0, 0.0, d0);
   const std::size_t stepLimit = 4 * (static_cast<std::size_t>(map.width) + 1) *
                                     (static_cast<std::size_t>(map.height) + 1) / static_cast<std::size_t>(kCell) +
                                 16;

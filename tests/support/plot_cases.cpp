@@ -448,6 +448,24 @@ const std::vector<NamedCase>& CaseTable() {
          std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
          return b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1));
        }},
+      {"spikes",
+       [] {
+         // Measured data with needle spikes: the line turns back by 150 to 160 degrees at each
+         // peak and trough.
+         Builder b("spikes", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const auto value = [](int i) { return i % 3 == 1 ? 70.0 : (i % 3 == 2 ? 10.0 : 40.0); };
+         const auto f = [&](double x) {
+           const double u = (x - 0.2) / 0.4;
+           const int i = std::clamp(static_cast<int>(std::floor(u)), 0, 23);
+           return value(i) + (u - i) * (value(i + 1) - value(i));
+         };
+         std::vector<PixelPosition> corners;
+         for (int i = 0; i <= 24; ++i) corners.push_back(b.Pixel(0.2 + 0.4 * i, value(i)));
+         b.painter.Stroke(corners, 2, kBlue, true);
+         std::vector<PixelPosition> dense = b.Curve(f, 0.2, 9.8);
+         return b.Finish(BlendPalette(32), dense, b.Pixel(5.2, f(5.2)));
+       }},
       {"dotted",
        [] {
          // Dotted: dots of 2 pixels, 4 apart.

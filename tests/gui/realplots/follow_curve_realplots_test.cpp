@@ -45,7 +45,6 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"mpl_three_crossing_grid_gif", "runs off along grid lines the curve meets (y = 20 to the left, x = 2010 down)"},
       {"r_cairo_nile", "stops at a sharp peak or trough of the data"},
       {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
-      {"r_eps_usaccdeaths", "stops at a sharp peak or trough of the data"},
       {"r_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
       {"r_open_markers_legend", "open markers are not found: the click traces the circle's outline"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
