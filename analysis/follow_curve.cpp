@@ -614,11 +614,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
 
   // Where the stroke turns back sharply (a spike of measured data): near its tip both sides lie
   // in one cross-section, so no small circle finds the far side apart from the near one. The ink
-  // joined to p within `reach` of it is searched by path length through the ink; where it leaves
+  // joined to p within `reach` pixels of it is searched by path length through the ink; where it leaves
   // that disc away from the stroke walked is the far side, and the path to it goes round the tip.
   // The result: that path's pixels from p, the last where it leaves the disc.
-  const auto turnBack = [&]() -> std::vector<Vec> {
-    const int reach = std::max(24, 4 * junctionWidth);
+  const auto turnBack = [&](int reach) -> std::vector<Vec> {
     const int side = 2 * reach + 1;
     const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
     const auto local = [&](int x, int y) {
@@ -691,7 +690,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
     }
     // Of the runs of bearings where ink leaves the disc, the one turning least that runs the way
-    // it leaves: a side, not a blob or a line met across.
+    // it leaves and goes on: a side, not a blob or a line met across.
     std::optional<std::size_t> exit;
     int exitTurn = kUnreached;
     for (int b = 0; b < kBins;) {
@@ -706,7 +705,17 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
                    static_cast<double>(static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach)};
       const int turn = std::abs(3 * (b + e + 1) / 2 - 180);
       const Vec way = Unit(at - p);
-      if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn) {
+      // The side goes on beyond the disc, apart from the stroke walked: not the rim of a marker
+      // beside it.
+      const auto goesOn = [&](double ahead) {
+        for (double across : {0.0, -1.0, 1.0}) {
+          const Vec there = at + ahead * way + across * Normal(way);
+          if (tracer.IsInk(there) && !onWalked(there)) return true;
+        }
+        return false;
+      };
+      if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn &&
+          goesOn(3.0) && goesOn(6.0)) {
         exit = i;
         exitTurn = turn;
       }
@@ -785,7 +794,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         markTurn();
         continue;
       }
-      if (const std::vector<Vec> route = turnBack(); route.size() >= 2) {
+      // A needle of a spike keeps its sides within a stroke of each other for long: wider
+      // discs, each searched only when the narrower found no way on.
+      std::vector<Vec> route;
+      for (int reach = std::max(24, 4 * junctionWidth); route.size() < 2 && reach <= 96; reach *= 2)
+        route = turnBack(reach);
+      if (route.size() >= 2) {
         trimTip();
         // Round the tip along the route, a point every step, then on from where it left the disc.
         double since = 0.0;
