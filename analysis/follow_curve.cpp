@@ -526,9 +526,10 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
 }
 
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
-// `closed` when it came back to p0.
+// `closed` when it came back to p0. `other` is the other way's positions, walked already.
 std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& grid, Vec p0, Vec d0, int half,
-                      int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed) {
+                      int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed,
+                      const std::vector<Vec>& other = {}) {
   std::vector<Vec> points;
   std::vector<double> paths;  // path length at each point
   std::vector<int> widths;    // of the cross-section there, profile bins
@@ -629,6 +630,8 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     std::vector<Vec> walked{p0};
     const double pathAtP = paths.empty() ? 0.0 : paths.back();
     for (std::size_t i = points.size(); i-- > 0 && pathAtP - paths[i] <= 4.0 * reach;) walked.push_back(points[i]);
+    for (Vec o : other)
+      if (Length(o - p) <= reach + behind + 1.0) walked.push_back(o);
     const auto onWalked = [&](Vec at) {
       for (Vec w : walked)
         if (Length(at - w) <= behind) return true;
@@ -1042,8 +1045,8 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   std::vector<Vec> backward;
   if (!closed) {
     bool ignored = false;
-    backward =
-        Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit, &ignored);
+    backward = Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit,
+                    &ignored, forward);
   }
 
   std::vector<PixelPosition> line;
