@@ -50,6 +50,8 @@ constexpr double kReacquireAlignment = 0.94;
 constexpr double kCornerAlignment = 0.87;
 // How many points before a turn's tip may lie where both its sides are one stroke.
 constexpr std::size_t kTipPoints = 12;
+// How many points before a needle's tip may lie where both its sides are one stroke.
+constexpr std::size_t kNeedlePoints = 32;
 
 struct Vec {
   double x = 0.0;
@@ -533,6 +535,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   std::vector<Vec> points;
   std::vector<double> paths;  // path length at each point
   std::vector<int> widths;    // of the cross-section there, profile bins
+  std::vector<bool> between;  // lies between the two sides of a sharp turn: not given out
   int foundWidth = 0;         // of the cross-section the last probe found
   const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
   Vec p = p0, q = p0, d = d0;
@@ -732,6 +735,16 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (from[i] == i) break;
     }
     std::reverse(route.begin(), route.end());
+    // The points walked beside the path, bar the tip, lay where both sides were one stroke: their
+    // centre lies between the two, so they are not given out.
+    for (std::size_t i = points.size() > 1 ? points.size() - 1 : 0; i-- > 0 && pathAtP - paths[i] <= 2.0 * reach;) {
+      for (Vec r : route) {
+        if (Length(points[i] - r) <= 1.0 + 0.5 * strokeWidth) {
+          between[i] = true;
+          break;
+        }
+      }
+    }
     // Where both sides are one stroke the path lies between them: only beyond the stroke walked
     // does it give positions on the far side.
     std::vector<Vec> far{route.front()};
@@ -761,7 +774,14 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         break;
       }
     }
+    // A needle's sides stay one stroke for longer: the points further back of that stretch (a
+    // single narrower section inside it does not end it) stay walked, but are not given out.
+    const auto wide = [&](std::size_t i) { return widths[i] > strokeWidth + 1; };
+    if (first + 1 < tip)
+      for (std::size_t i = first; i > 0 && tip - i < kNeedlePoints && (wide(i - 1) || (i > 1 && wide(i - 2))); --i)
+        between[i - 1] = true;
     if (tip >= 2 && first + 1 < tip) {
+      between.erase(between.begin() + static_cast<std::ptrdiff_t>(first), between.end() - 1);
       points.erase(points.begin() + static_cast<std::ptrdiff_t>(first), points.end() - 1);
       paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end() - 1);
       widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(first), widths.end() - 1);
@@ -814,6 +834,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
           points.push_back(route[i]);
           paths.push_back(path);
           widths.push_back(strokeWidth);
+          between.push_back(false);
           p = route[i];
           since = 0.0;
         }
@@ -864,6 +885,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       std::size_t kept = mergedFrom;
       for (std::size_t i = mergedFrom; i < mergedTo; ++i) {
         if (i + 1 < mergedTo && nearMerged(points[i])) continue;
+        between[kept] = between[i];
         points[kept] = points[i];
         paths[kept] = paths[i];
         widths[kept] = widths[i];
@@ -871,6 +893,8 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       }
       points.erase(points.begin() + static_cast<std::ptrdiff_t>(kept),
                    points.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      between.erase(between.begin() + static_cast<std::ptrdiff_t>(kept),
+                    between.begin() + static_cast<std::ptrdiff_t>(mergedTo));
       widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(kept),
                    widths.begin() + static_cast<std::ptrdiff_t>(mergedTo));
       paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -882,6 +906,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     points.push_back(next);
     paths.push_back(path);
     widths.push_back(foundWidth);
+    between.push_back(false);
     p = q = next;
     gap = 0.0;
     // The chord over the newest stretch of path; until there is enough of it, the click's own
@@ -896,7 +921,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const Vec chord = p - base;
     if (Length(chord) >= 0.5 * kChordLength && Dot(chord, d) > 0.0) d = Unit(chord);
   }
-  return points;
+  std::vector<Vec> given;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!between[i]) given.push_back(points[i]);
+  return given;
 }
 
 }  // namespace
@@ -1054,6 +1082,10 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
   line.push_back(ToPosition(p0));
   for (Vec v : forward) line.push_back(ToPosition(v));
+  // The click's own direction may be too steep to tell the way of increasing X: the whole curve
+  // tells it.
+  if (!closed && line.size() > 1 && frame.AlongX(ToVec(line.back())) < frame.AlongX(ToVec(line.front())))
+    std::reverse(line.begin(), line.end());
 
   // One point past the most is enough to know the trace cannot be handed back whole; how many it
   // would have is then counted, for the message.

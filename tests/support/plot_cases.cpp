@@ -466,6 +466,23 @@ const std::vector<NamedCase>& CaseTable() {
          std::vector<PixelPosition> dense = b.Curve(f, 0.2, 9.8);
          return b.Finish(BlendPalette(32), dense, b.Pixel(5.2, f(5.2)));
        }},
+      {"vertical_click",
+       [] {
+         // Clicked on a vertical stretch, where the stroke's own direction tells no way of X.
+         Builder b("vertical_click", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> corners = {b.Pixel(1, 20), b.Pixel(4, 20), b.Pixel(4, 80), b.Pixel(9, 80)};
+         b.painter.Stroke(corners, 1.5, kBlue, true);
+         std::vector<PixelPosition> dense;
+         for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+           for (int k = 0; k < 400; ++k) {
+             const double t = k / 400.0;
+             dense.push_back({corners[i].x + t * (corners[i + 1].x - corners[i].x),
+                              corners[i].y + t * (corners[i + 1].y - corners[i].y)});
+           }
+         dense.push_back(corners.back());
+         return b.Finish(BlendPalette(32), dense, b.Pixel(4, 50));
+       }},
       {"dotted",
        [] {
          // Dotted: dots of 2 pixels, 4 apart.

@@ -33,8 +33,6 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"gp_cairo_linespoints_grid", "stops at a sharp peak or trough of the data; strays over the point symbols"},
       {"gp_gd_lynx", "stops at a sharp peak or trough of the data (a one-pixel line without antialiasing)"},
       {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
-      {"mpl_default_lynx", "stops at a sharp peak or trough of the data"},
-      {"mpl_default_lynx_jpeg50", "stops at a sharp peak or trough of the data"},
       {"mpl_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
       {"mpl_ggplot_airpassengers", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
