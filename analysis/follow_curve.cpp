@@ -184,20 +184,23 @@ class RevisitGrid {
 
   RevisitGrid(int width, int height)
       : columns_(width / kCell + 1),
-        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1)) {}
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1), 0) {}
   // Whether a walk has entered the cell of p.
   bool Entered(Vec p) const {
     const std::size_t index = Index(p);
-    return index < cells_.size() && !std::isnan(cells_[index].path);
+    return index < cells_.size() && cells_[index] != 0;
   }
   // The entry stored for the cell of p, its path NaN when it was never entered; enters it at
   // `path` going `forward`.
   Entry Enter(Vec p, double path, Vec forward) {
     const std::size_t index = Index(p);
     if (index >= cells_.size()) return {};
-    const Entry stored = cells_[index];
-    if (std::isnan(stored.path)) cells_[index] = {path, p, forward};
-    return stored;
+    if (cells_[index] != 0) return entries_[cells_[index] - 1];
+    // The entries hold as many as the walks' points, the cells only where to find them: the cost
+    // over the picture's area stays a few bytes a cell.
+    entries_.push_back({path, p, forward});
+    cells_[index] = static_cast<std::uint32_t>(entries_.size());
+    return {};
   }
 
  private:
@@ -209,7 +212,8 @@ class RevisitGrid {
   }
 
   int columns_;
-  std::vector<Entry> cells_;
+  std::vector<std::uint32_t> cells_;  // 1 + the index of the cell's entry, 0 when never entered
+  std::vector<Entry> entries_;
 };
 
 // Pixels joined to a start through the curve's ink, in a square around it.
