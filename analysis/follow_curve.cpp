@@ -27,6 +27,13 @@ constexpr double kAlongHalf = 1.5;
 // pixels beside such ink (an antialiased fringe) only add their share to the centre.
 constexpr double kCoreShare = 0.4;
 constexpr double kFringeShare = 0.1;
+// The tolerance learnt from the clicked stroke: at least this many of its pixels, and then twice
+// their typical distance from the blends plus this room, never under the floor (RGB units).
+constexpr std::size_t kLearnLeast = 6;
+// Only pixels holding this much of the curve's colour teach it: a pale line nearby holds less.
+constexpr double kLearnShare = 0.7;
+constexpr int kLearnRoom = 12;
+constexpr int kLearnFloor = 45;
 // How far the walk may go beyond the frame, pixels.
 constexpr double kFrameMargin = 3.0;
 // The revisit grid's cell, pixels; a cell entered again after this much more path is a return
@@ -72,16 +79,47 @@ PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
 
 // Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
 // farther than `tolerance` from every blend. A colour equal to the background is no ink.
-double BlendShare(CurveRgb p, CurveRgb b, CurveRgb c, int tolerance) {
+// Where `p` lies along the blends of background `b` and ink `c` (its share of c, unbounded) and
+// how far it lies from the nearest blend, RGB units; a share of 0 when c is the background.
+std::pair<double, double> BlendPlace(CurveRgb p, CurveRgb b, CurveRgb c) {
   const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
   const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
   const double span = dr * dr + dg * dg + db * db;
-  if (span < 1.0) return 0.0;
+  if (span < 1.0) return {0.0, std::numeric_limits<double>::infinity()};
   const double a = (pr * dr + pg * dg + pb * db) / span;
   const double er = pr - a * dr, eg = pg - a * dg, eb = pb - a * db;
-  if (std::sqrt(er * er + eg * eg + eb * eb) > tolerance) return 0.0;
+  return {a, std::sqrt(er * er + eg * eg + eb * eb)};
+}
+
+double BlendShare(CurveRgb p, CurveRgb b, CurveRgb c, int tolerance) {
+  const auto [a, off] = BlendPlace(p, b, c);
+  if (off > tolerance) return 0.0;
   if (a < kFringeShare || a > 2.0) return 0.0;
   return std::min(a, 1.0);
+}
+
+// The tolerance the clicked stroke itself needs: its own pixels (and their fringes) near the
+// reference lie this close to the blends of its colour, with room for the picture's noise; never
+// more than the settings allow. A pale grey grid lies farther off the blends of a clean stroke
+// than the stroke's own fringe, so it is no ink of it.
+int LearnTolerance(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint reference, int tolerance) {
+  const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
+  const BYTE ink = map.At(reference.x, reference.y);
+  if (!known(ink) || !known(map.background)) return tolerance;
+  std::vector<double> offs;
+  constexpr int kRadius = 4;
+  for (int y = std::max(0, reference.y - kRadius); y <= std::min(map.height - 1, reference.y + kRadius); ++y) {
+    for (int x = std::max(0, reference.x - kRadius); x <= std::min(map.width - 1, reference.x + kRadius); ++x) {
+      const BYTE v = map.At(x, y);
+      if (v == map.background || !known(v)) continue;
+      const auto [a, off] = BlendPlace(palette[v], palette[map.background], palette[ink]);
+      if (a >= kLearnShare && a <= 2.0 && off <= tolerance) offs.push_back(off);
+    }
+  }
+  if (offs.size() < kLearnLeast) return tolerance;
+  std::sort(offs.begin(), offs.end());
+  const double typical = offs[offs.size() * 3 / 4];
+  return std::clamp(static_cast<int>(std::ceil(2.0 * typical)) + kLearnRoom, kLearnFloor, tolerance);
 }
 
 // The share of the curve's colour in every map value: 0 for background and other colours.
@@ -1041,7 +1079,8 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   const FollowCurveSettings settings = ClampFollowSettings(requested);
   const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
   if (!reference) return result;
-  const InkModel ink(palette, map.background, map.At(reference->x, reference->y), settings.colorTolerance);
+  const InkModel ink(palette, map.background, map.At(reference->x, reference->y),
+                     LearnTolerance(map, palette, *reference, settings.colorTolerance));
   const Frame frame(plotFrame, map.width, map.height);
 
   {

@@ -483,6 +483,30 @@ const std::vector<NamedCase>& CaseTable() {
          dense.push_back(corners.back());
          return b.Finish(BlendPalette(32), dense, b.Pixel(4, 50));
        }},
+      {"grey_grid_ends",
+       [] {
+         // A steel blue curve whose ends lie on lines of a pale grey grid as wide as the curve:
+         // the grey lies near enough the curve's blends with white to pass a loose tolerance.
+         Builder b("grey_grid_ends", 0, 10, 0, 100, false, false);
+         constexpr Colour kSteel{31, 119, 180};
+         constexpr Colour kPaleGrey{176, 176, 176};
+         for (int i = 1; i < 10; ++i)
+           b.painter.Stroke({b.Screen(80 + 52 * i, 40), b.Screen(80 + 52 * i, 420)}, 2, kPaleGrey, false);
+         for (int i = 1; i < 10; ++i)
+           b.painter.Stroke({b.Screen(80, 40 + 38 * i), b.Screen(600, 40 + 38 * i)}, 2, kPaleGrey, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> truth = b.Curve(Wave, 2.0, 8.0);
+         b.painter.Stroke(truth, 2, kSteel, true);
+         std::vector<CurveRgb> palette = {Rgb(kWhite), Rgb(kBlack), Rgb(kPaleGrey), Rgb(kSteel)};
+         for (int i = 1; i < 32; ++i) {
+           const double a = i / 32.0;
+           palette.push_back(Rgb({255 + a * (kSteel.r - 255), 255 + a * (kSteel.g - 255), 255 + a * (kSteel.b - 255)}));
+           palette.push_back(
+               Rgb({kPaleGrey.r + a * (kSteel.r - kPaleGrey.r), kPaleGrey.g + a * (kSteel.g - kPaleGrey.g),
+                    kPaleGrey.b + a * (kSteel.b - kPaleGrey.b)}));
+         }
+         return b.Finish(palette, truth, b.Pixel(5.3, Wave(5.3)));
+       }},
       {"dotted",
        [] {
          // Dotted: dots of 2 pixels, 4 apart.
