@@ -474,8 +474,10 @@ struct Blob {
   double weight = 0.0;
   Vec centre;
   int extentX = 0, extentY = 0;
-  double elongation = 0.0;  // square root of the ratio of the principal moments
-  bool complete = true;     // false when it was larger than the limit
+  double elongation = 0.0;                      // square root of the ratio of the principal moments
+  bool complete = true;                         // false when it was larger than the limit
+  Vec major;                                    // the principal axis of the larger moment (unit)
+  double majorMoment = 0.0, minorMoment = 0.0;  // square pixels
 };
 
 constexpr int kBlobAreaLimit = 4000;
@@ -534,6 +536,10 @@ Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std
   const double spread = std::sqrt(0.25 * (cxx - cyy) * (cxx - cyy) + cxy * cxy);
   const double small = mean - spread;
   blob.elongation = small > 1e-9 ? std::sqrt((mean + spread) / small) : std::numeric_limits<double>::infinity();
+  const double angle = 0.5 * std::atan2(2.0 * cxy, cxx - cyy);
+  blob.major = {std::cos(angle), std::sin(angle)};
+  blob.majorMoment = mean + spread;
+  blob.minorMoment = small;
   return blob;
 }
 
@@ -541,6 +547,21 @@ Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std
 bool IsMarker(const Blob& blob) {
   return blob.complete && blob.extentX >= 4 && blob.extentY >= 4 && blob.elongation <= 1.6 &&
          blob.area * 2 >= blob.extentX * blob.extentY;
+}
+
+// Two markers like `reference` that touch or overlap, seen as one blob: as wide across as one and
+// up to twice as long, with up to twice its area. Each disc's moment along the join is the
+// single marker's moment plus the square of half their distance apart, so the distance follows.
+std::optional<std::array<Vec, 2>> TouchingPair(const Blob& blob, const Blob& reference) {
+  if (!blob.complete || !reference.complete) return std::nullopt;
+  const double single = 0.5 * (reference.majorMoment + reference.minorMoment);
+  if (single <= 0.0) return std::nullopt;
+  const bool twoAreas = blob.area * 10 >= reference.area * 13 && blob.area * 10 <= reference.area * 22;
+  const bool oneWide = blob.minorMoment >= 0.7 * single && blob.minorMoment <= 1.4 * single;
+  const double halfApart2 = blob.majorMoment - single;
+  if (!twoAreas || !oneWide || halfApart2 < 0.5 * single) return std::nullopt;
+  const double halfApart = std::sqrt(halfApart2);
+  return std::array<Vec, 2>{blob.centre - halfApart * blob.major, blob.centre + halfApart * blob.major};
 }
 
 // The centres of every marker like `reference` inside the frame, ordered along the X axis.
@@ -560,6 +581,9 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
       if (IsMarker(blob) && blob.area * 2 >= reference.area && blob.area <= reference.area * 2 &&
           extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 && frame.Contains(blob.centre)) {
         centres.push_back(blob.centre);
+      } else if (const auto pair = TouchingPair(blob, reference)) {
+        for (Vec c : *pair)
+          if (frame.Contains(c)) centres.push_back(c);
       }
     }
   }

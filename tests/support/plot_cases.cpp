@@ -326,6 +326,23 @@ const std::vector<NamedCase>& CaseTable() {
          c.markers = true;
          return c;
        }},
+      {"touching_markers",
+       [] {
+         // Filled markers where two measurements lie close: the pairs' discs touch or overlap.
+         Builder b("touching_markers", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           // Every fifth has a twin 7 or 8 pixels below it, drawn over it.
+           if (i % 5 == 2) centres.push_back(Offset(centres.back(), 0.0, i % 2 == 0 ? 7.0 : 8.0));
+         }
+         for (PixelPosition c : centres) b.painter.Dot(c, 4.0, kBlue);
+         PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[0], 2, -1));
+         c.markers = true;
+         return c;
+       }},
       {"crossing_under", [] { return CrossingCase("crossing_under", false, false); }},
       {"crossing_over", [] { return CrossingCase("crossing_over", true, false); }},
       {"grid",
