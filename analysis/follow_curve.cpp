@@ -202,6 +202,7 @@ class Frame {
   // Position along the X axis, for ordering markers.
   double AlongX(Vec p) const { return Dot(p - origin_, ax_); }
   Vec XAxis() const { return ax_; }
+  Vec YAxis() const { return ay_; }
 
  private:
   int width_, height_;
@@ -481,6 +482,8 @@ struct Blob {
 };
 
 constexpr int kBlobAreaLimit = 4000;
+// The longest a legend box's edge is, as a share of the frame's span along it.
+constexpr double kLegendSpan = 0.8;
 constexpr int kBlobExtentLimit = 64;
 
 Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std::vector<std::uint8_t>& seen,
@@ -549,6 +552,40 @@ bool IsMarker(const Blob& blob) {
          blob.area * 2 >= blob.extentX * blob.extentY;
 }
 
+// Whether a marker at `c`, `extent` pixels across, is a legend's sample: a box drawn round it and
+// its label. Looking from it to each side, the first straight line across the way (at least four
+// markers long) is a box's edge when it lies off the frame's edges and ends well short of the
+// frame's span (a grid line runs across it all); two such edges make a box.
+bool InLegendBox(const ColorMapView& map, const Frame& frame, Vec c, int extent) {
+  const double spanX = Length(frame.XAxis()), spanY = Length(frame.YAxis());
+  if (spanX < 1.0 || spanY < 1.0) return false;
+  const int cx = static_cast<int>(std::lround(c.x)), cy = static_cast<int>(std::lround(c.y));
+  const auto drawn = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < map.width && y < map.height && map.At(x, y) != map.background;
+  };
+  const int least = 4 * extent, reach = 24 * extent;
+  int edges = 0;
+  constexpr std::array<std::array<int, 2>, 4> kWays = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  for (const auto& way : kWays) {
+    const int wx = way[0], wy = way[1];
+    // Across the way: along y when looking along x, and the other way round.
+    const int ax = wy != 0 ? 1 : 0, ay = wx != 0 ? 1 : 0;
+    const double span = wx != 0 ? spanY : spanX;
+    for (int k = extent; k <= reach; ++k) {
+      const int x = cx + k * wx, y = cy + k * wy;
+      if (!drawn(x, y)) continue;
+      int run = 1;
+      for (int j = 1; drawn(x + j * ax, y + j * ay) && run < map.width + map.height; ++j) ++run;
+      for (int j = 1; drawn(x - j * ax, y - j * ay) && run < map.width + map.height; ++j) ++run;
+      if (run < least) continue;  // a glyph of the label, or a marker
+      const Vec at{static_cast<double>(x), static_cast<double>(y)};
+      if (!frame.NearEdge(at) && run < kLegendSpan * span) ++edges;
+      break;
+    }
+  }
+  return edges >= 2;
+}
+
 // Two markers like `reference` that touch or overlap, seen as one blob: as wide across as one and
 // up to twice as long, with up to twice its area. Each disc's moment along the join is the
 // single marker's moment plus the square of half their distance apart, so the distance follows.
@@ -587,6 +624,7 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
       }
     }
   }
+  std::erase_if(centres, [&](Vec c) { return InLegendBox(map, frame, c, referenceExtent); });
   std::stable_sort(centres.begin(), centres.end(), [&](Vec a, Vec b) { return frame.AlongX(a) < frame.AlongX(b); });
   std::vector<PixelPosition> points;
   for (Vec c : centres) points.push_back(ToPosition(c));

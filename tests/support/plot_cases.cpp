@@ -343,6 +343,30 @@ const std::vector<NamedCase>& CaseTable() {
          c.markers = true;
          return c;
        }},
+      {"markers_legend",
+       [] {
+         // Filled markers and a legend inside the frame: a box round a sample marker and its label.
+         Builder b("markers_legend", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           b.painter.Dot(centres.back(), 4.0, kBlue);
+         }
+         const double left = 100, top = 50, right = 230, bottom = 80;
+         b.painter.Stroke({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}, 1, kBlack, false);
+         b.painter.Dot({left + 14, top + 15}, 4.0, kBlue);
+         // The label: letters as short strokes.
+         for (int k = 0; k < 8; ++k) {
+           const double x = left + 32 + 11 * k;
+           b.painter.Stroke({{x, top + 9}, {x, top + 21}}, 1.5, kBlack, false);
+           b.painter.Stroke({{x, top + 21}, {x + 6, top + 15}}, 1.5, kBlack, false);
+         }
+         PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[5], 2, -1));
+         c.markers = true;
+         return c;
+       }},
       {"crossing_under", [] { return CrossingCase("crossing_under", false, false); }},
       {"crossing_over", [] { return CrossingCase("crossing_over", true, false); }},
       {"grid",

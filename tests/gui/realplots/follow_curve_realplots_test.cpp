@@ -35,7 +35,6 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
       {"mpl_default_lynx_jpeg50",
        "stops at a peak where JPEG noise breaks the stroke: the noise lies beyond the tolerance learnt near the click"},
-      {"mpl_filled_markers_legend", "takes the legend's sample marker; misses two markers that touch others"},
       {"mpl_ggplot_airpassengers", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
@@ -45,13 +44,12 @@ const std::map<std::string, std::string>& KnownShortfalls() {
        "stops where the orange curve hides it for longer than the largest gap (1971 to 1973)"},
       {"r_cairo_nile", "stops at a sharp peak or trough of the data"},
       {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
-      {"r_filled_markers_legend", "takes the legend's sample marker"},
       {"r_open_markers_legend", "open markers are not found: the click traces the circle's outline"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
       {"r_type_b_airmiles", "stops at the first point symbol where the line turns (type = b leaves a gap round it)"},
       {"scan_gp_cairo_airpassengers",
        "stops at a sharp peak or trough of the data; the noise pulls points off the line"},
-      {"scan_r_filled_markers_legend", "takes the legend's sample marker; misses blurred markers that touch others"},
+      {"scan_r_filled_markers_legend", "misses blurred markers that touch others"},
   };
   return table;
 }
