@@ -552,8 +552,19 @@ bool IsMarker(const Blob& blob) {
          blob.area * 2 >= blob.extentX * blob.extentY;
 }
 
+// An open marker (a circle, square or triangle drawn as its outline): compact, at least 5 pixels
+// each way and near as wide as high, filling less than half its bounding box, with none of its
+// ink at its centre.
+bool IsOpenMarker(const Blob& blob, const ColorMapView& map, const InkModel& ink) {
+  if (!blob.complete || blob.extentX < 5 || blob.extentY < 5 || blob.elongation > 1.3) return false;
+  if (blob.extentX * 10 > blob.extentY * 13 || blob.extentY * 10 > blob.extentX * 13) return false;
+  if (blob.area * 2 >= blob.extentX * blob.extentY) return false;
+  const int x = static_cast<int>(std::lround(blob.centre.x)), y = static_cast<int>(std::lround(blob.centre.y));
+  return x >= 0 && y >= 0 && x < map.width && y < map.height && !ink.IsCore(map.At(x, y));
+}
+
 // Whether a marker at `c`, `extent` pixels across, is a legend's sample: a box drawn round it and
-// its label. Looking from it to each side, the first straight line across the way (at least four
+// its label. Looking from it to each side, the first straight line across the way (at least 2.5
 // markers long) is a box's edge when it lies off the frame's edges and ends well short of the
 // frame's span (a grid line runs across it all); two such edges make a box.
 bool InLegendBox(const ColorMapView& map, const Frame& frame, Vec c, int extent) {
@@ -563,7 +574,7 @@ bool InLegendBox(const ColorMapView& map, const Frame& frame, Vec c, int extent)
   const auto drawn = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < map.width && y < map.height && map.At(x, y) != map.background;
   };
-  const int least = 4 * extent, reach = 24 * extent;
+  const int least = (5 * extent + 1) / 2, reach = 24 * extent;
   int edges = 0;
   constexpr std::array<std::array<int, 2>, 4> kWays = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
   for (const auto& way : kWays) {
@@ -601,9 +612,10 @@ std::optional<std::array<Vec, 2>> TouchingPair(const Blob& blob, const Blob& ref
   return std::array<Vec, 2>{blob.centre - halfApart * blob.major, blob.centre + halfApart * blob.major};
 }
 
-// The centres of every marker like `reference` inside the frame, ordered along the X axis.
+// The centres of every marker like `reference` (filled or, with `open`, an outline) inside the
+// frame, ordered along the X axis.
 std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkModel& ink, const Frame& frame,
-                                          const Blob& reference) {
+                                          const Blob& reference, bool open) {
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
   std::vector<CPoint> stack;
   std::vector<Vec> centres;
@@ -615,10 +627,11 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
       if (seen[i] != 0 || !ink.IsCore(map.At(x, y))) continue;
       const Blob blob = FloodBlob(map, ink, x, y, seen, stack, false);
       const int extent = std::max(blob.extentX, blob.extentY);
-      if (IsMarker(blob) && blob.area * 2 >= reference.area && blob.area <= reference.area * 2 &&
-          extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 && frame.Contains(blob.centre)) {
+      if ((open ? IsOpenMarker(blob, map, ink) : IsMarker(blob)) && blob.area * 2 >= reference.area &&
+          blob.area <= reference.area * 2 && extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 &&
+          frame.Contains(blob.centre)) {
         centres.push_back(blob.centre);
-      } else if (const auto pair = TouchingPair(blob, reference)) {
+      } else if (const auto pair = open ? std::nullopt : TouchingPair(blob, reference)) {
         for (Vec c : *pair)
           if (frame.Contains(c)) centres.push_back(c);
       }
@@ -1149,8 +1162,8 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
     std::vector<CPoint> stack;
     const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
-    if (IsMarker(blob)) {
-      result.points = CollectMarkers(map, ink, frame, blob);
+    if (const bool open = IsOpenMarker(blob, map, ink); open || IsMarker(blob)) {
+      result.points = CollectMarkers(map, ink, frame, blob, open);
       result.wanted = static_cast<double>(result.points.size());
       if (result.Refused()) result.points.clear();
       return result;

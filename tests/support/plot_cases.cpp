@@ -367,6 +367,26 @@ const std::vector<NamedCase>& CaseTable() {
          c.markers = true;
          return c;
        }},
+      {"open_markers",
+       [] {
+         // Open markers: circles drawn as their outlines, clicked on an outline.
+         Builder b("open_markers", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           std::vector<PixelPosition> ring;
+           for (int k = 0; k <= 32; ++k) {
+             const double a = 2.0 * std::numbers::pi * k / 32.0;
+             ring.push_back(Offset(centres.back(), 5.0 * std::cos(a), 5.0 * std::sin(a)));
+           }
+           b.painter.Stroke(ring, 1.5, kBlue, true);
+         }
+         PlotCase c = b.Finish(BlendPalette(32), centres, Offset(centres[5], 5, 0));
+         c.markers = true;
+         return c;
+       }},
       {"crossing_under", [] { return CrossingCase("crossing_under", false, false); }},
       {"crossing_over", [] { return CrossingCase("crossing_over", true, false); }},
       {"grid",
