@@ -55,6 +55,8 @@ constexpr int kSearchMax = 30;
 constexpr double kReacquireAlignment = 0.94;
 // Least cosine between a corner's new side and the way to where it was met (30 degrees).
 constexpr double kCornerAlignment = 0.87;
+// Fewer points than this on the way back from the click: it may have run onto the way forward.
+constexpr std::size_t kTipStart = 8;
 // How many points before a turn's tip may lie where both its sides are one stroke.
 constexpr std::size_t kTipPoints = 12;
 // How many points before a needle's tip may lie where both its sides are one stroke.
@@ -1044,6 +1046,50 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   return given;
 }
 
+// The way back from a click at the tip of a sharp turn, where straight back from it runs onto
+// the forward walk's side: the ink joined to the click on a circle around it, away from the
+// forward walk, turning farthest from the way the forward walk left; where on the circle and
+// which way. Near the tip both sides are one stroke, so the way back starts on the circle.
+std::optional<std::pair<Vec, Vec>> WayBackFromTip(const Tracer& tracer, const Frame& frame, Vec p0,
+                                                  const std::vector<Vec>& forward, int strokeWidth) {
+  const double reach = 1.5 + 0.5 * strokeWidth;
+  // Wider circles for a needle, whose sides stay within a stroke of each other for long.
+  for (const double radius : {std::max(8.0, 2.0 * strokeWidth + 4.0), 24.0, 48.0}) {
+    Vec left{};
+    bool leftFound = false;
+    for (Vec v : forward) {
+      if (Length(v - p0) >= radius) {
+        left = Unit(v - p0);
+        leftFound = true;
+        break;
+      }
+    }
+    if (!leftFound) return std::nullopt;
+    const InkReach joined = tracer.Reach(p0, static_cast<int>(std::ceil(radius)) + 1);
+    const auto walked = [&](Vec at) {
+      for (Vec v : forward) {
+        if (Length(v - at) <= reach) return true;
+        if (Length(v - p0) > 2.0 * radius) break;
+      }
+      return false;
+    };
+    std::optional<Vec> best;
+    double bestCos = 1.0;
+    for (int degrees = 0; degrees < 360; degrees += 2) {
+      const double a = degrees * std::numbers::pi / 180.0;
+      const Vec dir{std::cos(a), std::sin(a)};
+      const Vec at = p0 + radius * dir;
+      if (!frame.Contains(at) || frame.NearEdge(at) || !joined.Reaches(at) || walked(at)) continue;
+      if (const double c = Dot(dir, left); c < bestCos) {
+        bestCos = c;
+        best = dir;
+      }
+    }
+    if (best) return std::make_pair(p0 + radius * *best, *best);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 FollowCurveSettings ClampFollowSettings(const FollowCurveSettings& settings) {
@@ -1193,6 +1239,16 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
     bool ignored = false;
     backward = Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit,
                     &ignored, forward);
+    // Ended at once: the click may be at a tip, with both sides leaving the same way.
+    if (backward.size() < kTipStart) {
+      if (const auto way = WayBackFromTip(tracer, frame, p0, forward, strokeWidth)) {
+        std::vector<Vec> again{way->first};
+        const std::vector<Vec> on = Walk(tracer, frame, grid, way->first, way->second, half, strokeWidth,
+                                         settings.largestGap, -1.0, stepLimit, &ignored, forward);
+        again.insert(again.end(), on.begin(), on.end());
+        if (again.size() > backward.size()) backward = std::move(again);
+      }
+    }
   }
 
   std::vector<PixelPosition> line;

@@ -239,6 +239,24 @@ PlotCase FunctionCase(const std::string& name, Builder b, const std::function<do
 
 double Wave(double x) { return 50.0 + 30.0 * std::sin(0.6 * x) + 2.0 * x; }
 
+// Measured data with needle spikes: the line turns back by 160 to 170 degrees at each peak and
+// trough; clicked on the line at plot X `xClick` (5.4 is a peak's tip).
+PlotCase SpikesCase(const std::string& name, double xClick) {
+  Builder b(name, 0, 10, 0, 100, false, false);
+  b.DrawFrame(false);
+  const auto value = [](int i) { return i % 3 == 1 ? 70.0 : (i % 3 == 2 ? 10.0 : 40.0); };
+  const auto f = [&](double x) {
+    const double u = (x - 0.2) / 0.4;
+    const int i = std::clamp(static_cast<int>(std::floor(u)), 0, 23);
+    return value(i) + (u - i) * (value(i + 1) - value(i));
+  };
+  std::vector<PixelPosition> corners;
+  for (int i = 0; i <= 24; ++i) corners.push_back(b.Pixel(0.2 + 0.4 * i, value(i)));
+  b.painter.Stroke(corners, 2, kBlue, true);
+  std::vector<PixelPosition> dense = b.Curve(f, 0.2, 9.8);
+  return b.Finish(BlendPalette(32), dense, b.Pixel(xClick, f(xClick)));
+}
+
 // Two curves crossing three times; the red one is drawn over the blue one.
 PlotCase CrossingCase(const std::string& name, bool clickRed, bool antialiased) {
   Builder b(name, 0, 10, 0, 100, false, false);
@@ -509,24 +527,8 @@ const std::vector<NamedCase>& CaseTable() {
          std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
          return b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1));
        }},
-      {"spikes",
-       [] {
-         // Measured data with needle spikes: the line turns back by 150 to 160 degrees at each
-         // peak and trough.
-         Builder b("spikes", 0, 10, 0, 100, false, false);
-         b.DrawFrame(false);
-         const auto value = [](int i) { return i % 3 == 1 ? 70.0 : (i % 3 == 2 ? 10.0 : 40.0); };
-         const auto f = [&](double x) {
-           const double u = (x - 0.2) / 0.4;
-           const int i = std::clamp(static_cast<int>(std::floor(u)), 0, 23);
-           return value(i) + (u - i) * (value(i + 1) - value(i));
-         };
-         std::vector<PixelPosition> corners;
-         for (int i = 0; i <= 24; ++i) corners.push_back(b.Pixel(0.2 + 0.4 * i, value(i)));
-         b.painter.Stroke(corners, 2, kBlue, true);
-         std::vector<PixelPosition> dense = b.Curve(f, 0.2, 9.8);
-         return b.Finish(BlendPalette(32), dense, b.Pixel(5.2, f(5.2)));
-       }},
+      {"spikes", [] { return SpikesCase("spikes", 5.2); }},
+      {"spike_tip_click", [] { return SpikesCase("spike_tip_click", 5.4); }},
       {"vertical_click",
        [] {
          // Clicked on a vertical stretch, where the stroke's own direction tells no way of X.

@@ -28,7 +28,6 @@ const std::string kFolder = SCRIVEL_REALPLOTS_DIR;
 // The cases that miss the goals today, with what the trace does there.
 const std::map<std::string, std::string>& KnownShortfalls() {
   static const std::map<std::string, std::string> table = {
-      {"gp_cairo_airpassengers", "stops at a sharp peak or trough of the data"},
       {"gp_cairo_airpassengers_jpeg90", "stops at a sharp peak or trough of the data"},
       {"gp_cairo_linespoints_grid", "stops at a sharp peak or trough of the data; strays over the point symbols"},
       {"gp_gd_lynx", "stops at a sharp peak or trough of the data (a one-pixel line without antialiasing)"},
