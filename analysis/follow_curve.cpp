@@ -14,6 +14,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -26,12 +27,24 @@ constexpr double kAlongHalf = 1.5;
 // pixels beside such ink (an antialiased fringe) only add their share to the centre.
 constexpr double kCoreShare = 0.4;
 constexpr double kFringeShare = 0.1;
+// The tolerance learnt from the clicked stroke: at least this many of its pixels, and then twice
+// their typical distance from the blends plus this room, never under the floor (RGB units).
+constexpr std::size_t kLearnLeast = 6;
+// Only pixels holding this much of the curve's colour teach it: a pale line nearby holds less.
+constexpr double kLearnShare = 0.7;
+constexpr int kLearnRoom = 12;
+constexpr int kLearnFloor = 45;
 // How far the walk may go beyond the frame, pixels.
 constexpr double kFrameMargin = 3.0;
 // The revisit grid's cell, pixels; a cell entered again after this much more path is a return
 // onto the trace.
 constexpr int kCell = 3;
 constexpr double kRevisitPath = 24.0;
+// Cosine between the walk and the way it ran through a cell at or below which the cell is no
+// return onto the trace when the walk passes beside the line it ran along there (120 degrees).
+constexpr double kRevisitOpposed = -0.5;
+// Least distance across that line, pixels: nearer, the walk is running back along its own trace.
+constexpr double kRevisitBeside = 0.75;
 // The direction of travel is the chord over this much of the newest path, pixels.
 constexpr double kChordLength = 6.0;
 // Search width across the curve, beside the stroke's own width, and its bounds (profile bins).
@@ -42,6 +55,12 @@ constexpr int kSearchMax = 30;
 constexpr double kReacquireAlignment = 0.94;
 // Least cosine between a corner's new side and the way to where it was met (30 degrees).
 constexpr double kCornerAlignment = 0.87;
+// Fewer points than this on the way back from the click: it may have run onto the way forward.
+constexpr std::size_t kTipStart = 8;
+// How many points before a turn's tip may lie where both its sides are one stroke.
+constexpr std::size_t kTipPoints = 12;
+// How many points before a needle's tip may lie where both its sides are one stroke.
+constexpr std::size_t kNeedlePoints = 32;
 
 struct Vec {
   double x = 0.0;
@@ -62,16 +81,47 @@ PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
 
 // Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
 // farther than `tolerance` from every blend. A colour equal to the background is no ink.
-double BlendShare(CurveRgb p, CurveRgb b, CurveRgb c, int tolerance) {
+// Where `p` lies along the blends of background `b` and ink `c` (its share of c, unbounded) and
+// how far it lies from the nearest blend, RGB units; a share of 0 when c is the background.
+std::pair<double, double> BlendPlace(CurveRgb p, CurveRgb b, CurveRgb c) {
   const double dr = c.r - b.r, dg = c.g - b.g, db = c.b - b.b;
   const double pr = p.r - b.r, pg = p.g - b.g, pb = p.b - b.b;
   const double span = dr * dr + dg * dg + db * db;
-  if (span < 1.0) return 0.0;
+  if (span < 1.0) return {0.0, std::numeric_limits<double>::infinity()};
   const double a = (pr * dr + pg * dg + pb * db) / span;
   const double er = pr - a * dr, eg = pg - a * dg, eb = pb - a * db;
-  if (std::sqrt(er * er + eg * eg + eb * eb) > tolerance) return 0.0;
+  return {a, std::sqrt(er * er + eg * eg + eb * eb)};
+}
+
+double BlendShare(CurveRgb p, CurveRgb b, CurveRgb c, int tolerance) {
+  const auto [a, off] = BlendPlace(p, b, c);
+  if (off > tolerance) return 0.0;
   if (a < kFringeShare || a > 2.0) return 0.0;
   return std::min(a, 1.0);
+}
+
+// The tolerance the clicked stroke itself needs: its own pixels (and their fringes) near the
+// reference lie this close to the blends of its colour, with room for the picture's noise; never
+// more than the settings allow. A pale grey grid lies farther off the blends of a clean stroke
+// than the stroke's own fringe, so it is no ink of it.
+int LearnTolerance(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint reference, int tolerance) {
+  const auto known = [&](BYTE v) { return static_cast<std::size_t>(v) < palette.size(); };
+  const BYTE ink = map.At(reference.x, reference.y);
+  if (!known(ink) || !known(map.background)) return tolerance;
+  std::vector<double> offs;
+  constexpr int kRadius = 4;
+  for (int y = std::max(0, reference.y - kRadius); y <= std::min(map.height - 1, reference.y + kRadius); ++y) {
+    for (int x = std::max(0, reference.x - kRadius); x <= std::min(map.width - 1, reference.x + kRadius); ++x) {
+      const BYTE v = map.At(x, y);
+      if (v == map.background || !known(v)) continue;
+      const auto [a, off] = BlendPlace(palette[v], palette[map.background], palette[ink]);
+      if (a >= kLearnShare && a <= 2.0 && off <= tolerance) offs.push_back(off);
+    }
+  }
+  if (offs.size() < kLearnLeast) return tolerance;
+  std::sort(offs.begin(), offs.end());
+  const double typical = offs[offs.size() * 3 / 4];
+  return std::clamp(static_cast<int>(std::ceil(2.0 * typical)) + kLearnRoom, kLearnFloor, tolerance);
 }
 
 // The share of the curve's colour in every map value: 0 for background and other colours.
@@ -154,6 +204,7 @@ class Frame {
   // Position along the X axis, for ordering markers.
   double AlongX(Vec p) const { return Dot(p - origin_, ax_); }
   Vec XAxis() const { return ax_; }
+  Vec YAxis() const { return ay_; }
 
  private:
   int width_, height_;
@@ -162,25 +213,35 @@ class Frame {
   double marginS_ = 0.0, marginT_ = 0.0;
 };
 
-// Cells of the picture entered by the walks, with the signed path length at the first entry.
+// Cells of the picture entered by the walks, with the signed path length at the first entry, where
+// it was and the curve's forward direction there.
 class RevisitGrid {
  public:
+  struct Entry {
+    double path = std::numeric_limits<double>::quiet_NaN();
+    Vec at;
+    Vec forward;
+  };
+
   RevisitGrid(int width, int height)
       : columns_(width / kCell + 1),
-        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1),
-               std::numeric_limits<double>::quiet_NaN()) {}
+        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1), 0) {}
   // Whether a walk has entered the cell of p.
   bool Entered(Vec p) const {
     const std::size_t index = Index(p);
-    return index < cells_.size() && !std::isnan(cells_[index]);
+    return index < cells_.size() && cells_[index] != 0;
   }
-  // The path length stored for the cell of p, NaN when it was never entered; enters it at `path`.
-  double Enter(Vec p, double path) {
+  // The entry stored for the cell of p, its path NaN when it was never entered; enters it at
+  // `path` going `forward`.
+  Entry Enter(Vec p, double path, Vec forward) {
     const std::size_t index = Index(p);
-    if (index >= cells_.size()) return std::numeric_limits<double>::quiet_NaN();
-    const double stored = cells_[index];
-    if (std::isnan(stored)) cells_[index] = path;
-    return stored;
+    if (index >= cells_.size()) return {};
+    if (cells_[index] != 0) return entries_[cells_[index] - 1];
+    // The entries hold as many as the walks' points, the cells only where to find them: the cost
+    // over the picture's area stays a few bytes a cell.
+    entries_.push_back({path, p, forward});
+    cells_[index] = static_cast<std::uint32_t>(entries_.size());
+    return {};
   }
 
  private:
@@ -192,7 +253,8 @@ class RevisitGrid {
   }
 
   int columns_;
-  std::vector<double> cells_;
+  std::vector<std::uint32_t> cells_;  // 1 + the index of the cell's entry, 0 when never entered
+  std::vector<Entry> entries_;
 };
 
 // Pixels joined to a start through the curve's ink, in a square around it.
@@ -415,11 +477,15 @@ struct Blob {
   double weight = 0.0;
   Vec centre;
   int extentX = 0, extentY = 0;
-  double elongation = 0.0;  // square root of the ratio of the principal moments
-  bool complete = true;     // false when it was larger than the limit
+  double elongation = 0.0;                      // square root of the ratio of the principal moments
+  bool complete = true;                         // false when it was larger than the limit
+  Vec major;                                    // the principal axis of the larger moment (unit)
+  double majorMoment = 0.0, minorMoment = 0.0;  // square pixels
 };
 
 constexpr int kBlobAreaLimit = 4000;
+// The longest a legend box's edge is, as a share of the frame's span along it.
+constexpr double kLegendSpan = 0.8;
 constexpr int kBlobExtentLimit = 64;
 
 Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std::vector<std::uint8_t>& seen,
@@ -475,6 +541,10 @@ Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std
   const double spread = std::sqrt(0.25 * (cxx - cyy) * (cxx - cyy) + cxy * cxy);
   const double small = mean - spread;
   blob.elongation = small > 1e-9 ? std::sqrt((mean + spread) / small) : std::numeric_limits<double>::infinity();
+  const double angle = 0.5 * std::atan2(2.0 * cxy, cxx - cyy);
+  blob.major = {std::cos(angle), std::sin(angle)};
+  blob.majorMoment = mean + spread;
+  blob.minorMoment = small;
   return blob;
 }
 
@@ -484,9 +554,70 @@ bool IsMarker(const Blob& blob) {
          blob.area * 2 >= blob.extentX * blob.extentY;
 }
 
-// The centres of every marker like `reference` inside the frame, ordered along the X axis.
+// An open marker (a circle, square or triangle drawn as its outline): compact, at least 5 pixels
+// each way and near as wide as high, filling less than half its bounding box, with none of its
+// ink at its centre.
+bool IsOpenMarker(const Blob& blob, const ColorMapView& map, const InkModel& ink) {
+  if (!blob.complete || blob.extentX < 5 || blob.extentY < 5 || blob.elongation > 1.3) return false;
+  if (blob.extentX * 10 > blob.extentY * 13 || blob.extentY * 10 > blob.extentX * 13) return false;
+  if (blob.area * 2 >= blob.extentX * blob.extentY) return false;
+  const int x = static_cast<int>(std::lround(blob.centre.x)), y = static_cast<int>(std::lround(blob.centre.y));
+  return x >= 0 && y >= 0 && x < map.width && y < map.height && !ink.IsCore(map.At(x, y));
+}
+
+// Whether a marker at `c`, `extent` pixels across, is a legend's sample: a box drawn round it and
+// its label. Looking from it to each side, the first straight line across the way (at least 2.5
+// markers long) is a box's edge when it lies off the frame's edges and ends well short of the
+// frame's span (a grid line runs across it all); two such edges make a box.
+bool InLegendBox(const ColorMapView& map, const Frame& frame, Vec c, int extent) {
+  const double spanX = Length(frame.XAxis()), spanY = Length(frame.YAxis());
+  if (spanX < 1.0 || spanY < 1.0) return false;
+  const int cx = static_cast<int>(std::lround(c.x)), cy = static_cast<int>(std::lround(c.y));
+  const auto drawn = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < map.width && y < map.height && map.At(x, y) != map.background;
+  };
+  const int least = (5 * extent + 1) / 2, reach = 24 * extent;
+  int edges = 0;
+  constexpr std::array<std::array<int, 2>, 4> kWays = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+  for (const auto& way : kWays) {
+    const int wx = way[0], wy = way[1];
+    // Across the way: along y when looking along x, and the other way round.
+    const int ax = wy != 0 ? 1 : 0, ay = wx != 0 ? 1 : 0;
+    const double span = wx != 0 ? spanY : spanX;
+    for (int k = extent; k <= reach; ++k) {
+      const int x = cx + k * wx, y = cy + k * wy;
+      if (!drawn(x, y)) continue;
+      int run = 1;
+      for (int j = 1; drawn(x + j * ax, y + j * ay) && run < map.width + map.height; ++j) ++run;
+      for (int j = 1; drawn(x - j * ax, y - j * ay) && run < map.width + map.height; ++j) ++run;
+      if (run < least) continue;  // a glyph of the label, or a marker
+      const Vec at{static_cast<double>(x), static_cast<double>(y)};
+      if (!frame.NearEdge(at) && run < kLegendSpan * span) ++edges;
+      break;
+    }
+  }
+  return edges >= 2;
+}
+
+// Two markers like `reference` that touch or overlap, seen as one blob: as wide across as one and
+// up to twice as long, with up to twice its area. Each disc's moment along the join is the
+// single marker's moment plus the square of half their distance apart, so the distance follows.
+std::optional<std::array<Vec, 2>> TouchingPair(const Blob& blob, const Blob& reference) {
+  if (!blob.complete || !reference.complete) return std::nullopt;
+  const double single = 0.5 * (reference.majorMoment + reference.minorMoment);
+  if (single <= 0.0) return std::nullopt;
+  const bool twoAreas = blob.area * 10 >= reference.area * 13 && blob.area * 10 <= reference.area * 22;
+  const bool oneWide = blob.minorMoment >= 0.7 * single && blob.minorMoment <= 1.4 * single;
+  const double halfApart2 = blob.majorMoment - single;
+  if (!twoAreas || !oneWide || halfApart2 < 0.5 * single) return std::nullopt;
+  const double halfApart = std::sqrt(halfApart2);
+  return std::array<Vec, 2>{blob.centre - halfApart * blob.major, blob.centre + halfApart * blob.major};
+}
+
+// The centres of every marker like `reference` (filled or, with `open`, an outline) inside the
+// frame, ordered along the X axis.
 std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkModel& ink, const Frame& frame,
-                                          const Blob& reference) {
+                                          const Blob& reference, bool open) {
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
   std::vector<CPoint> stack;
   std::vector<Vec> centres;
@@ -498,12 +629,17 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
       if (seen[i] != 0 || !ink.IsCore(map.At(x, y))) continue;
       const Blob blob = FloodBlob(map, ink, x, y, seen, stack, false);
       const int extent = std::max(blob.extentX, blob.extentY);
-      if (IsMarker(blob) && blob.area * 2 >= reference.area && blob.area <= reference.area * 2 &&
-          extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 && frame.Contains(blob.centre)) {
+      if ((open ? IsOpenMarker(blob, map, ink) : IsMarker(blob)) && blob.area * 2 >= reference.area &&
+          blob.area <= reference.area * 2 && extent * 4 >= referenceExtent * 3 && extent * 3 <= referenceExtent * 4 &&
+          frame.Contains(blob.centre)) {
         centres.push_back(blob.centre);
+      } else if (const auto pair = open ? std::nullopt : TouchingPair(blob, reference)) {
+        for (Vec c : *pair)
+          if (frame.Contains(c)) centres.push_back(c);
       }
     }
   }
+  std::erase_if(centres, [&](Vec c) { return InLegendBox(map, frame, c, referenceExtent); });
   std::stable_sort(centres.begin(), centres.end(), [&](Vec a, Vec b) { return frame.AlongX(a) < frame.AlongX(b); });
   std::vector<PixelPosition> points;
   for (Vec c : centres) points.push_back(ToPosition(c));
@@ -511,11 +647,15 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
 }
 
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
-// `closed` when it came back to p0.
+// `closed` when it came back to p0. `other` is the other way's positions, walked already.
 std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& grid, Vec p0, Vec d0, int half,
-                      int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed) {
+                      int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed,
+                      const std::vector<Vec>& other = {}) {
   std::vector<Vec> points;
   std::vector<double> paths;  // path length at each point
+  std::vector<int> widths;    // of the cross-section there, profile bins
+  std::vector<bool> between;  // lies between the two sides of a sharp turn: not given out
+  int foundWidth = 0;         // of the cross-section the last probe found
   const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
   Vec p = p0, q = p0, d = d0;
 
@@ -529,6 +669,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const Vec next = at + s.offset * Normal(dir);
     if (Dot(next - p, dir) <= 0.0) return std::nullopt;
     if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    foundWidth = s.width;
     return next;
   };
   // Whether the stroke goes on straight ahead within the largest gap: a crossing or a gap.
@@ -540,10 +681,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     return false;
   };
-  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within the
-  // stroke's half width of this walk's newest points.
+  // Whether `at` lies on the stroke already walked: in a cell either walk entered, or within a
+  // stroke's width of this walk's newest points (near a sharp tip they lie between the sides, so
+  // half a width would leave the near side's outer edge as a way on).
   const auto onTrace = [&](Vec at) {
-    const double reach = 1.5 + 0.5 * strokeWidth;
+    const double reach = 1.5 + strokeWidth;
     if (grid.Entered(at) || Length(at - p0) <= reach) return true;
     for (std::size_t i = points.size() > 24 ? points.size() - 24 : 0; i < points.size(); ++i) {
       if (Length(at - points[i]) <= reach) return true;
@@ -593,11 +735,189 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     return std::nullopt;
   };
 
+  // Where the stroke turns back sharply (a spike of measured data): near its tip both sides lie
+  // in one cross-section, so no small circle finds the far side apart from the near one. The ink
+  // joined to p within `reach` pixels of it is searched by path length through the ink; where it leaves
+  // that disc away from the stroke walked is the far side, and the path to it goes round the tip.
+  // The result: that path's pixels from p, the last where it leaves the disc.
+  const auto turnBack = [&](int reach) -> std::vector<Vec> {
+    const int side = 2 * reach + 1;
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    const auto local = [&](int x, int y) {
+      return static_cast<std::size_t>(y - cy + reach) * static_cast<std::size_t>(side) +
+             static_cast<std::size_t>(x - cx + reach);
+    };
+    // The stroke walked: its newest points, whose pixels are no way on.
+    const double behind = 1.5 + 0.5 * strokeWidth;
+    std::vector<Vec> walked{p0};
+    const double pathAtP = paths.empty() ? 0.0 : paths.back();
+    for (std::size_t i = points.size(); i-- > 0 && pathAtP - paths[i] <= 4.0 * reach;) walked.push_back(points[i]);
+    for (Vec o : other)
+      if (Length(o - p) <= reach + behind + 1.0) walked.push_back(o);
+    const auto onWalked = [&](Vec at) {
+      for (Vec w : walked)
+        if (Length(at - w) <= behind) return true;
+      return false;
+    };
+    const auto open = [&](int x, int y) {
+      const Vec at{static_cast<double>(x), static_cast<double>(y)};
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) return false;
+      return frame.Contains(at) && !frame.NearEdge(at) && tracer.IsInk(at);
+    };
+    constexpr int kUnreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kUnreached);
+    std::vector<std::size_t> from(cost.size(), 0);
+    // Costs of 2 along a row or column and 3 on a diagonal: near enough to lengths in the ink.
+    using Entry = std::pair<int, std::size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (open(cx + dx, cy + dy)) {
+          const std::size_t i = local(cx + dx, cy + dy);
+          cost[i] = 0;
+          from[i] = i;
+          queue.emplace(0, i);
+        }
+    // The ink at the disc's rim, by the way from p to it in steps of 3 degrees from d: the least
+    // costly pixel of each.
+    constexpr int kBins = 120;
+    std::array<std::size_t, kBins> rim{};
+    std::array<int, kBins> rimCost{};
+    rimCost.fill(kUnreached);
+    const auto bearing = [&](Vec v) {
+      const double a = std::atan2(d.x * v.y - d.y * v.x, Dot(d, v)) * 180.0 / std::numbers::pi;
+      return std::clamp(static_cast<int>(std::floor((a + 180.0) / 3.0)), 0, kBins - 1);
+    };
+    while (!queue.empty()) {
+      const auto [c, i] = queue.top();
+      queue.pop();
+      if (c > cost[i]) continue;
+      const int x = static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach;
+      const Vec v{static_cast<double>(x - cx), static_cast<double>(y - cy)};
+      if (Length(v) >= reach - 1.5 && !onWalked({static_cast<double>(x), static_cast<double>(y)})) {
+        const int b = bearing(v);
+        if (c < rimCost[static_cast<std::size_t>(b)]) {
+          rimCost[static_cast<std::size_t>(b)] = c;
+          rim[static_cast<std::size_t>(b)] = i;
+        }
+      }
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || !open(x + dx, y + dy)) continue;
+          const std::size_t j = local(x + dx, y + dy);
+          const int next = c + (dx != 0 && dy != 0 ? 3 : 2);
+          if (next < cost[j]) {
+            cost[j] = next;
+            from[j] = i;
+            queue.emplace(next, j);
+          }
+        }
+    }
+    // Of the runs of bearings where ink leaves the disc, the one turning least that runs the way
+    // it leaves and goes on: a side, not a blob or a line met across.
+    std::optional<std::size_t> exit;
+    int exitTurn = kUnreached;
+    for (int b = 0; b < kBins;) {
+      if (rimCost[static_cast<std::size_t>(b)] == kUnreached) {
+        ++b;
+        continue;
+      }
+      int e = b;
+      while (e + 1 < kBins && rimCost[static_cast<std::size_t>(e + 1)] != kUnreached) ++e;
+      const std::size_t i = rim[static_cast<std::size_t>((b + e) / 2)];
+      const Vec at{static_cast<double>(static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach),
+                   static_cast<double>(static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach)};
+      const int turn = std::abs(3 * (b + e + 1) / 2 - 180);
+      const Vec way = Unit(at - p);
+      // The side goes on beyond the disc, apart from the stroke walked: not the rim of a marker
+      // beside it.
+      const auto goesOn = [&](double ahead) {
+        for (double across : {0.0, -1.0, 1.0}) {
+          const Vec there = at + ahead * way + across * Normal(way);
+          if (tracer.IsInk(there) && !onWalked(there)) return true;
+        }
+        return false;
+      };
+      if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn &&
+          goesOn(3.0) && goesOn(6.0)) {
+        exit = i;
+        exitTurn = turn;
+      }
+      b = e + 1;
+    }
+    std::vector<Vec> route;
+    if (!exit) return route;
+    for (std::size_t i = *exit;; i = from[i]) {
+      route.push_back({static_cast<double>(static_cast<int>(i % static_cast<std::size_t>(side)) + cx - reach),
+                       static_cast<double>(static_cast<int>(i / static_cast<std::size_t>(side)) + cy - reach)});
+      if (from[i] == i) break;
+    }
+    std::reverse(route.begin(), route.end());
+    // The points walked beside the path, bar the tip, lay where both sides were one stroke: their
+    // centre lies between the two, so they are not given out.
+    for (std::size_t i = points.size() > 1 ? points.size() - 1 : 0; i-- > 0 && pathAtP - paths[i] <= 2.0 * reach;) {
+      for (Vec r : route) {
+        if (Length(points[i] - r) <= 1.0 + 0.5 * strokeWidth) {
+          between[i] = true;
+          break;
+        }
+      }
+    }
+    // Where both sides are one stroke the path lies between them: only beyond the stroke walked
+    // does it give positions on the far side.
+    std::vector<Vec> far{route.front()};
+    for (std::size_t i = 1; i < route.size(); ++i)
+      if (i + 1 == route.size() || !onWalked(route[i])) far.push_back(route[i]);
+    return far;
+  };
+
   double path = 0.0, gap = 0.0;
   std::size_t turnedAt = std::numeric_limits<std::size_t>::max();
   // The chord that gives the direction starts no earlier than the last turn.
   Vec chordStart = p0;
   std::size_t firstAfterTurn = 0;
+  // The points just before the last turn: near its tip both sides are one stroke, whose centre
+  // lies between them, and a position found there again after the turn is that same centre.
+  std::size_t mergedFrom = 0, mergedTo = 0;
+  std::vector<Vec> merged;  // positions found again there after the turn
+  const auto trimTip = [&]() {
+    // The points just before the tip from the first where the cross-section was wider than the
+    // stroke: both sides lay in it, its centre between the two; the straight line to the tip is
+    // the side.
+    const std::size_t tip = points.size();
+    std::size_t first = tip > 1 ? tip - 1 : tip;
+    for (std::size_t i = tip > kTipPoints ? tip - kTipPoints : 0; i + 1 < tip; ++i) {
+      if (widths[i] > strokeWidth + 1) {
+        first = i;
+        break;
+      }
+    }
+    // A needle's sides stay one stroke for longer: the points further back of that stretch (a
+    // single narrower section inside it does not end it) stay walked, but are not given out.
+    const auto wide = [&](std::size_t i) { return widths[i] > strokeWidth + 1; };
+    if (first + 1 < tip)
+      for (std::size_t i = first; i > 0 && tip - i < kNeedlePoints && (wide(i - 1) || (i > 1 && wide(i - 2))); --i)
+        between[i - 1] = true;
+    if (tip >= 2 && first + 1 < tip) {
+      between.erase(between.begin() + static_cast<std::ptrdiff_t>(first), between.end() - 1);
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(first), points.end() - 1);
+      paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end() - 1);
+      widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(first), widths.end() - 1);
+      firstAfterTurn = std::min(firstAfterTurn, points.size());
+    }
+  };
+  const auto markTurn = [&]() {
+    mergedTo = points.size();
+    mergedFrom = mergedTo > 24 ? mergedTo - 24 : 0;
+    merged.clear();
+  };
+  const double mergedReach = 1.0 + 0.5 * strokeWidth;
+  const auto nearMerged = [&](Vec at) {
+    for (Vec m : merged)
+      if (Length(at - m) <= mergedReach) return true;
+    return false;
+  };
   for (std::size_t steps = 0; steps < stepLimit; ++steps) {
     q = q + kStep * d;
     std::optional<Vec> found;
@@ -608,10 +928,41 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (const auto turn = corner()) {
         // On from where the circle met the new side: nearer the tip both sides may lie in one
         // cross-section.
+        trimTip();
         d = turn->direction;
         q = p + (turn->radius - kStep) * d;
         chordStart = p;
         firstAfterTurn = points.size();
+        markTurn();
+        continue;
+      }
+      // A needle of a spike keeps its sides within a stroke of each other for long: wider
+      // discs, each searched only when the narrower found no way on.
+      std::vector<Vec> route;
+      for (int reach = std::max(24, 4 * junctionWidth); route.size() < 2 && reach <= 96; reach *= 2)
+        route = turnBack(reach);
+      if (route.size() >= 2) {
+        trimTip();
+        // Round the tip along the route, a point every step, then on from where it left the disc.
+        double since = 0.0;
+        for (std::size_t i = 1; i < route.size(); ++i) {
+          since += Length(route[i] - route[i - 1]);
+          if (since < kStep && i + 1 < route.size()) continue;
+          path += Length(route[i] - p);
+          grid.Enter(route[i], sign * path, sign * Unit(route[i] - p));
+          points.push_back(route[i]);
+          paths.push_back(path);
+          widths.push_back(strokeWidth);
+          between.push_back(false);
+          p = route[i];
+          since = 0.0;
+        }
+        const Vec out = route.back() - route[route.size() > 4 ? route.size() - 5 : 0];
+        d = Unit(out);
+        q = p;
+        chordStart = p;
+        firstAfterTurn = points.size();
+        markTurn();
         continue;
       }
     }
@@ -629,13 +980,52 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     const Vec moved = next - p;
     path += Length(moved);
-    const double stored = grid.Enter(next, sign * path);
-    if (!std::isnan(stored) && std::abs(sign * path - stored) > kRevisitPath) {
+    // A cell entered long before is a return onto the trace, unless the walk now runs against
+    // the way it ran there beside that line: the far side of a sharp peak, beside the near one.
+    const RevisitGrid::Entry stored = grid.Enter(next, sign * path, sign * d);
+    const bool besideOpposed = Dot(sign * d, stored.forward) <= kRevisitOpposed &&
+                               std::abs(Dot(next - stored.at, Normal(stored.forward))) > kRevisitBeside;
+    if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
       *closed = Length(next - p0) <= 2.0 * kCell + kStep;
       break;
     }
+    bool beforeTurn = false;
+    for (std::size_t i = mergedFrom; i < mergedTo && !beforeTurn; ++i)
+      beforeTurn = Length(next - points[i]) <= 1.0 + 0.5 * strokeWidth;
+    if (beforeTurn) {
+      merged.push_back(next);
+      p = q = next;
+      gap = 0.0;
+      continue;
+    }
+    // Clear of the turn: the points before it where both sides were one stroke go too, bar the
+    // tip, so that neither side gives positions between the two.
+    if (!merged.empty() && mergedTo > mergedFrom + 1) {
+      std::size_t kept = mergedFrom;
+      for (std::size_t i = mergedFrom; i < mergedTo; ++i) {
+        if (i + 1 < mergedTo && nearMerged(points[i])) continue;
+        between[kept] = between[i];
+        points[kept] = points[i];
+        paths[kept] = paths[i];
+        widths[kept] = widths[i];
+        ++kept;
+      }
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(kept),
+                   points.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      between.erase(between.begin() + static_cast<std::ptrdiff_t>(kept),
+                    between.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(kept),
+                   widths.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(kept),
+                  paths.begin() + static_cast<std::ptrdiff_t>(mergedTo));
+      firstAfterTurn = std::min(firstAfterTurn, points.size());
+    }
+    merged.clear();
+    mergedTo = mergedFrom;
     points.push_back(next);
     paths.push_back(path);
+    widths.push_back(foundWidth);
+    between.push_back(false);
     p = q = next;
     gap = 0.0;
     // The chord over the newest stretch of path; until there is enough of it, the click's own
@@ -650,7 +1040,54 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const Vec chord = p - base;
     if (Length(chord) >= 0.5 * kChordLength && Dot(chord, d) > 0.0) d = Unit(chord);
   }
-  return points;
+  std::vector<Vec> given;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (!between[i]) given.push_back(points[i]);
+  return given;
+}
+
+// The way back from a click at the tip of a sharp turn, where straight back from it runs onto
+// the forward walk's side: the ink joined to the click on a circle around it, away from the
+// forward walk, turning farthest from the way the forward walk left; where on the circle and
+// which way. Near the tip both sides are one stroke, so the way back starts on the circle.
+std::optional<std::pair<Vec, Vec>> WayBackFromTip(const Tracer& tracer, const Frame& frame, Vec p0,
+                                                  const std::vector<Vec>& forward, int strokeWidth) {
+  const double reach = 1.5 + 0.5 * strokeWidth;
+  // Wider circles for a needle, whose sides stay within a stroke of each other for long.
+  for (const double radius : {std::max(8.0, 2.0 * strokeWidth + 4.0), 24.0, 48.0}) {
+    Vec left{};
+    bool leftFound = false;
+    for (Vec v : forward) {
+      if (Length(v - p0) >= radius) {
+        left = Unit(v - p0);
+        leftFound = true;
+        break;
+      }
+    }
+    if (!leftFound) return std::nullopt;
+    const InkReach joined = tracer.Reach(p0, static_cast<int>(std::ceil(radius)) + 1);
+    const auto walked = [&](Vec at) {
+      for (Vec v : forward) {
+        if (Length(v - at) <= reach) return true;
+        if (Length(v - p0) > 2.0 * radius) break;
+      }
+      return false;
+    };
+    std::optional<Vec> best;
+    double bestCos = 1.0;
+    for (int degrees = 0; degrees < 360; degrees += 2) {
+      const double a = degrees * std::numbers::pi / 180.0;
+      const Vec dir{std::cos(a), std::sin(a)};
+      const Vec at = p0 + radius * dir;
+      if (!frame.Contains(at) || frame.NearEdge(at) || !joined.Reaches(at) || walked(at)) continue;
+      if (const double c = Dot(dir, left); c < bestCos) {
+        bestCos = c;
+        best = dir;
+      }
+    }
+    if (best) return std::make_pair(p0 + radius * *best, *best);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -763,15 +1200,16 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   const FollowCurveSettings settings = ClampFollowSettings(requested);
   const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
   if (!reference) return result;
-  const InkModel ink(palette, map.background, map.At(reference->x, reference->y), settings.colorTolerance);
+  const InkModel ink(palette, map.background, map.At(reference->x, reference->y),
+                     LearnTolerance(map, palette, *reference, settings.colorTolerance));
   const Frame frame(plotFrame, map.width, map.height);
 
   {
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
     std::vector<CPoint> stack;
     const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
-    if (IsMarker(blob)) {
-      result.points = CollectMarkers(map, ink, frame, blob);
+    if (const bool open = IsOpenMarker(blob, map, ink); open || IsMarker(blob)) {
+      result.points = CollectMarkers(map, ink, frame, blob, open);
       result.wanted = static_cast<double>(result.points.size());
       if (result.Refused()) result.points.clear();
       return result;
@@ -789,7 +1227,7 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   if (Dot(d0, frame.XAxis()) < 0.0) d0 = -1.0 * d0;
 
   RevisitGrid grid(map.width, map.height);
-  grid.Enter(p0, 0.0);
+  grid.Enter(p0, 0.0, d0);
   const std::size_t stepLimit = 4 * (static_cast<std::size_t>(map.width) + 1) *
                                     (static_cast<std::size_t>(map.height) + 1) / static_cast<std::size_t>(kCell) +
                                 16;
@@ -799,8 +1237,18 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   std::vector<Vec> backward;
   if (!closed) {
     bool ignored = false;
-    backward =
-        Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit, &ignored);
+    backward = Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit,
+                    &ignored, forward);
+    // Ended at once: the click may be at a tip, with both sides leaving the same way.
+    if (backward.size() < kTipStart) {
+      if (const auto way = WayBackFromTip(tracer, frame, p0, forward, strokeWidth)) {
+        std::vector<Vec> again{way->first};
+        const std::vector<Vec> on = Walk(tracer, frame, grid, way->first, way->second, half, strokeWidth,
+                                         settings.largestGap, -1.0, stepLimit, &ignored, forward);
+        again.insert(again.end(), on.begin(), on.end());
+        if (again.size() > backward.size()) backward = std::move(again);
+      }
+    }
   }
 
   std::vector<PixelPosition> line;
@@ -808,6 +1256,10 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
   line.push_back(ToPosition(p0));
   for (Vec v : forward) line.push_back(ToPosition(v));
+  // The click's own direction may be too steep to tell the way of increasing X: the whole curve
+  // tells it.
+  if (!closed && line.size() > 1 && frame.AlongX(ToVec(line.back())) < frame.AlongX(ToVec(line.front())))
+    std::reverse(line.begin(), line.end());
 
   // One point past the most is enough to know the trace cannot be handed back whole; how many it
   // would have is then counted, for the message.

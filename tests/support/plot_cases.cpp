@@ -239,6 +239,24 @@ PlotCase FunctionCase(const std::string& name, Builder b, const std::function<do
 
 double Wave(double x) { return 50.0 + 30.0 * std::sin(0.6 * x) + 2.0 * x; }
 
+// Measured data with needle spikes: the line turns back by 160 to 170 degrees at each peak and
+// trough; clicked on the line at plot X `xClick` (5.4 is a peak's tip).
+PlotCase SpikesCase(const std::string& name, double xClick) {
+  Builder b(name, 0, 10, 0, 100, false, false);
+  b.DrawFrame(false);
+  const auto value = [](int i) { return i % 3 == 1 ? 70.0 : (i % 3 == 2 ? 10.0 : 40.0); };
+  const auto f = [&](double x) {
+    const double u = (x - 0.2) / 0.4;
+    const int i = std::clamp(static_cast<int>(std::floor(u)), 0, 23);
+    return value(i) + (u - i) * (value(i + 1) - value(i));
+  };
+  std::vector<PixelPosition> corners;
+  for (int i = 0; i <= 24; ++i) corners.push_back(b.Pixel(0.2 + 0.4 * i, value(i)));
+  b.painter.Stroke(corners, 2, kBlue, true);
+  std::vector<PixelPosition> dense = b.Curve(f, 0.2, 9.8);
+  return b.Finish(BlendPalette(32), dense, b.Pixel(xClick, f(xClick)));
+}
+
 // Two curves crossing three times; the red one is drawn over the blue one.
 PlotCase CrossingCase(const std::string& name, bool clickRed, bool antialiased) {
   Builder b(name, 0, 10, 0, 100, false, false);
@@ -323,6 +341,67 @@ const std::vector<NamedCase>& CaseTable() {
            b.painter.Dot(centres.back(), 4.0, kBlue);
          }
          PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[5], 2, -1));
+         c.markers = true;
+         return c;
+       }},
+      {"touching_markers",
+       [] {
+         // Filled markers where two measurements lie close: the pairs' discs touch or overlap.
+         Builder b("touching_markers", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           // Every fifth has a twin 7 or 8 pixels below it, drawn over it.
+           if (i % 5 == 2) centres.push_back(Offset(centres.back(), 0.0, i % 2 == 0 ? 7.0 : 8.0));
+         }
+         for (PixelPosition c : centres) b.painter.Dot(c, 4.0, kBlue);
+         PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[0], 2, -1));
+         c.markers = true;
+         return c;
+       }},
+      {"markers_legend",
+       [] {
+         // Filled markers and a legend inside the frame: a box round a sample marker and its label.
+         Builder b("markers_legend", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           b.painter.Dot(centres.back(), 4.0, kBlue);
+         }
+         const double left = 100, top = 50, right = 230, bottom = 80;
+         b.painter.Stroke({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}, 1, kBlack, false);
+         b.painter.Dot({left + 14, top + 15}, 4.0, kBlue);
+         // The label: letters as short strokes.
+         for (int k = 0; k < 8; ++k) {
+           const double x = left + 32 + 11 * k;
+           b.painter.Stroke({{x, top + 9}, {x, top + 21}}, 1.5, kBlack, false);
+           b.painter.Stroke({{x, top + 21}, {x + 6, top + 15}}, 1.5, kBlack, false);
+         }
+         PlotCase c = b.Finish(BlendPalette(1), centres, Offset(centres[5], 2, -1));
+         c.markers = true;
+         return c;
+       }},
+      {"open_markers",
+       [] {
+         // Open markers: circles drawn as their outlines, clicked on an outline.
+         Builder b("open_markers", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         std::vector<PixelPosition> centres;
+         for (int i = 0; i < 20; ++i) {
+           const double x = 0.25 + 0.5 * i;
+           centres.push_back(b.Pixel(x, Wave(x)));
+           std::vector<PixelPosition> ring;
+           for (int k = 0; k <= 32; ++k) {
+             const double a = 2.0 * std::numbers::pi * k / 32.0;
+             ring.push_back(Offset(centres.back(), 5.0 * std::cos(a), 5.0 * std::sin(a)));
+           }
+           b.painter.Stroke(ring, 1.5, kBlue, true);
+         }
+         PlotCase c = b.Finish(BlendPalette(32), centres, Offset(centres[5], 5, 0));
          c.markers = true;
          return c;
        }},
@@ -447,6 +526,49 @@ const std::vector<NamedCase>& CaseTable() {
          b.painter.Stroke(truth, 1.5, kBlue, false);
          std::vector<PixelPosition> dense = b.Curve(f, 0.0, 10.0);
          return b.Finish(BlendPalette(1), dense, Offset(b.Pixel(4.5, f(4.5)), 1, 1));
+       }},
+      {"spikes", [] { return SpikesCase("spikes", 5.2); }},
+      {"spike_tip_click", [] { return SpikesCase("spike_tip_click", 5.4); }},
+      {"vertical_click",
+       [] {
+         // Clicked on a vertical stretch, where the stroke's own direction tells no way of X.
+         Builder b("vertical_click", 0, 10, 0, 100, false, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> corners = {b.Pixel(1, 20), b.Pixel(4, 20), b.Pixel(4, 80), b.Pixel(9, 80)};
+         b.painter.Stroke(corners, 1.5, kBlue, true);
+         std::vector<PixelPosition> dense;
+         for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+           for (int k = 0; k < 400; ++k) {
+             const double t = k / 400.0;
+             dense.push_back({corners[i].x + t * (corners[i + 1].x - corners[i].x),
+                              corners[i].y + t * (corners[i + 1].y - corners[i].y)});
+           }
+         dense.push_back(corners.back());
+         return b.Finish(BlendPalette(32), dense, b.Pixel(4, 50));
+       }},
+      {"grey_grid_ends",
+       [] {
+         // A steel blue curve whose ends lie on lines of a pale grey grid as wide as the curve:
+         // the grey lies near enough the curve's blends with white to pass a loose tolerance.
+         Builder b("grey_grid_ends", 0, 10, 0, 100, false, false);
+         constexpr Colour kSteel{31, 119, 180};
+         constexpr Colour kPaleGrey{176, 176, 176};
+         for (int i = 1; i < 10; ++i)
+           b.painter.Stroke({b.Screen(80 + 52 * i, 40), b.Screen(80 + 52 * i, 420)}, 2, kPaleGrey, false);
+         for (int i = 1; i < 10; ++i)
+           b.painter.Stroke({b.Screen(80, 40 + 38 * i), b.Screen(600, 40 + 38 * i)}, 2, kPaleGrey, false);
+         b.DrawFrame(false);
+         const std::vector<PixelPosition> truth = b.Curve(Wave, 2.0, 8.0);
+         b.painter.Stroke(truth, 2, kSteel, true);
+         std::vector<CurveRgb> palette = {Rgb(kWhite), Rgb(kBlack), Rgb(kPaleGrey), Rgb(kSteel)};
+         for (int i = 1; i < 32; ++i) {
+           const double a = i / 32.0;
+           palette.push_back(Rgb({255 + a * (kSteel.r - 255), 255 + a * (kSteel.g - 255), 255 + a * (kSteel.b - 255)}));
+           palette.push_back(
+               Rgb({kPaleGrey.r + a * (kSteel.r - kPaleGrey.r), kPaleGrey.g + a * (kSteel.g - kPaleGrey.g),
+                    kPaleGrey.b + a * (kSteel.b - kPaleGrey.b)}));
+         }
+         return b.Finish(palette, truth, b.Pixel(5.3, Wave(5.3)));
        }},
       {"dotted",
        [] {

@@ -28,31 +28,25 @@ const std::string kFolder = SCRIVEL_REALPLOTS_DIR;
 // The cases that miss the goals today, with what the trace does there.
 const std::map<std::string, std::string>& KnownShortfalls() {
   static const std::map<std::string, std::string> table = {
-      {"gp_cairo_airpassengers", "stops at a sharp peak or trough of the data"},
       {"gp_cairo_airpassengers_jpeg90", "stops at a sharp peak or trough of the data"},
       {"gp_cairo_linespoints_grid", "stops at a sharp peak or trough of the data; strays over the point symbols"},
       {"gp_gd_lynx", "stops at a sharp peak or trough of the data (a one-pixel line without antialiasing)"},
       {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
-      {"mpl_default_lynx", "stops at a sharp peak or trough of the data"},
-      {"mpl_default_lynx_jpeg50", "stops at a sharp peak or trough of the data"},
-      {"mpl_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
+      {"mpl_default_lynx_jpeg50",
+       "stops at a peak where JPEG noise breaks the stroke: the noise lies beyond the tolerance learnt near the click"},
       {"mpl_ggplot_airpassengers", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
-      {"mpl_open_markers_legend", "open markers are not found: the click traces the square's outline"},
+      {"mpl_open_markers_legend", "takes the legend's sample marker (a legend without a box)"},
       {"mpl_pdf_lakehuron", "stops at a sharp peak or trough of the data"},
-      {"mpl_three_crossing_grid", "runs off along grid lines the curve meets (y = 20 to the left, x = 2010 down)"},
-      {"mpl_three_crossing_grid_gif", "runs off along grid lines the curve meets (y = 20 to the left, x = 2010 down)"},
+      {"mpl_three_crossing_grid",
+       "stops where the orange curve hides it for longer than the largest gap (1971 to 1973)"},
       {"r_cairo_nile", "stops at a sharp peak or trough of the data"},
       {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
-      {"r_eps_usaccdeaths", "stops at a sharp peak or trough of the data"},
-      {"r_filled_markers_legend", "takes the legend's sample marker; misses markers that touch others"},
-      {"r_open_markers_legend", "open markers are not found: the click traces the circle's outline"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
-      {"r_type_b_airmiles", "stops at the first point symbol where the line turns (type = b leaves a gap round it)"},
       {"scan_gp_cairo_airpassengers",
        "stops at a sharp peak or trough of the data; the noise pulls points off the line"},
-      {"scan_r_filled_markers_legend", "takes the legend's sample marker; misses blurred markers that touch others"},
+      {"scan_r_filled_markers_legend", "misses blurred markers that touch others"},
   };
   return table;
 }
