@@ -42,16 +42,18 @@ void PutTableEntry(BYTE* table, std::size_t i, RgbColor c) {
 }
 
 // The block of `width` x `height` with its header and table written and its rows zero.
+// `room`: at least so many bytes after the header, for pixels wider than the block's on their way in.
 DibResult AllocBlock(int width, int height, const BlockShape& shape, bool greyTable,
-                     const std::vector<RgbColor>& palette) {
+                     const std::vector<RgbColor>& palette, std::uint64_t room = 0) {
   // Sides of at most 32767: the rows of a 24-bit block stay below 3.3 GB, which fits the 32-bit
   // image-size field and (on the machines this runs on) a size_t.
   const std::uint64_t stride = DibRowBytes(width, shape.bits);
   const std::uint64_t rows = stride * static_cast<std::uint64_t>(height);
   const std::uint64_t total = kInfoHeaderSize + 4 * shape.tableEntries + rows;
-  if (total > std::numeric_limits<std::size_t>::max()) return DibResult::Fail(ReadFault::kNoMemory);
+  const std::uint64_t allocated = std::max(total, kInfoHeaderSize + room);
+  if (allocated > std::numeric_limits<std::size_t>::max()) return DibResult::Fail(ReadFault::kNoMemory);
   DibResult result;
-  result.dib = GlobalBlock::Alloc(static_cast<std::size_t>(total));
+  result.dib = GlobalBlock::Alloc(static_cast<std::size_t>(allocated));
   if (!result.dib) return DibResult::Fail(ReadFault::kNoMemory);
 
   BYTE* p = result.dib.data();
@@ -190,6 +192,13 @@ DibResult EmptyBlockFor(PixelFormat format, int width, int height) {
       break;
   }
   return DibResult::Fail(ReadFault::kBadHeader);
+}
+
+DibResult EmptyRgbBlockWithRoom(int width, int height, std::size_t room) {
+  if (width < 0 || height < 0 || width > kMaxDibSide || height > kMaxDibSide) {
+    return DibResult::Fail(ReadFault::kTooLarge);
+  }
+  return AllocBlock(width, height, {24, 0, 0}, false, {}, room);
 }
 
 std::size_t IndexedTableEntries(std::size_t paletteSize) {

@@ -41,6 +41,10 @@ DibResult BlockFromPixels(const PixelBuffer& buffer);
 // table depends on the pixels, kBadHeader), with every row zero, for a decoder that writes the
 // rows itself. The same refusals as BlockFromPixels.
 DibResult EmptyBlockFor(PixelFormat format, int width, int height);
+// The 24-bit block of EmptyBlockFor, made with room for at least `room` bytes after its header, for
+// a decoder that writes wider pixels there first and packs them into the rows in place; it then
+// shrinks the block to the header and rows (DibRowBytes(width, 24) * height).
+DibResult EmptyRgbBlockWithRoom(int width, int height, std::size_t room);
 // The block BlockFromPixels gives a kIndexed8 buffer of `width` x `height` with `palette` (1 to 256
 // colours) whose every index lies below the table that palette gets: IndexedTableEntries.
 DibResult EmptyIndexedBlockFor(int width, int height, const std::vector<RgbColor>& palette);

@@ -147,6 +147,85 @@ const char* QtFormatName(DecodedFormat format) {
   return "";
 }
 
+DibResult FromReadImage(bool read, const QImage& image) {
+  if (!read || image.isNull()) return DibResult::Fail(ReadFault::kUndecodable);
+  if (!SideAllowed(image.width()) || !SideAllowed(image.height())) return DibResult::Fail(ReadFault::kTooLarge);
+  return FromImage(image);
+}
+
+// Whether the reader's picture is one of 32-bit colour that it will decode, unturned, into an
+// image it is given of its size and format: that image can then live in the block itself.
+bool ReadsInPlace(QImageReader& reader, QSize size) {
+  if (size.isEmpty()) return false;
+  const QImage::Format format = reader.imageFormat();
+  if (format == QImage::Format_Invalid || QImage::toPixelFormat(format).bitsPerPixel() != 32) return false;
+  return reader.transformation() == QImageIOHandler::TransformationNone;
+}
+
+// One row of 32-bit pixels of the image's own format as FromTrueColor packs it: into 24 bits of
+// blue, green, red, transparent parts laid on white; `out` may start at or before `in`.
+void PackRowInPlace(const BYTE* in, QImage::Format format, int width, BYTE* out) {
+  const QImage row(in, width, 1, 4 * static_cast<qsizetype>(width), format);
+  const bool alpha = row.hasAlphaChannel();
+  const QImage::Format plain = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  QImage converted;
+  if (format != plain) {
+    // Qt's own conversion, a row at a time: a pixel converts the same whatever its neighbours.
+    converted = row.convertToFormat(plain);
+    in = converted.constBits();
+  }
+  const auto* pixels = reinterpret_cast<const QRgb*>(in);
+  for (int x = 0; x < width; ++x, out += 3) {
+    const QRgb pixel = pixels[x];
+    const RgbColor c = alpha ? ColorOverWhite(pixel)
+                             : RgbColor{static_cast<BYTE>(qRed(pixel)), static_cast<BYTE>(qGreen(pixel)),
+                                        static_cast<BYTE>(qBlue(pixel))};
+    out[0] = c.blue;
+    out[1] = c.green;
+    out[2] = c.red;
+  }
+}
+
+// The picture decoded straight into the rows of its 24-bit block, at 4 bytes a pixel, then packed
+// there: the peak is that one image and the file, not the image and the block beside it. A reader
+// that makes an image of its own after all gives it to FromImage.
+DibResult ReadInPlace(QImageReader& reader, QSize size) {
+  const QImage::Format format = reader.imageFormat();
+  const int width = size.width();
+  const int height = size.height();
+  const std::size_t wide = 4 * static_cast<std::size_t>(width);
+  DibResult picture = EmptyRgbBlockWithRoom(width, height, wide * static_cast<std::size_t>(height));
+  if (!picture.dib) return picture;
+  BYTE* rows = picture.dib.data() + kInfoHeaderSize;
+  QImage image(rows, width, height, static_cast<qsizetype>(wide), format);
+  const bool read = reader.read(&image);
+  // An image of the reader's own no longer needs the block; one still over it keeps it until read.
+  if (image.constBits() != rows) picture.dib.Free();
+  if (!read || image.constBits() != rows || image.size() != size || image.format() != format) {
+    return FromReadImage(read, image);
+  }
+  // Top down, each row packed at its place in rows of 24 bits: that place never lies past the
+  // row's own 32-bit pixels, so nothing is overwritten before it is read; then the rows turned
+  // bottom up.
+  const std::size_t stride = DibRowBytes(width, 24);
+  const std::size_t packed = 3 * static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    BYTE* out = rows + static_cast<std::size_t>(y) * stride;
+    PackRowInPlace(rows + static_cast<std::size_t>(y) * wide, format, width, out);
+    std::fill(out + packed, out + stride, BYTE{0});
+  }
+  std::vector<BYTE> swap(stride);
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    BYTE* a = rows + static_cast<std::size_t>(top) * stride;
+    BYTE* b = rows + static_cast<std::size_t>(bottom) * stride;
+    std::memcpy(swap.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, swap.data(), stride);
+  }
+  picture.dib.Shrink(kInfoHeaderSize + stride * static_cast<std::size_t>(height));
+  return picture;
+}
+
 DibResult DecodeImage(std::span<const BYTE> file, DecodedFormat format) {
   QByteArray raw = Raw(file);
   QBuffer device(&raw);
@@ -160,11 +239,10 @@ DibResult DecodeImage(std::span<const BYTE> file, DecodedFormat format) {
   if (claimed.isValid() && (!SideAllowed(claimed.width()) || !SideAllowed(claimed.height()))) {
     return DibResult::Fail(ReadFault::kTooLarge);
   }
+  if (ReadsInPlace(reader, claimed)) return ReadInPlace(reader, claimed);
   QImage image;
   const bool read = reader.read(&image);
-  if (!read || image.isNull()) return DibResult::Fail(ReadFault::kUndecodable);
-  if (!SideAllowed(image.width()) || !SideAllowed(image.height())) return DibResult::Fail(ReadFault::kTooLarge);
-  return FromImage(image);
+  return FromReadImage(read, image);
 }
 
 struct OpenedPdf {

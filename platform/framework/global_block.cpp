@@ -1,5 +1,6 @@
 #include "platform/framework/global_block.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -101,7 +102,18 @@ GlobalBlock GlobalBlock::Alloc(std::size_t bytes) { return Allocate(bytes, true)
 GlobalBlock GlobalBlock::AllocForWrite(std::size_t bytes) { return Allocate(bytes, false); }
 
 void GlobalBlock::Shrink(std::size_t bytes) {
-  if (bytes < size_) size_ = bytes;
+  if (bytes >= size_) return;
+  size_ = bytes;
+#if SCRIVEL_BLOCK_MAPPING
+  // A mapping gives its whole pages past the new size back to the system (one page is kept, so
+  // that the block stays a mapping); a block from new[] keeps its bytes.
+  std::size_t& mapped = bytes_.get_deleter().mapped;
+  if (mapped != 0) {
+    constexpr std::size_t kPage = 4096;
+    const std::size_t kept = std::max<std::size_t>((bytes + kPage - 1) / kPage * kPage, kPage);
+    if (kept < mapped && munmap(bytes_.get() + kept, mapped - kept) == 0) mapped = kept;
+  }
+#endif
 }
 
 void GlobalBlock::Free() {

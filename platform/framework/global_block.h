@@ -42,7 +42,8 @@ class GlobalBlock {
   const BYTE* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }
 
-  // Gives up the smaller tail of the block; `bytes` must not exceed size().
+  // Gives up the tail of the block beyond `bytes` (a larger `bytes` changes nothing); a large
+  // block's whole pages past it go back to the system.
   void Shrink(std::size_t bytes);
   void Free();
 

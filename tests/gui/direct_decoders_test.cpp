@@ -24,6 +24,7 @@
 #include "image/dib.h"
 #include "image/picture_signature.h"
 #include "image/qt/picture_decoder.h"
+#include "support/qt_reference_block.h"
 #include "tests/support/corpus.h"
 
 Q_DECLARE_METATYPE(ReadFault)
@@ -586,8 +587,15 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
   const Bytes bytes = ToBytes(file);
   std::optional<DibResult> read = ReadDirectly(bytes);
   QCOMPARE(read.has_value(), direct);
-  if (!read) return;
   const DibResult qt = DecodePicture(bytes);
+  if (!read) {
+    // What stays the Qt decoder's: a true-colour picture is the block made the plain way. Not the
+    // 16-bit RGB picture with a transparent colour: Qt's PNG reader leaves some of its pixels
+    // undefined, so that two plain decodes of it differ.
+    if (QByteArrayView(QTest::currentDataTag()) == "png_rgb_transparent_colour_16_bits") return;
+    if (const std::optional<GlobalBlock> plain = TrueColourBlockThePlainWay(bytes)) QVERIFY(SameBlock(qt.dib, *plain));
+    return;
+  }
   QCOMPARE(read->fault, qt.fault);
   QVERIFY(SameBlock(read->dib, qt.dib));
 }

@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "image/dib.h"
 #include "support/gui_support.h"
+#include "support/qt_reference_block.h"
 #include "view/dib_pixels.h"
 
 Q_DECLARE_METATYPE(ReadFault)
@@ -143,6 +145,8 @@ class PictureDecoderTest : public QObject {
   void eachFormatGivesItsBlock();
   void gifGivesItsFirstFrame();
   void transparentPartsAreWhite();
+  void trueColourAsThePlainWayGivesIt_data();
+  void trueColourAsThePlainWayGivesIt();
   void pdfPageAtTheChosenResolution();
   void pdfPageInBandsIsThePageWhole_data();
   void pdfPageInBandsIsThePageWhole();
@@ -209,6 +213,48 @@ void PictureDecoderTest::transparentPartsAreWhite() {
   const DibResult result = DecodePicture(Encode(image, "png"));
   QCOMPARE(result.fault, ReadFault::kNone);
   QCOMPARE(Shown(result.dib), (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFF0000}));
+}
+
+void PictureDecoderTest::trueColourAsThePlainWayGivesIt_data() {
+  QTest::addColumn<QByteArray>("file");
+  // Every alpha a channel can have over every value, at widths whose 24-bit rows are padded by
+  // 0 to 3 bytes, one column and one row included.
+  const auto noise = [](int width, int height, QImage::Format format) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < width; ++x) {
+        state = state * 1664525u + 1013904223u;
+        row[x] = state;
+      }
+    }
+    return image.convertToFormat(format);
+  };
+  const auto row = [](const char* name, const Bytes& b) {
+    QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+  };
+  row("png_rgba_37_wide", Encode(noise(37, 23, QImage::Format_ARGB32), "png"));
+  row("png_rgba_one_column", Encode(noise(1, 9, QImage::Format_ARGB32), "png"));
+  row("png_rgba_one_row", Encode(noise(50, 1, QImage::Format_ARGB32), "png"));
+  row("png_rgb_38_wide", Encode(noise(38, 5, QImage::Format_RGB32), "png"));
+  row("tiff_rgba_39_wide", Encode(noise(39, 17, QImage::Format_ARGB32), "tiff"));
+  row("tiff_rgba_premultiplied_40_wide", Encode(noise(40, 17, QImage::Format_ARGB32_Premultiplied), "tiff"));
+  row("tiff_rgb_41_wide", Encode(noise(41, 3, QImage::Format_RGB32), "tiff"));
+  row("jpeg_33_wide", Encode(noise(33, 12, QImage::Format_RGB32), "jpeg", 90));
+  row("webp_alpha_35_wide", Encode(noise(35, 11, QImage::Format_ARGB32), "webp", 100));
+}
+
+// A 32-bit picture decoded inside its own block and packed there is the block made the plain way.
+void PictureDecoderTest::trueColourAsThePlainWayGivesIt() {
+  QFETCH(QByteArray, file);
+  const Bytes bytes = ToBytes(file);
+  const std::optional<GlobalBlock> plain = TrueColourBlockThePlainWay(bytes);
+  QVERIFY(plain.has_value());
+  const DibResult result = DecodePicture(bytes);
+  QCOMPARE(result.fault, ReadFault::kNone);
+  QCOMPARE(result.dib.size(), plain->size());
+  QVERIFY(std::memcmp(result.dib.data(), plain->data(), plain->size()) == 0);
 }
 
 void PictureDecoderTest::pdfPageAtTheChosenResolution() {

@@ -70,4 +70,19 @@ TEST(GlobalBlock, ZeroBytesAndShrinkKeepTheHandleRules) {
   EXPECT_EQ(block.size(), 100u);
 }
 
+// A shrunk large block gives its tail back: what is kept still reads as written, and survives a
+// move, down to a size inside its first page as well as beyond one.
+TEST(GlobalBlock, ShrunkLargeBlockKeepsItsBytes) {
+  for (const std::size_t kept : {std::size_t{10}, std::size_t{4096}, GlobalBlock::kLargeBlock / 3 + 7}) {
+    GlobalBlock block = GlobalBlock::AllocForWrite(GlobalBlock::kLargeBlock * 2);
+    ASSERT_TRUE(block);
+    for (std::size_t i = 0; i < block.size(); ++i) block.data()[i] = static_cast<BYTE>(i * 7 + 1);
+    block.Shrink(kept);
+    GlobalBlock moved = std::move(block);
+    ASSERT_EQ(moved.size(), kept);
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(moved.data()[i], static_cast<BYTE>(i * 7 + 1)) << kept << " " << i;
+    moved.data()[kept - 1] = 0;
+  }
+}
+
 }  // namespace
