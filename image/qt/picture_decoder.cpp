@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "image/dib.h"
@@ -88,12 +89,17 @@ DibResult FromGrey(const QImage& image) {
   return BlockFromPixels(buffer);
 }
 
-DibResult FromTrueColor(const QImage& image) {
+// `image` is taken whole: when it is the only one of its pixels and already of 32 bits, its
+// transparent parts are laid on white where they are, not in a copy.
+DibResult FromTrueColor(QImage image) {
   // 32-bit pixels go into the block as they are, with one copy; transparent parts are first laid
   // on white, by hand (painting needs no display, but this needs nothing at all).
-  QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const bool alpha = image.hasAlphaChannel();
+  const QImage::Format plain = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  QImage pixels = image.format() == plain ? std::move(image) : image.convertToFormat(plain);
+  image = QImage();
   if (pixels.isNull()) return DibResult::Fail(ReadFault::kNoMemory);
-  if (image.hasAlphaChannel()) {
+  if (alpha) {
     for (int y = 0; y < pixels.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
       for (int x = 0; x < pixels.width(); ++x) {
@@ -113,7 +119,7 @@ DibResult FromTrueColor(const QImage& image) {
 }
 
 // The block of a decoded image: its colour table kept, grey as grey, the rest true colour.
-DibResult FromImage(const QImage& image) {
+DibResult FromImage(QImage image) {
   switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
@@ -125,7 +131,7 @@ DibResult FromImage(const QImage& image) {
     case QImage::Format_Grayscale16:
       return FromGrey(image);
     default:
-      return FromTrueColor(image);
+      return FromTrueColor(std::move(image));
   }
 }
 
@@ -147,10 +153,10 @@ const char* QtFormatName(DecodedFormat format) {
   return "";
 }
 
-DibResult FromReadImage(bool read, const QImage& image) {
+DibResult FromReadImage(bool read, QImage image) {
   if (!read || image.isNull()) return DibResult::Fail(ReadFault::kUndecodable);
   if (!SideAllowed(image.width()) || !SideAllowed(image.height())) return DibResult::Fail(ReadFault::kTooLarge);
-  return FromImage(image);
+  return FromImage(std::move(image));
 }
 
 // Whether the reader's picture is one of 32-bit colour that it will decode, unturned, into an
@@ -202,7 +208,7 @@ DibResult ReadInPlace(QImageReader& reader, QSize size) {
   // An image of the reader's own no longer needs the block; one still over it keeps it until read.
   if (image.constBits() != rows) picture.dib.Free();
   if (!read || image.constBits() != rows || image.size() != size || image.format() != format) {
-    return FromReadImage(read, image);
+    return FromReadImage(read, std::move(image));
   }
   // Top down, each row packed at its place in rows of 24 bits: that place never lies past the
   // row's own 32-bit pixels, so nothing is overwritten before it is read; then the rows turned
@@ -242,7 +248,7 @@ DibResult DecodeImage(std::span<const BYTE> file, DecodedFormat format) {
   if (ReadsInPlace(reader, claimed)) return ReadInPlace(reader, claimed);
   QImage image;
   const bool read = reader.read(&image);
-  return FromReadImage(read, image);
+  return FromReadImage(read, std::move(image));
 }
 
 struct OpenedPdf {
