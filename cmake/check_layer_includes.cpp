@@ -134,7 +134,10 @@ std::vector<Include> FindIncludes(std::string_view text) {
         // A raw string: R"delim( ... )delim", over any number of lines.
         const std::size_t open = text.find('(', i + 1);
         if (open == std::string_view::npos) break;
-        const std::string terminator = ")" + std::string(text.substr(i + 1, open - i - 1)) + "\"";
+        // Appended, not concatenated: GCC 12 at -O3 misreads `")" + std::string(...)` as overlapping copies.
+        std::string terminator = ")";
+        terminator.append(text.substr(i + 1, open - i - 1));
+        terminator.push_back('"');
         const std::size_t end = text.find(terminator, open + 1);
         const std::size_t stop = end == std::string_view::npos ? n : end + terminator.size();
         for (std::size_t k = i; k < stop; ++k) {
