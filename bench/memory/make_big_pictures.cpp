@@ -12,6 +12,8 @@
 //   fax20000.tif    20000 x 20000, 1-bit, CCITT group 4 (0 white), one strip: a scanned page
 //   photo4000.webp  4000 x 3000, lossy, quality 75
 //   deep4000.png    4000 x 3000, 16-bit RGB
+//   rgba4000.tif    4000 x 3000, 8-bit RGB with unassociated alpha, as rgb4000.tif otherwise
+//   alpha4000.webp  4000 x 3000, lossy with alpha, quality 75
 
 #include <png.h>
 #include <tiffio.h>
@@ -250,23 +252,34 @@ bool WritePdf(const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
-bool WriteRgbTiff(const std::string& path, int width, int height) {
+// A band of half-transparent columns every 200, so that the alpha is not all opaque.
+unsigned char Alpha(int x) { return x % 200 < 20 ? 128 : 255; }
+
+bool WriteRgbTiff(const std::string& path, int width, int height, bool alpha = false) {
+  const int samples = alpha ? 4 : 3;
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) return false;
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+  if (alpha) {
+    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64u);
-  Bytes row(3 * static_cast<std::size_t>(width));
+  const auto n = static_cast<std::size_t>(samples);
+  Bytes row(n * static_cast<std::size_t>(width));
   bool ok = true;
   for (int y = 0; y < height && ok; ++y) {
-    for (int x = 0; x < width; ++x)
-      for (int k = 0; k < 3; ++k) row[static_cast<std::size_t>(3 * x + k)] = Channel(x, y, k);
+    for (int x = 0; x < width; ++x) {
+      for (int k = 0; k < 3; ++k) row[n * static_cast<std::size_t>(x) + static_cast<std::size_t>(k)] = Channel(x, y, k);
+      if (alpha) row[n * static_cast<std::size_t>(x) + 3] = Alpha(x);
+    }
     ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
   }
   TIFFClose(tiff);
@@ -298,15 +311,21 @@ bool WriteFaxTiff(const std::string& path, int side) {
   return ok;
 }
 
-bool WriteWebp(const std::string& path, int width, int height) {
-  Bytes pixels(3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int k = 0; k < 3; ++k)
-        pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3 +
-               static_cast<std::size_t>(k)] = Channel(x, y, k);
+bool WriteWebp(const std::string& path, int width, int height, bool alpha = false) {
+  const std::size_t n = alpha ? 4 : 3;
+  Bytes pixels(n * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * n;
+      for (int k = 0; k < 3; ++k) pixels[at + static_cast<std::size_t>(k)] = Channel(x, y, k);
+      if (alpha) pixels[at + 3] = Alpha(x);
+    }
+  }
   std::uint8_t* out = nullptr;
-  const std::size_t size = WebPEncodeRGB(pixels.data(), width, height, 3 * width, 75.0f, &out);
+  const int stride = static_cast<int>(n) * width;
+  const std::size_t size = alpha ? WebPEncodeRGBA(pixels.data(), width, height, stride, 75.0f, &out)
+                                 : WebPEncodeRGB(pixels.data(), width, height, stride, 75.0f, &out);
   if (size == 0) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   const bool ok = f != nullptr && std::fwrite(out, 1, size, f) == size;
@@ -322,13 +341,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const bool ok = WriteMonoPng(dir + "/mono30000.png", 30000) && WriteMonoPng(dir + "/mono32767.png", 32767) &&
-                  WriteRgbPng(dir + "/rgb12000.png", 12000, 12000, 8) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
-                  CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000) &&
-                  WritePdf(dir + "/page.pdf") && WriteRgbTiff(dir + "/rgb4000.tif", 4000, 3000) &&
-                  WriteRgbTiff(dir + "/rgb12000.tif", 12000, 12000) &&
-                  WriteRgbPng(dir + "/deep4000.png", 4000, 3000, 16) && WriteFaxTiff(dir + "/fax20000.tif", 20000) &&
-                  WriteWebp(dir + "/photo4000.webp", 4000, 3000);
+  const bool ok =
+      WriteMonoPng(dir + "/mono30000.png", 30000) && WriteMonoPng(dir + "/mono32767.png", 32767) &&
+      WriteRgbPng(dir + "/rgb12000.png", 12000, 12000, 8) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
+      CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000) &&
+      WritePdf(dir + "/page.pdf") && WriteRgbTiff(dir + "/rgb4000.tif", 4000, 3000) &&
+      WriteRgbTiff(dir + "/rgb12000.tif", 12000, 12000) && WriteRgbPng(dir + "/deep4000.png", 4000, 3000, 16) &&
+      WriteFaxTiff(dir + "/fax20000.tif", 20000) && WriteWebp(dir + "/photo4000.webp", 4000, 3000) &&
+      WriteRgbTiff(dir + "/rgba4000.tif", 4000, 3000, true) && WriteWebp(dir + "/alpha4000.webp", 4000, 3000, true);
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

@@ -7,15 +7,23 @@
 //   scrivel_window_timing scroll FILE [N]     N line steps down (default 200), each until painted
 //   scrivel_window_timing repaint FILE NUM DEN [N]  N full repaints of a 1600 x 1000 view at zoom NUM/DEN,
 //                                                   then N line steps down at that zoom
+//   scrivel_window_timing paste FILE [image]  Edit > Paste Bitmap of FILE's bytes offered as image/png
+//                                             (or, with "image", of FILE offered only as a QImage): the
+//                                             peak resident size before and after, against the block
 //
 // Run it under a real X server (xvfb-run) or on Qt's offscreen platform; bench/peers/run_window
 // runs each mode as a process of its own, so that peak memory is one picture's.
 
+#include <sys/resource.h>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -130,6 +138,45 @@ int QtLoad(const QString& path) {
   return 0;
 }
 
+// The process's peak resident size so far, in MB.
+double PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int Paste(const QString& path, bool asImage) {
+  StartedProgram program;
+  if (!program.started()) return 1;
+  auto* data = new QMimeData;
+  if (asImage) {
+    // What a Qt program copying a picture offers: the image alone, decoded, held by the clipboard.
+    QImageReader::setAllocationLimit(4096);
+    const QImage image(path);
+    if (image.isNull()) return Fail("Qt could not read the picture");
+    data->setImageData(image);
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Fail("cannot read the picture");
+    data->setData(QStringLiteral("image/png"), file.readAll());
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+  const double before = PeakMb();
+  program.frame().UpdateCommandUI();  // as the program falls idle after the clipboard changed
+  program.Trigger(ID_EDIT_PASTE);
+  const double after = PeakMb();
+  const GlobalBlock& dib = program.document().m_hDib;
+  if (!dib) return Fail("nothing was pasted");
+  const double block = static_cast<double>(dib.size()) / 1048576.0;
+  std::printf("pasted: %d x %d, %u-bit\n", static_cast<int>(ImageWidth(dib)), static_cast<int>(ImageHeight(dib)),
+              static_cast<unsigned>(BitCount(dib)));
+  std::printf("block_mb: %.1f\n", block);
+  std::printf("peak_before_paste_mb: %.1f\n", before);
+  std::printf("peak_after_paste_mb: %.1f\n", after);
+  std::printf("paste_peak_over_block: %.2f\n", (after - before) / block);
+  return 0;
+}
+
 int Scroll(const QString& path, int frames) {
   StartedProgram program;
   if (!program.started() || !LoadThroughMenu(program, path)) return 1;
@@ -221,12 +268,14 @@ int main(int argc, char** argv) {
   if (mode == QLatin1String("load") && args.size() >= 3)
     return Load(args[2], args.value(3) == QLatin1String("colormap"));
   if (mode == QLatin1String("qt-load") && args.size() >= 3) return QtLoad(args[2]);
+  if (mode == QLatin1String("paste") && args.size() >= 3)
+    return Paste(args[2], args.value(3) == QLatin1String("image"));
   if (mode == QLatin1String("scroll") && args.size() >= 3)
     return Scroll(args[2], args.value(3, QStringLiteral("200")).toInt());
   if (mode == QLatin1String("repaint") && args.size() >= 5)
     return Repaint(args[2], ViewZoom{args[3].toInt(), args[4].toInt()}, args.value(5, QStringLiteral("20")).toInt());
   std::fprintf(stderr,
                "usage: scrivel_window_timing startup | load FILE [colormap] | qt-load FILE | scroll FILE [N] | "
-               "repaint FILE NUM DEN [N]\n");
+               "repaint FILE NUM DEN [N] | paste FILE [image]\n");
   return 2;
 }
