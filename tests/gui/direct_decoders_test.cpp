@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -26,6 +28,9 @@
 #include "image/qt/picture_decoder.h"
 #include "support/qt_reference_block.h"
 #include "tests/support/corpus.h"
+
+// Last: libjpeg needs <cstdio> first.
+#include <jpeglib.h>
 
 Q_DECLARE_METATYPE(ReadFault)
 
@@ -143,6 +148,36 @@ Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
   writer.setProgressiveScanWrite(progressive);
   if (!writer.write(image)) qFatal("cannot write the JPEG");
   return ToBytes(out);
+}
+
+// A CMYK JPEG (with the Adobe marker libjpeg writes for one), of seeded noise in every ink.
+Bytes WriteCmykJpeg(int width, int height) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::mt19937 random(7);
+  std::vector<JSAMPLE> row(4 * static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    for (JSAMPLE& s : row) s = static_cast<JSAMPLE>(random());
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  jpeg_destroy_compress(&c);
+  return bytes;
 }
 
 // The JPEG with an Exif segment giving the picture's orientation (6: on its side), in the byte
@@ -416,8 +451,9 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
   row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
   row("jpeg_exif_without_orientation", WithExifOrientation(colour, 0), true);
-  // Left to the Qt decoder: the Exif orientation turns the picture.
+  // Left to the Qt decoder: the Exif orientation turns the picture; CMYK.
   row("jpeg_exif_orientation", WithExifOrientation(colour), false);
+  row("jpeg_cmyk", WriteCmykJpeg(37, 23), false);
   row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
 
   const auto tiff = [](std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
