@@ -24,18 +24,11 @@ extern char** environ;
 
 namespace {
 
+using installer_test::MenuInstaller;
 using installer_test::ReadAll;
 using installer_test::TempTree;
 using installer_test::WriteFile;
 namespace fs = std::filesystem;
-
-class MenuInstaller : public CInstaller {
- public:
-  MenuInstaller(const std::string& destination, IDdeLibrary& library) {
-    m_strDest = destination;
-    SetDdeLibrary(&library);
-  }
-};
 
 // Runs `argv` with `environment` (stdout and stderr into `output`) and waits for it and for every
 // process it left behind: the test process adopts them, so a launch is finished when no child

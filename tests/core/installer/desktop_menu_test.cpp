@@ -14,18 +14,11 @@
 
 namespace {
 
+using installer_test::MenuInstaller;
 using installer_test::ReadAll;
 using installer_test::TempTree;
 using installer_test::WriteFile;
 namespace fs = std::filesystem;
-
-class MenuInstaller : public CInstaller {
- public:
-  MenuInstaller(const std::string& destination, IDdeLibrary& library) {
-    m_strDest = destination;
-    SetDdeLibrary(&library);
-  }
-};
 
 std::vector<std::string> Files(const std::string& directory) {
   std::vector<std::string> names;

@@ -17,6 +17,7 @@
 
 #include "installer/dde.h"
 #include "installer/install_resources.h"
+#include "installer/install_steps.h"
 
 namespace installer_test {
 
@@ -147,6 +148,15 @@ class RecordingDde : public IDdeLibrary {
  private:
   std::map<HSZ, std::string> strings;
   DWORD next_ = 100;
+};
+
+// An installer whose destination is set and whose menu target is `library`, as OK leaves it.
+class MenuInstaller : public CInstaller {
+ public:
+  MenuInstaller(const std::string& destination, IDdeLibrary& library) {
+    m_strDest = destination;
+    SetDdeLibrary(&library);
+  }
 };
 
 }  // namespace installer_test
