@@ -139,9 +139,8 @@ TEST(DocumentSaveAsTest, ProposesTheTitleCutAtTheFirstUnsafeCharacter) {
     const char* title;
     const char* proposed;
   } cases[] = {
-      {"plot", "plot"},       {"longtitle.bmp", "longtitl"}, {"two words", "two"}, {"a#b", "a"},
-      {"50%", "50"},          {"x;y", "x"},                   {"dir/name", "dir"},  {"c:\\x", "c:"},
-      {" lead", ""},          {"", ""},
+      {"plot", "plot"}, {"longtitle.bmp", "longtitl"}, {"two words", "two"}, {"a#b", "a"},  {"50%", "50"},
+      {"x;y", "x"},     {"dir/name", "dir"},           {"c:\\x", "c:"},      {" lead", ""}, {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);

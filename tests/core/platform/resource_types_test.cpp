@@ -25,8 +25,8 @@ TEST(BitmapFromArtTest, ShortRowsAndUnknownLettersAreTheButtonFace) {
   constexpr std::string_view rows[] = {"wkw", "w", "?wz"};
   const IndexedBitmap bitmap = BitmapFromArt(rows);
   ASSERT_EQ(bitmap.width, 3);  // the first row's width
-  const std::vector<BYTE> expected = {15, 0, 15, 15, kButtonFaceIndex, kButtonFaceIndex, kButtonFaceIndex, 15,
-                                      kButtonFaceIndex};
+  const std::vector<BYTE> expected = {
+      15, 0, 15, 15, kButtonFaceIndex, kButtonFaceIndex, kButtonFaceIndex, 15, kButtonFaceIndex};
   EXPECT_EQ(bitmap.indices, expected);
   EXPECT_TRUE(BitmapFromArt({}).indices.empty());
 }

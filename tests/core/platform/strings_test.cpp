@@ -51,14 +51,14 @@ TEST(AnsiUpperTest, UpperCasesAsciiAndLatin1LettersOnly) {
     std::string_view out;
   } cases[] = {
       {"abc xyz 019 {}", "ABC XYZ 019 {}"},
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},    // "été" -> "ÉTÉ"
-      {"\xC3\xA0\xC3\xBE", "\xC3\x80\xC3\x9E"},      // à -> À, þ -> Þ: the ends of the range
-      {"\xC3\xB7", "\xC3\xB7"},                      // the division sign has no upper case
-      {"\xC3\xBF", "\xC3\xBF"},                      // ÿ's capital is outside Latin-1
-      {"\xC3\x9F", "\xC3\x9F"},                      // ß stays
-      {"\xC3\x89", "\xC3\x89"},                      // already upper
-      {"\xE2\x82\xAC a", "\xE2\x82\xAC A"},          // other UTF-8 sequences pass unchanged
-      {"a\xC3", "A\xC3"},                            // a lead byte at the end is not read past
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},  // "été" -> "ÉTÉ"
+      {"\xC3\xA0\xC3\xBE", "\xC3\x80\xC3\x9E"},    // à -> À, þ -> Þ: the ends of the range
+      {"\xC3\xB7", "\xC3\xB7"},                    // the division sign has no upper case
+      {"\xC3\xBF", "\xC3\xBF"},                    // ÿ's capital is outside Latin-1
+      {"\xC3\x9F", "\xC3\x9F"},                    // ß stays
+      {"\xC3\x89", "\xC3\x89"},                    // already upper
+      {"\xE2\x82\xAC a", "\xE2\x82\xAC A"},        // other UTF-8 sequences pass unchanged
+      {"a\xC3", "A\xC3"},                          // a lead byte at the end is not read past
       {"", ""},
   };
   for (const auto& c : cases) {

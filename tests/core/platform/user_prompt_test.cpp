@@ -12,8 +12,7 @@ TEST(ParseFileFiltersTest, SplitsDescriptionsAndPatternsUpToTheEmptyOne) {
     std::string_view text;
     std::vector<FileFilter> filters;
   } cases[] = {
-      {"Data Files (*.dat)|*.dat|All Files (*.*)|*.*||",
-       {{"Data Files (*.dat)", "*.dat"}, {"All Files (*.*)", "*.*"}}},
+      {"Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", {{"Data Files (*.dat)", "*.dat"}, {"All Files (*.*)", "*.*"}}},
       // Blanks around a pattern list go; a description keeps its own.
       {" Pictures |  *.bmp;*.pcx  ||", {{" Pictures ", "*.bmp;*.pcx"}}},
       // The list ends at the first empty description, whatever follows it.
