@@ -60,7 +60,7 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
 BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused) {
   if (pRefused != nullptr) *pRefused = FALSE;
   if (!HasColorMap()) return FALSE;
-  const CWaitCursor waitCursor;
+  const CWaitCursor waitCursor(Prompt());
   // The tracer reads plain rows; the map keeps each row in an allocation of its own.
   std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
   for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
@@ -83,7 +83,8 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   if (result.Refused()) {
     // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
     if (pRefused != nullptr) *pRefused = TRUE;
-    AfxMessageBox(FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
+    AfxMessageBox(Prompt(),
+                  FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
                                 std::to_string(kFollowMaxPoints)),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
