@@ -64,8 +64,7 @@ class DigitizingSession {
   // Calibrates the document as the clicks and a confirmed Plot Axes Settings do. With a picture
   // loaded, false when a pixel lies off it: a kCalibration message names it in `names`' words,
   // after `where` ("the calibration of FILE: "), and the document keeps its calibration.
-  bool Calibrate(const AxisCalibration& calibration, const CalibrationNames& names = {},
-                 std::string_view where = {});
+  bool Calibrate(const AxisCalibration& calibration, const CalibrationNames& names = {}, std::string_view where = {});
   // One action on the calibrated picture. Centroid, Auto Line and Follow Curve build the colour
   // map when the first of them needs it. kDone when the run may go on (a click that finds no ink
   // adds what the window adds: a trace nothing, a centroid click the click itself).
