@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
@@ -73,7 +74,8 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   } else if (m_pPalette != nullptr) {
     for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
   }
-  const PlotFrame frame{Position(m_ptOrigin), Position(m_ptXLimit), Position(m_ptYLimit)};
+  const AxisCalibration axes = CalibrationOf(*this);
+  const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};
   const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, [this](PixelPosition p) {
     double x = 0.0;
     double y = 0.0;

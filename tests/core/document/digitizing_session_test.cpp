@@ -35,8 +35,10 @@ CPoint Rounded(PixelPosition p) {
 
 // The case's calibration at the nearest pixels of its three points.
 AxisCalibration CalibrationAt(const PlotCase& c) {
-  return {Rounded(c.frame.origin), Rounded(c.frame.xLimit), Rounded(c.frame.yLimit), c.x0, c.y0, c.x1, c.y1,
-          c.xLog, c.yLog};
+  const CPoint origin = Rounded(c.frame.origin);
+  const CPoint xLimit = Rounded(c.frame.xLimit);
+  const CPoint yLimit = Rounded(c.frame.yLimit);
+  return {origin, xLimit, yLimit, c.x0, c.y0, c.x1, c.y1, c.xLog, c.yLog};
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -136,8 +138,7 @@ TEST_F(DigitizingSessionTest, MessagesAreKeptByTheirOwnSession) {
 // A question is declined: points not saved are never given up for a new picture.
 TEST_F(DigitizingSessionTest, SaveQuestionIsAnsweredCancelAndKeepsThePoints) {
   DigitizingSession session;
-  ASSERT_EQ(session.Run(Picture(), {}, CalibrationAt(plot_), {{Action::kPoint, CPoint(5, 5)}}),
-            SessionOutcome::kDone);
+  ASSERT_EQ(session.Run(Picture(), {}, CalibrationAt(plot_), {{Action::kPoint, CPoint(5, 5)}}), SessionOutcome::kDone);
   EXPECT_FALSE(session.LoadPicture(Picture()));
   EXPECT_EQ(session.PointCount(), 1);
   ASSERT_EQ(session.Messages().size(), 1u);
@@ -155,10 +156,9 @@ TEST_F(DigitizingSessionTest, CalibrationOffThePictureIsRefusedAndTheDocumentKee
   EXPECT_FALSE(session.Calibrate(off, {.yLimit = "--ylimit"}, "typed: "));
   EXPECT_EQ(session.Calibration(), good);
   EXPECT_EQ(session.Messages(),
-            (std::vector<SessionMessage>{
-                {Kind::kCalibration, "typed: --ylimit pixel 3,-1 lies outside the picture (" +
-                                         std::to_string(plot_.width) + " x " + std::to_string(plot_.height) +
-                                         " pixels)"}}));
+            (std::vector<SessionMessage>{{Kind::kCalibration, "typed: --ylimit pixel 3,-1 lies outside the picture (" +
+                                                                  std::to_string(plot_.width) + " x " +
+                                                                  std::to_string(plot_.height) + " pixels)"}}));
 }
 
 // Without a picture nothing is checked against one; a limit on the origin moves off it as the
@@ -219,12 +219,27 @@ TEST_P(SessionStops, WhereTheWindowWouldHaveStopped) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SessionStops,
     testing::Values(
-        StopCase{"missing_picture", Source::kMissing, {}, {{Action::kPoint, CPoint(1, 1)}},
-                 SessionOutcome::kNotLoaded, {Kind::kDocument}, 0},
-        StopCase{"empty_picture", Source::kEmpty, {}, {{Action::kPoint, CPoint(1, 1)}}, SessionOutcome::kEmptyPicture,
-                 {Kind::kPicture}, 0},
-        StopCase{"x_limit_one_past_the_edge", Source::kSample, CPoint(640, 420), {{Action::kPoint, CPoint(1, 1)}},
-                 SessionOutcome::kOutsidePicture, {Kind::kCalibration}, 0},
+        StopCase{"missing_picture",
+                 Source::kMissing,
+                 {},
+                 {{Action::kPoint, CPoint(1, 1)}},
+                 SessionOutcome::kNotLoaded,
+                 {Kind::kDocument},
+                 0},
+        StopCase{"empty_picture",
+                 Source::kEmpty,
+                 {},
+                 {{Action::kPoint, CPoint(1, 1)}},
+                 SessionOutcome::kEmptyPicture,
+                 {Kind::kPicture},
+                 0},
+        StopCase{"x_limit_one_past_the_edge",
+                 Source::kSample,
+                 CPoint(640, 420),
+                 {{Action::kPoint, CPoint(1, 1)}},
+                 SessionOutcome::kOutsidePicture,
+                 {Kind::kCalibration},
+                 0},
         // The actions after a refused one do not run.
         StopCase{"follow_refused_whole",
                  Source::kSample,
