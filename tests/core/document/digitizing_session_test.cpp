@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/calibration_file.h"
@@ -69,7 +70,7 @@ class DigitizingSessionTest : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Picture() const { return (dir_ / "linear.bmp").string(); }
-  std::string Missing(const char* name) const { return (dir_ / name).string(); }
+  std::string Missing(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
   const PlotCase& plot_ = PlotCaseNamed("linear");
@@ -133,6 +134,34 @@ TEST_F(DigitizingSessionTest, MessagesAreKeptByTheirOwnSession) {
   EXPECT_EQ(first.Messages(), (std::vector<SessionMessage>{{Kind::kDocument, program.messages[0].text}}));
   ASSERT_EQ(second.Messages().size(), 1u);
   EXPECT_EQ(second.Messages()[0].text.find(Missing("second.bmp")), 0u);
+}
+
+// Sessions on several threads at once, as a batch runs them: each keeps exactly its own message.
+TEST_F(DigitizingSessionTest, SessionsOnSeveralThreadsKeepTheirOwnMessages) {
+  const auto NameOf = [](int t, int i) { return "t" + std::to_string(t) + "-" + std::to_string(i) + ".bmp"; };
+  const ScriptedPrompt program;
+  constexpr int kThreads = 4;
+  constexpr int kSessionsEach = 8;
+  std::vector<std::vector<std::vector<SessionMessage>>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t, &kept, &NameOf] {
+      for (int i = 0; i < kSessionsEach; ++i) {
+        DigitizingSession session;
+        session.LoadPicture(Missing(NameOf(t, i)));
+        kept[static_cast<std::size_t>(t)].push_back(session.Messages());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(program.messages.empty());
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kSessionsEach; ++i) {
+      const std::vector<SessionMessage>& messages = kept[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].text.find(Missing(NameOf(t, i)) + "\n"), 0u) << messages[0].text;
+    }
+  }
 }
 
 // A question is declined: points not saved are never given up for a new picture.
