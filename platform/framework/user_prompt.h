@@ -2,7 +2,8 @@
 // How code without a window reaches the user: message boxes, file-name questions, the busy
 // cursor, the progress display of long work, the axis-settings editor and the table editor. One
 // implementation is installed at start-up: the window layer's; in tests a scripted one. Without
-// one (the command-line program) messages go to standard error.
+// one (the command-line program) messages go to standard error. A document may be given one of its
+// own (CDocument::SetPrompt), which then takes that document's messages in place of this one.
 
 #include <memory>
 #include <optional>
