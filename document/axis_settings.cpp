@@ -16,7 +16,7 @@ void CLumbraDoc::OnAxisSettings() {
   settings.bXLog = m_bXLog;
   settings.bYLog = m_bYLog;
 
-  const BOOL confirmed = EditAxisSettings(settings);
+  const BOOL confirmed = Prompt().EditAxisSettings(settings);
   if (confirmed) {
     m_ptOrigin = settings.ptOrigin;
     m_ptXLimit = settings.ptXLimit;

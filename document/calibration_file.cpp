@@ -1,6 +1,8 @@
 #include "document/calibration_file.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "document/json_text.h"
 #include "document/lumbra_doc.h"
@@ -32,25 +34,26 @@ void ApplyCalibration(CLumbraDoc& doc, const AxisCalibration& c) {
   doc.ComputeAxisAngles();
 }
 
-std::string CheckCalibration(const AxisCalibration& c) {
+std::string CheckCalibration(const AxisCalibration& c, const CalibrationNames& names) {
   for (const double v : {c.originX, c.originY, c.xLimitValue, c.yLimitValue}) {
     if (!std::isfinite(v)) return "the calibration values must be finite numbers";
   }
-  // The rule of the Plot Axes Settings dialog.
   if (c.xLog && !(c.originX > 0.0 && c.xLimitValue > 0.0)) {
-    return "a logarithmic X axis needs the origin's X value and the X limit value greater than 0";
+    return std::string(names.xLog) + " needs the origin's X value and the X limit value greater than 0";
   }
   if (c.yLog && !(c.originY > 0.0 && c.yLimitValue > 0.0)) {
-    return "a logarithmic Y axis needs the origin's Y value and the Y limit value greater than 0";
+    return std::string(names.yLog) + " needs the origin's Y value and the Y limit value greater than 0";
   }
   return {};
 }
 
-std::string CalibrationOutsidePicture(const AxisCalibration& c, long width, long height) {
-  const std::pair<const char*, CPoint> points[] = {{"origin", c.origin}, {"X limit", c.xLimit}, {"Y limit", c.yLimit}};
+std::string CalibrationOutsidePicture(const AxisCalibration& c, long width, long height,
+                                      const CalibrationNames& names) {
+  const std::pair<std::string_view, CPoint> points[] = {
+      {names.origin, c.origin}, {names.xLimit, c.xLimit}, {names.yLimit, c.yLimit}};
   for (const auto& [name, p] : points) {
     if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
-      return std::string("the ") + name + " pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
+      return std::string(name) + " pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
              " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
     }
   }

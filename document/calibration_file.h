@@ -49,12 +49,24 @@ AxisCalibration CalibrationOf(const CLumbraDoc& doc);
 // the fields, then the axis directions.
 void ApplyCalibration(CLumbraDoc& doc, const AxisCalibration& calibration);
 
+// What the messages below call the log axes and the three pixels: a file's calibration is named
+// in these words, a command line's by its options ("--xlog", "--origin").
+struct CalibrationNames {
+  std::string_view xLog = "a logarithmic X axis";
+  std::string_view yLog = "a logarithmic Y axis";
+  std::string_view origin = "the origin";
+  std::string_view xLimit = "the X limit";
+  std::string_view yLimit = "the Y limit";
+};
+
 // Empty when the calibration could have been made in the window, else what is wrong: the values
-// must be finite, and a log axis needs its origin and limit values above 0.
-std::string CheckCalibration(const AxisCalibration& calibration);
+// must be finite, and a log axis needs its origin and limit values above 0 (the rule of the Plot
+// Axes Settings dialog).
+std::string CheckCalibration(const AxisCalibration& calibration, const CalibrationNames& names = {});
 
 // Empty when all three pixels lie on a picture of width x height pixels, else which one does not.
-std::string CalibrationOutsidePicture(const AxisCalibration& calibration, long width, long height);
+std::string CalibrationOutsidePicture(const AxisCalibration& calibration, long width, long height,
+                                      const CalibrationNames& names = {});
 
 // The "calibration" object, indented by `indent` spaces, without a line end after it.
 std::string CalibrationJson(const AxisCalibration& calibration, int indent, std::string_view lineEnd = "\n");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
@@ -60,7 +61,7 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
 BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused) {
   if (pRefused != nullptr) *pRefused = FALSE;
   if (!HasColorMap()) return FALSE;
-  const CWaitCursor waitCursor;
+  const CWaitCursor waitCursor(Prompt());
   // The tracer reads plain rows; the map keeps each row in an allocation of its own.
   std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
   for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
@@ -73,7 +74,8 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   } else if (m_pPalette != nullptr) {
     for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
   }
-  const PlotFrame frame{Position(m_ptOrigin), Position(m_ptXLimit), Position(m_ptYLimit)};
+  const AxisCalibration axes = CalibrationOf(*this);
+  const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};
   const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, [this](PixelPosition p) {
     double x = 0.0;
     double y = 0.0;
@@ -83,7 +85,8 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   if (result.Refused()) {
     // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
     if (pRefused != nullptr) *pRefused = TRUE;
-    AfxMessageBox(FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
+    AfxMessageBox(Prompt(),
+                  FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
                                 std::to_string(kFollowMaxPoints)),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;

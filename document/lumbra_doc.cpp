@@ -58,7 +58,7 @@ void CLumbraDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nLastAdded 
 void CLumbraDoc::OnEditData() {
   const CDoubleArray xBefore = m_xValues;
   const CDoubleArray yBefore = m_yValues;
-  if (!EditDataTable(&m_xValues, &m_yValues)) return;
+  if (!Prompt().EditDataTable(&m_xValues, &m_yValues)) return;
   RebuildPixelPositions();
   // Edited values are the user's work: a change asks to be saved, and Undo no longer takes back
   // rows that may have been edited, moved or typed in.

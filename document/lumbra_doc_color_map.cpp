@@ -36,8 +36,8 @@ void CLumbraDoc::BuildColorMap() {
   // Reached again from inside the pump, a second build would free the map the first is filling.
   if (m_bBuildingColorMap) return;
 
-  std::optional<CWaitCursor> waitCursor(std::in_place);
-  const std::unique_ptr<IProgress> progress = CreateProgress();
+  std::optional<CWaitCursor> waitCursor(std::in_place, Prompt());
+  const std::unique_ptr<IProgress> progress = CreateProgress(Prompt());
   FreeColorMap();
 
   const unsigned depth = ColorMapDepth(m_hDib, m_sizeDib);
@@ -117,7 +117,7 @@ BOOL CLumbraDoc::PumpMessages(IProgress* pProgress) { return pProgress->PumpMess
 
 void CLumbraDoc::FindBackground() {
   if (m_pColorMap == nullptr) return;
-  const CWaitCursor waitCursor;
+  const CWaitCursor waitCursor(Prompt());
   m_byBackground = FindBackgroundValue(*m_pColorMap);
   m_pColorMap->SetBackground(m_byBackground);
 }

@@ -24,16 +24,18 @@ namespace {
 // Why a picture of an outside decoder's format could not be had, where the general "Couldn't load
 // DIB" that follows does not say it; no decoder, memory and the size limit have no message of
 // their own.
-void ReportDecodeFault(ReadFault fault, PictureFormat format, const PdfPageChoice& choice) {
+void ReportDecodeFault(IUserPrompt& prompt, ReadFault fault, PictureFormat format, const PdfPageChoice& choice) {
   switch (fault) {
     case ReadFault::kUndecodable:
-      AfxMessageBox(AfxFormatString1(IDS_PICTURE_DAMAGED, PictureFormatName(format)), MB_OK | MB_ICONINFORMATION);
+      AfxMessageBox(prompt, AfxFormatString1(IDS_PICTURE_DAMAGED, PictureFormatName(format)),
+                    MB_OK | MB_ICONINFORMATION);
       break;
     case ReadFault::kLocked:
-      AfxMessageBox(IDS_PDF_LOCKED, MB_OK | MB_ICONINFORMATION);
+      AfxMessageBox(prompt, IDS_PDF_LOCKED, MB_OK | MB_ICONINFORMATION);
       break;
     case ReadFault::kNoSuchPage:
-      AfxMessageBox(AfxFormatString1(IDS_PDF_NO_SUCH_PAGE, std::to_string(choice.page)), MB_OK | MB_ICONINFORMATION);
+      AfxMessageBox(prompt, AfxFormatString1(IDS_PDF_NO_SUCH_PAGE, std::to_string(choice.page)),
+                    MB_OK | MB_ICONINFORMATION);
       break;
     default:
       break;
@@ -48,13 +50,13 @@ void CLumbraDoc::PrepareDib() {
 
   if (!DibSizeAllowed(m_hDib)) {
     m_hDib.Free();
-    SystemMessageBox(LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
+    SystemMessageBox(Prompt(), LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
     return;
   }
   // Drawing, the palette and the colour map read the rows the header declares.
   if (!DibFitsBlock(m_hDib)) {
     m_hDib.Free();
-    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    SystemMessageBox(Prompt(), LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
     return;
   }
   // The colour map describes the old picture.
@@ -96,22 +98,22 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
 
   DibResult picture;
   {
-    std::optional<CWaitCursor> wait(std::in_place);
+    std::optional<CWaitCursor> wait(std::in_place, Prompt());
     try {
       // A PDF's page and resolution are the user's to choose, without the busy cursor.
-      const PdfPageQuestion ask = [&wait](int pages, PdfPageChoice& choice) {
+      const PdfPageQuestion ask = [this, &wait](int pages, PdfPageChoice& choice) {
         wait.reset();
-        const BOOL answered = UserPrompt().AskPdfPage(pages, choice.page, choice.dpi);
-        wait.emplace();
+        const BOOL answered = Prompt().AskPdfPage(pages, choice.page, choice.dpi);
+        wait.emplace(Prompt());
         return answered != FALSE;
       };
       PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask);
       if (read.cancelled) return FALSE;
       picture = std::move(read.picture);
       if (read.format == PictureFormat::kPcx && !picture.dib && picture.fault != ReadFault::kTooLarge) {
-        AfxMessageBox(IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(Prompt(), IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
       }
-      if (DecodedFormatOf(read.format)) ReportDecodeFault(picture.fault, read.format, m_pdfPage);
+      if (DecodedFormatOf(read.format)) ReportDecodeFault(Prompt(), picture.fault, read.format, m_pdfPage);
     } catch (const CFileException& e) {
       wait.reset();
       ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -121,11 +123,11 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
     if (picture.dib && !DibSizeAllowed(picture.dib)) picture = DibResult::Fail(ReadFault::kTooLarge);
     if (picture.dib && !DibFitsBlock(picture.dib)) picture = DibResult::Fail(ReadFault::kTruncated);
     if (picture.fault == ReadFault::kTooLarge) {
-      SystemMessageBox(LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
+      SystemMessageBox(Prompt(), LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
     }
   }
   if (!picture.dib) {
-    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    SystemMessageBox(Prompt(), LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
     return FALSE;
   }
 
@@ -133,14 +135,14 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
   // Unsaved points are the user's to keep: Cancel (or a failed save) leaves everything as it was.
   if (!SaveModified()) return FALSE;
   {
-    CWaitCursor wait;
+    CWaitCursor wait(Prompt());
     DeleteContents();
     m_hDib = std::move(picture.dib);
     PrepareDib();
   }
   if (!m_hDib) {
     // Only the palette object can fail here, for want of memory.
-    SystemMessageBox(LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
+    SystemMessageBox(Prompt(), LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
     return FALSE;
   }
 
@@ -159,7 +161,7 @@ void CLumbraDoc::OnLoadBitmap() {
   request.open = true;
   request.filters = ParseFileFilters(LoadStringResource(IDS_LOAD_BITMAP_FILTER));
   request.hideReadOnly = true;
-  const std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+  const std::optional<std::string> chosen = Prompt().AskFileName(request);
   if (!chosen || chosen->empty()) return;
   LoadBitmapFile(*chosen);
 }

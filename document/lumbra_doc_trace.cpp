@@ -16,7 +16,7 @@ double CLumbraDoc::GetTraceDirection(const CTraceList& list, int nDir) const {
 BOOL CLumbraDoc::IsInTrace(const CTraceList& list, CPoint pt) const { return list.Contains(pt) ? TRUE : FALSE; }
 
 BOOL CLumbraDoc::TraceLine(CPoint point) {
-  const CWaitCursor waitCursor;
+  const CWaitCursor waitCursor(Prompt());
   if (!HasColorMap()) return FALSE;
   const CTraceList list = ::TraceLine(*m_pColorMap, point, GetXAxisAngle());
   if (list.IsEmpty()) return FALSE;

@@ -1,6 +1,7 @@
 // scrivel-cli digitize: pictures calibrated from the command line or from a calibration file and
-// digitized through the document's own AddPoint, TraceLine and FollowCurve, each table written as
+// digitized each in a session of its own (document/digitizing_session.h), each table written as
 // Save writes it or exported. scrivel-cli calibrate: the calibration alone, as a file for later runs.
+// What is here reads the arguments, runs the sessions and prints what they report.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -28,26 +29,15 @@
 #include "analysis/follow_curve.h"
 #include "cli_commands.h"
 #include "document/calibration_file.h"
-#include "document/data_file.h"
+#include "document/digitizing_session.h"
 #include "document/export.h"
 #include "document/file_text.h"
-#include "document/lumbra_doc.h"
-#include "image/dib.h"
-#include "image/quantize.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/number_text.h"
-#include "platform/framework/user_prompt.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class ClickKind { kPoint, kCentroid, kTrace, kFollow };
-
-struct Click {
-  ClickKind kind;
-  CPoint pixel;
-};
 
 // One calibration point: where it was clicked and the value(s) typed for it.
 struct AxisPoint {
@@ -66,7 +56,7 @@ struct DigitizeRequest {
   bool xLog = false;
   bool yLog = false;
   std::string calibrationFile;  // instead of the three points and the log flags
-  std::vector<Click> clicks;
+  std::vector<SessionAction> clicks;
   FollowCurveSettings follow;  // for every --follow click
   std::string output;          // empty: standard output
   OutputFormat format = OutputFormat::kDat;
@@ -121,14 +111,18 @@ constexpr AxisOption kAxisOptions[] = {
     {"--ylimit", "PX,PY=Y", 1, &DigitizeRequest::yLimit},
 };
 
+// The calibration's messages name the options it was typed with.
+constexpr CalibrationNames kCommandLineNames{
+    .xLog = "--xlog", .yLog = "--ylog", .origin = "--origin", .xLimit = "--xlimit", .yLimit = "--ylimit"};
+
 struct ClickOption {
   std::string_view name;
-  ClickKind kind;
+  SessionAction::Kind kind;
 };
-constexpr ClickOption kClickOptions[] = {{"--point", ClickKind::kPoint},
-                                         {"--centroid", ClickKind::kCentroid},
-                                         {"--trace", ClickKind::kTrace},
-                                         {"--follow", ClickKind::kFollow}};
+constexpr ClickOption kClickOptions[] = {{"--point", SessionAction::Kind::kPoint},
+                                         {"--centroid", SessionAction::Kind::kCentroid},
+                                         {"--trace", SessionAction::Kind::kTrace},
+                                         {"--follow", SessionAction::Kind::kFollow}};
 
 // Follow Curve's settings, whole numbers within their bounds; --xstep is apart.
 struct FollowOption {
@@ -218,21 +212,6 @@ void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeReque
   }
 }
 
-// The three points and log flags given on the command line: empty when complete and valid.
-std::string CheckAxisArgs(const DigitizeRequest& request) {
-  for (const AxisOption& o : kAxisOptions) {
-    if (!(request.*(o.point)).given) return "missing " + std::string(o.name) + " " + std::string(o.form);
-  }
-  // The rule of the Plot Axes Settings dialog: a log axis needs both of its values above 0.
-  if (request.xLog && !(request.origin.values[0] > 0.0 && request.xLimit.values[0] > 0.0)) {
-    return "--xlog needs the origin's X value and the X limit value greater than 0";
-  }
-  if (request.yLog && !(request.origin.values[1] > 0.0 && request.yLimit.values[0] > 0.0)) {
-    return "--ylog needs the origin's Y value and the Y limit value greater than 0";
-  }
-  return {};
-}
-
 AxisCalibration CalibrationFromArgs(const DigitizeRequest& request) {
   AxisCalibration c;
   c.origin = request.origin.pixel;
@@ -247,96 +226,46 @@ AxisCalibration CalibrationFromArgs(const DigitizeRequest& request) {
   return c;
 }
 
-// The calibration pixels named as on the command line, or as in the file.
-std::string OutsideMessage(const DigitizeRequest& request, const AxisCalibration& c, long width, long height) {
-  if (!request.calibrationFile.empty()) {
-    const std::string outside = CalibrationOutsidePicture(c, width, height);
-    return outside.empty() ? outside : "the calibration of " + request.calibrationFile + ": " + outside;
+// The three points and log flags given on the command line: empty when complete and valid.
+std::string CheckAxisArgs(const DigitizeRequest& request) {
+  for (const AxisOption& o : kAxisOptions) {
+    if (!(request.*(o.point)).given) return "missing " + std::string(o.name) + " " + std::string(o.form);
   }
-  const std::pair<std::string_view, CPoint> points[] = {
-      {"--origin", c.origin}, {"--xlimit", c.xLimit}, {"--ylimit", c.yLimit}};
-  for (const auto& [name, p] : points) {
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
-      return std::string(name) + " pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
-             " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
-    }
-  }
-  return {};
+  return CheckCalibration(CalibrationFromArgs(request), kCommandLineNames);
 }
 
-std::string NoColorMapReason(const CLumbraDoc& doc, const std::string& path) {
-  const unsigned bits = BitCount(doc.m_hDib);
-  const LONG width = ImageWidth(doc.m_hDib);
-  const LONG height = ImageHeight(doc.m_hDib);
-  if (width == 0 || height == 0) {
-    return "scrivel-cli: " + path + " is an empty picture (" + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels); it has no pixels for a colour map";
-  }
-  if (bits != 1 && bits != 4 && bits != 8 && !InkQuantizer::SupportsDepth(bits)) {
-    return "scrivel-cli: " + path + " has " + std::to_string(bits) +
-           " bits per pixel; a colour map needs 1, 4, 8, 16, 24 or 32";
-  }
-  return "scrivel-cli: not enough memory for the colour map of " + path;
+// How a session names the calibration's pixels: as on the command line, or as in the file.
+struct CalibrationWording {
+  CalibrationNames names;
+  std::string where;
+};
+
+CalibrationWording WordingOf(const DigitizeRequest& request) {
+  if (request.calibrationFile.empty()) return {kCommandLineNames, {}};
+  return {{}, "the calibration of " + request.calibrationFile + ": "};
 }
 
-std::string TableBytes(const CLumbraDoc& doc, const DigitizeRequest& request) {
-  if (request.format == OutputFormat::kDat) return DataFileText(doc.m_xValues, doc.m_yValues);
+// A session's messages, a line each; its own about the picture named as the program's.
+std::string MessageLines(const std::vector<SessionMessage>& messages) {
+  std::string lines;
+  for (const SessionMessage& m : messages) {
+    if (m.kind == SessionMessage::Kind::kPicture) lines += "scrivel-cli: ";
+    lines += m.text;
+    lines += '\n';
+  }
+  return lines;
+}
+
+std::string TableBytes(const DigitizingSession& session, const DigitizeRequest& request) {
+  if (request.format == OutputFormat::kDat) return session.DataFileBytes();
   ExportOptions options;
   options.format = request.format == OutputFormat::kCsv   ? ExportFormat::kCsv
                    : request.format == OutputFormat::kTsv ? ExportFormat::kTsv
                                                           : ExportFormat::kJson;
   options.numbers = request.numbers;
   options.crlf = request.crlf;
-  return ExportTable(doc, options);
+  return session.ExportBytes(options);
 }
-
-// The program's messages during digitize: printed on standard error, except on a thread that
-// digitizes a picture, whose messages are kept with its outcome so that a batch names them and
-// prints them in the order of the pictures. Questions are answered No (or Cancel), so nothing is
-// saved or discarded unasked.
-thread_local std::string* t_messages = nullptr;
-
-class DigitizePrompt final : public IUserPrompt {
- public:
-  DigitizePrompt() : previous_(SetUserPrompt(this)) {}
-  ~DigitizePrompt() override { SetUserPrompt(previous_); }
-  DigitizePrompt(const DigitizePrompt&) = delete;
-  DigitizePrompt& operator=(const DigitizePrompt&) = delete;
-
-  int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
-    if (t_messages != nullptr) {
-      *t_messages += text;
-      *t_messages += '\n';
-    } else {
-      std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    switch (type & MB_TYPEMASK) {
-      case MB_YESNO:
-        return IDNO;
-      case MB_YESNOCANCEL:
-      case MB_OKCANCEL:
-        return IDCANCEL;
-      default:
-        return IDOK;
-    }
-  }
-  std::optional<std::string> AskFileName(const FileDialogRequest& /*request*/) override { return std::nullopt; }
-
- private:
-  IUserPrompt* previous_;
-};
-
-// Keeps the messages of this thread in `into` while it lives.
-class MessageCapture {
- public:
-  explicit MessageCapture(std::string& into) : previous_(t_messages) { t_messages = &into; }
-  ~MessageCapture() { t_messages = previous_; }
-  MessageCapture(const MessageCapture&) = delete;
-  MessageCapture& operator=(const MessageCapture&) = delete;
-
- private:
-  std::string* previous_;
-};
 
 // One picture's run, kept until it is its turn to be reported.
 struct PictureOutcome {
@@ -351,54 +280,16 @@ struct PictureOutcome {
 
 void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
                      PictureOutcome& outcome) {
-  MessageCapture capture(outcome.messages);
-  CLumbraDoc doc;
-  if (!LoadPicture(doc, picture, request.pdf)) return;
-  const LONG width = ImageWidth(doc.m_hDib);
-  const LONG height = ImageHeight(doc.m_hDib);
-  if (width == 0 || height == 0) {
-    // No pixel to calibrate on, no ink to find.
-    outcome.messages += "scrivel-cli: " + picture + " is an empty picture (" + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels); there is nothing to digitize\n";
-    return;
-  }
-  // The calibration is clicked on the picture: a pixel beyond it is a mistake, and differences of
-  // positions far apart (-20000 and 20000) would wrap in the 16-bit arithmetic of the axes.
-  const std::string outside = OutsideMessage(request, calibration, width, height);
-  if (!outside.empty()) {
-    outcome.badArgument = true;
-    outcome.messages += outside + "\n";
-    return;
-  }
-  ApplyCalibration(doc, calibration);
-
-  for (const Click& click : request.clicks) {
-    // The colour map is built once, when the first click needs it.
-    if (click.kind != ClickKind::kPoint && !doc.EnsureColorMap()) {
-      outcome.messages += NoColorMapReason(doc, picture) + "\n";
-      return;
-    }
-    switch (click.kind) {
-      case ClickKind::kPoint:
-        doc.AddPoint(click.pixel, FALSE);
-        break;
-      case ClickKind::kCentroid:
-        doc.AddPoint(click.pixel, TRUE);
-        break;
-      case ClickKind::kTrace:
-        doc.TraceLine(click.pixel);
-        break;
-      case ClickKind::kFollow: {
-        // A trace refused whole (its message is kept) fails the picture: its table would lack it.
-        BOOL refused = FALSE;
-        doc.FollowCurve(click.pixel, request.follow, &refused);
-        if (refused) return;
-        break;
-      }
-    }
-  }
-  outcome.points = doc.GetPointCount();
-  outcome.table = TableBytes(doc, request);
+  DigitizingSession session;
+  const CalibrationWording wording = WordingOf(request);
+  const SessionOutcome end =
+      session.Run(picture, request.pdf, calibration, request.clicks, request.follow, wording.names, wording.where);
+  outcome.messages = MessageLines(session.Messages());
+  outcome.badArgument = end == SessionOutcome::kOutsidePicture;
+  // A Follow Curve click refused whole fails the picture as well: its table would lack the curve.
+  if (end != SessionOutcome::kDone) return;
+  outcome.points = session.PointCount();
+  outcome.table = TableBytes(session, request);
   outcome.ok = true;
 }
 
@@ -603,7 +494,6 @@ int ResolveCalibration(std::string_view command, std::string_view usage, const D
 }
 
 int RunDigitize(const DigitizeRequest& request) {
-  const DigitizePrompt prompt;
   if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
 
   // The pictures and their outputs first: an output that is an input is refused before any file
@@ -684,17 +574,19 @@ int RunCalibrate(const DigitizeRequest& request) {
   if (const int status = ResolveCalibration("calibrate", kCalibrateUsage, request, calibration); status != kExitOk) {
     return status;
   }
+  // Through the document, so that a limit on the origin moves as the dialog moves it; with a
+  // picture, its pixels are checked against the picture they were read from.
+  DigitizingSession session;
   if (!request.pictures.empty()) {
-    // The pixels are checked against the picture they were read from.
-    CLumbraDoc doc;
-    if (!LoadPicture(doc, request.pictures[0], request.pdf)) return kExitFailed;
-    const std::string outside = OutsideMessage(request, calibration, ImageWidth(doc.m_hDib), ImageHeight(doc.m_hDib));
-    if (!outside.empty()) return UsageError("calibrate", kCalibrateUsage, outside);
+    const bool loaded = session.LoadPicture(request.pictures[0], request.pdf);
+    std::fputs(MessageLines(session.Messages()).c_str(), stderr);
+    if (!loaded) return kExitFailed;
   }
-  // Through the document, so that a limit on the origin moves as the dialog moves it.
-  CLumbraDoc doc;
-  ApplyCalibration(doc, calibration);
-  const std::string text = WriteCalibrationFile(CalibrationOf(doc));
+  const CalibrationWording wording = WordingOf(request);
+  if (!session.Calibrate(calibration, wording.names, wording.where)) {
+    return UsageError("calibrate", kCalibrateUsage, session.Messages().back().text);
+  }
+  const std::string text = WriteCalibrationFile(session.Calibration());
   return WriteFileReplacing(request.output, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()))
              ? kExitOk
              : kExitFailed;
@@ -703,7 +595,7 @@ int RunCalibrate(const DigitizeRequest& request) {
 }  // namespace
 
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
-  std::fprintf(stderr, "%s\n", NoColorMapReason(doc, path).c_str());
+  std::fprintf(stderr, "scrivel-cli: %s\n", NoColorMapReason(doc, path).c_str());
 }
 
 CliRun SetUpDigitize(CommandOptions& options) {

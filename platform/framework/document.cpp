@@ -59,6 +59,8 @@ BOOL CDocument::OnNewDocument() {
   return TRUE;
 }
 
+IUserPrompt& CDocument::Prompt() const { return m_pPrompt != nullptr ? *m_pPrompt : UserPrompt(); }
+
 BOOL CDocument::OnOpenDocument(const std::string& path) {
   // The file is only opened to prove it can be read; this document has no stored form.
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -85,7 +87,7 @@ BOOL CDocument::SaveModified() {
   if (!IsModified()) return TRUE;
   std::string name = m_strPathName.empty() ? m_strTitle : m_strPathName;
   if (name.empty()) name = std::string(LoadStringResource(AFX_IDS_UNTITLED));
-  switch (AfxMessageBox(AfxFormatString1(AFX_IDP_ASK_TO_SAVE, name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+  switch (AfxMessageBox(Prompt(), AfxFormatString1(AFX_IDP_ASK_TO_SAVE, name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
       return DoFileSave();
     case IDNO:
@@ -114,12 +116,12 @@ BOOL CDocument::DoSave(const char* path, BOOL bReplace) {
     request.filters = {{"All Files (*.*)", "*.*"}};
     request.hideReadOnly = true;
     request.pathMustExist = true;
-    std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+    std::optional<std::string> chosen = Prompt().AskFileName(request);
     if (!chosen || chosen->empty()) return FALSE;
     newName = *chosen;
   }
 
-  CWaitCursor wait;
+  CWaitCursor wait(Prompt());
   if (!OnSaveDocument(newName)) return FALSE;
   m_strWrittenPath = newName;
   if (bReplace) SetPathName(newName);
@@ -142,7 +144,8 @@ BOOL CDocument::DoFileSave() {
   // Only a file this document wrote for the current picture is replaced without a question; an
   // opened file or the data of an earlier picture is not.
   if (m_strPathName != m_strWrittenPath &&
-      AfxMessageBox(AfxFormatString1(AFX_IDP_ASK_TO_REPLACE, m_strPathName), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+      AfxMessageBox(Prompt(), AfxFormatString1(AFX_IDP_ASK_TO_REPLACE, m_strPathName), MB_YESNO | MB_ICONEXCLAMATION) !=
+          IDYES) {
     return DoSave(nullptr);
   }
   return DoSave(m_strPathName.c_str());
@@ -173,7 +176,7 @@ void CDocument::ReportSaveLoadException(const std::string& path, const CFileExce
     default:
       break;
   }
-  AfxMessageBox(AfxFormatString1(id, path), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(Prompt(), AfxFormatString1(id, path), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDocument::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

@@ -12,6 +12,7 @@
 #include "platform/framework/types.h"
 
 class CDocument;
+class IUserPrompt;
 
 class CView : public CCmdTarget {
  public:
@@ -53,6 +54,12 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(const std::string& title);
   const std::string& GetPathName() const { return m_strPathName; }
   virtual void SetPathName(const std::string& path, BOOL bAddToMRU = TRUE);
+
+  // Where this document's messages, questions and busy cursor go: the prompt it was given (a
+  // document run without a window keeps its own), else the one in force (user_prompt.h).
+  IUserPrompt& Prompt() const;
+  // `prompt` is not owned and must outlive the document's use of it; nullptr: the one in force.
+  void SetPrompt(IUserPrompt* prompt) { m_pPrompt = prompt; }
 
   BOOL IsModified() const { return m_bModified; }
   void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
@@ -107,6 +114,9 @@ class CDocument : public CCmdTarget {
   std::string m_strPathName;
   std::string m_strWrittenPath;  // the file this document wrote, since ForgetWrittenFile
   std::vector<CView*> m_viewList;
+
+ private:
+  IUserPrompt* m_pPrompt = nullptr;
 };
 
 // The template of a single-document program: one document, renewed in place.

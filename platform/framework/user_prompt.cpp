@@ -37,8 +37,10 @@ IUserPrompt* SetUserPrompt(IUserPrompt* prompt) {
   return previous;
 }
 
-std::unique_ptr<IProgress> CreateProgress() {
-  std::unique_ptr<IProgress> progress = UserPrompt().CreateProgress();
+std::unique_ptr<IProgress> CreateProgress() { return CreateProgress(UserPrompt()); }
+
+std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt) {
+  std::unique_ptr<IProgress> progress = prompt.CreateProgress();
   if (!progress) progress = std::make_unique<CSilentProgress>();
   return progress;
 }
@@ -49,11 +51,17 @@ BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) {
   return UserPrompt().EditDataTable(pXValues, pYValues);
 }
 
-int AfxMessageBox(std::string_view text, UINT type) {
-  return UserPrompt().MessageBox(std::string(text), std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type);
+int AfxMessageBox(std::string_view text, UINT type) { return AfxMessageBox(UserPrompt(), text, type); }
+
+int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(UserPrompt(), stringId, type); }
+
+int AfxMessageBox(IUserPrompt& prompt, std::string_view text, UINT type) {
+  return prompt.MessageBox(std::string(text), std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type);
 }
 
-int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(LoadStringResource(stringId), type); }
+int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type) {
+  return AfxMessageBox(prompt, LoadStringResource(stringId), type);
+}
 
 int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp) {
   return UserPrompt().MessageBoxWithHelp(std::string(LoadStringResource(stringId)),
@@ -61,8 +69,10 @@ int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp) {
                                          HID_BASE_PROMPT + nIDHelp);
 }
 
-int SystemMessageBox(std::string_view text, UINT type) {
-  return UserPrompt().MessageBox(std::string(text), std::string(), type);
+int SystemMessageBox(std::string_view text, UINT type) { return SystemMessageBox(UserPrompt(), text, type); }
+
+int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type) {
+  return prompt.MessageBox(std::string(text), std::string(), type);
 }
 
 std::vector<FileFilter> ParseFileFilters(std::string_view text) {

@@ -2,7 +2,8 @@
 // How code without a window reaches the user: message boxes, file-name questions, the busy
 // cursor, the progress display of long work, the axis-settings editor and the table editor. One
 // implementation is installed at start-up: the window layer's; in tests a scripted one. Without
-// one (the command-line program) messages go to standard error.
+// one (the command-line program) messages go to standard error. A document may be given one of its
+// own (CDocument::SetPrompt), which then takes that document's messages in place of this one.
 
 #include <memory>
 #include <optional>
@@ -102,25 +103,33 @@ IUserPrompt& UserPrompt();
 // Installs `prompt` (not owned); nullptr restores the standard-error prompt. Returns the previous.
 IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
 
-// A progress display from the prompt in force; never null.
+// A progress display from the prompt in force (or from `prompt`); never null.
 std::unique_ptr<IProgress> CreateProgress();
+std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt);
 // The prompt's axis-settings editor and table editor.
 BOOL EditAxisSettings(AxisSettings& settings);
 BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues);
 
-// A message box with the program's title as caption.
+// A message box with the program's title as caption, from the prompt in force or from `prompt`.
 int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK | MB_ICONEXCLAMATION);
+int AfxMessageBox(IUserPrompt& prompt, std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
+int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type = MB_OK | MB_ICONEXCLAMATION);
 // A message box whose F1 opens the topic of help id nIDHelp (context HID_BASE_PROMPT + nIDHelp).
 int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp);
 // A message box with no owner and the system's default caption.
 int SystemMessageBox(std::string_view text, UINT type);
+int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type);
 
-// The busy cursor for the lifetime of the object.
+// The busy cursor of the prompt in force (or of `prompt`) for the lifetime of the object.
 class CWaitCursor {
  public:
-  CWaitCursor() { UserPrompt().BeginWaitCursor(); }
-  ~CWaitCursor() { UserPrompt().EndWaitCursor(); }
+  CWaitCursor() : CWaitCursor(UserPrompt()) {}
+  explicit CWaitCursor(IUserPrompt& prompt) : prompt_(prompt) { prompt_.BeginWaitCursor(); }
+  ~CWaitCursor() { prompt_.EndWaitCursor(); }
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  IUserPrompt& prompt_;
 };

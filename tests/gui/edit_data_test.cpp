@@ -19,6 +19,7 @@
 #include "app/qt/main_frame.h"
 #include "datagrid/data_table.h"
 #include "datagrid/qt/edit_data_dlg.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "platform/qt/controls.h"
 #include "resources/resource.h"
@@ -95,14 +96,7 @@ std::vector<CPoint> PositionsOf(const CLumbraDoc& doc) {
 
 // Plot (x, y) is pixel (x, 200 - y): the origin at (0, 200), both limits 100 pixels away at 100.
 void Calibrate(CLumbraDoc& doc) {
-  doc.m_ptOrigin = CPoint(0, 200);
-  doc.m_ptXLimit = CPoint(100, 200);
-  doc.m_ptYLimit = CPoint(0, 100);
-  doc.m_dOriginX = 0;
-  doc.m_dOriginY = 0;
-  doc.m_dXLimit = 100;
-  doc.m_dYLimit = 100;
-  doc.ComputeAxisAngles();
+  ApplyCalibration(doc, {CPoint(0, 200), CPoint(100, 200), CPoint(0, 100), 0, 0, 100, 100});
 }
 
 // Points (i, 10 i) for i = 0 .. count - 1.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "image/qt/picture_decoder.h"
@@ -26,14 +27,7 @@ struct Point {
 
 // What the sample's notes list: the frame's corners and their values.
 void Calibrate(CLumbraDoc& doc) {
-  doc.m_ptOrigin = CPoint(80, 420);
-  doc.m_dOriginX = 0;
-  doc.m_dOriginY = 0;
-  doc.m_ptXLimit = CPoint(600, 420);
-  doc.m_dXLimit = 10;
-  doc.m_ptYLimit = CPoint(80, 40);
-  doc.m_dYLimit = 100;
-  doc.ComputeAxisAngles();
+  ApplyCalibration(doc, {CPoint(80, 420), CPoint(600, 420), CPoint(80, 40), 0, 0, 10, 100});
 }
 
 // Clicks near each red dot in Centroid mode, then one click on the blue curve in Auto Line mode.

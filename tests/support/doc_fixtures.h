@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "platform/framework/global_block.h"
@@ -22,12 +23,5 @@ inline void InstallPicture(CLumbraDoc& doc, GlobalBlock dib) {
 inline void CalibrateAlongEdges(CLumbraDoc& doc) {
   const auto w = static_cast<std::int16_t>(doc.m_sizeDib.cx - 1);
   const auto h = static_cast<std::int16_t>(doc.m_sizeDib.cy - 1);
-  doc.m_ptOrigin = CPoint(0, h);
-  doc.m_ptXLimit = CPoint(w, h);
-  doc.m_ptYLimit = CPoint(0, 0);
-  doc.m_dOriginX = 0.0;
-  doc.m_dOriginY = 0.0;
-  doc.m_dXLimit = w;
-  doc.m_dYLimit = h;
-  doc.ComputeAxisAngles();
+  ApplyCalibration(doc, {CPoint(0, h), CPoint(w, h), CPoint(0, 0), 0.0, 0.0, double(w), double(h)});
 }

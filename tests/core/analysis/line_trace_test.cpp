@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/trace_list.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "tests/support/doc_fixtures.h"
 #include "tests/support/test_pictures.h"
@@ -148,12 +149,7 @@ TEST_F(LineTraceTest, VerticalLineIsFollowedWhenTheXAxisPointsUp) {
   Canvas canvas(kSide, kSide);
   canvas.Line(100, 20, 100, 380, 1);
   InstallPicture(doc, MakeDib(canvas, 1));
-  doc.m_ptOrigin = CPoint(0, 399);
-  doc.m_ptXLimit = CPoint(0, 0);
-  doc.m_ptYLimit = CPoint(399, 399);
-  doc.m_dXLimit = 399;
-  doc.m_dYLimit = 399;
-  doc.ComputeAxisAngles();
+  ApplyCalibration(doc, {CPoint(0, 399), CPoint(0, 0), CPoint(399, 399), 0, 0, 399, 399});
   ASSERT_TRUE(doc.EnsureColorMap());
 
   ASSERT_TRUE(doc.TraceLine(CPoint(103, 200)));
@@ -297,8 +293,7 @@ CTraceList ListOf(std::initializer_list<CPoint> points) {
 
 TEST(TraceDirection, FollowsTheTwoNewestPointsAtEitherEnd) {
   CLumbraDoc doc;
-  doc.m_ptOrigin = CPoint(100, 100);
-  doc.m_ptXLimit = CPoint(200, 0);  // 45 degrees up
+  ApplyCalibration(doc, {CPoint(100, 100), CPoint(200, 0), CPoint(0, 0), 0, 0, 1, 1});  // X 45 degrees up
   constexpr double kPi = std::numbers::pi;
 
   EXPECT_DOUBLE_EQ(doc.GetXAxisAngle(), kPi / 4);

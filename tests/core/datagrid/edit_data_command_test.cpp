@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "resources/resource.h"
 #include "tests/support/scripted_prompt.h"
@@ -37,14 +38,7 @@ class ScriptedEditor : public ScriptedPrompt {
 // Calibrated 1:1 with the origin at the picture's bottom-left corner of 100 pixels: plot (x, y)
 // is pixel (x, 100 - y).
 void Calibrate(CLumbraDoc& doc) {
-  doc.m_ptOrigin = CPoint(0, 100);
-  doc.m_ptXLimit = CPoint(100, 100);
-  doc.m_ptYLimit = CPoint(0, 0);
-  doc.m_dOriginX = 0;
-  doc.m_dOriginY = 0;
-  doc.m_dXLimit = 100;
-  doc.m_dYLimit = 100;
-  doc.ComputeAxisAngles();
+  ApplyCalibration(doc, {CPoint(0, 100), CPoint(100, 100), CPoint(0, 0), 0, 0, 100, 100});
 }
 
 void AddPoints(CLumbraDoc& doc, std::initializer_list<std::pair<double, double>> points) {

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 
 #include "document/lumbra_doc.h"
+#include "tests/support/scripted_prompt.h"
 
 namespace {
 
 const AxisCalibration kLinear{{100, 400}, {500, 400}, {100, 0}, 0, 0, 10, 100};
 const AxisCalibration kLogY{{90, 420}, {600, 420}, {90, 40}, 0, 1, 10, 1000, false, true};
 const AxisCalibration kOdd{{-32768, 32767}, {3, 1}, {0, 0}, -0.1, 1e300, 1.0 / 3.0, -7e-300};
+// The words of a calibration typed on the command line.
+constexpr CalibrationNames kOptionNames{
+    .xLog = "--xlog", .yLog = "--ylog", .origin = "--origin", .xLimit = "--xlimit", .yLimit = "--ylimit"};
 
 TEST(CalibrationFile, WritesTheDocumentedForm) {
   EXPECT_EQ(WriteCalibrationFile(kLogY),
@@ -41,17 +46,24 @@ TEST(CalibrationFile, RoundTripsEveryFieldExactly) {
 // must give the same values, bit for bit.
 TEST(CalibrationFile, ReusedGivesTheSamePointsAsTheCalibratedDocument) {
   for (const AxisCalibration& c : {kLinear, kLogY}) {
+    // Calibrated as the window does it: the values typed into Plot Axes Settings, confirmed.
     CLumbraDoc clicked;
-    clicked.m_ptOrigin = c.origin;
-    clicked.m_ptXLimit = c.xLimit;
-    clicked.m_ptYLimit = c.yLimit;
-    clicked.m_dOriginX = c.originX;
-    clicked.m_dOriginY = c.originY;
-    clicked.m_dXLimit = c.xLimitValue;
-    clicked.m_dYLimit = c.yLimitValue;
-    clicked.m_bXLog = c.xLog;
-    clicked.m_bYLog = c.yLog;
-    clicked.ComputeAxisAngles();
+    ScriptedPrompt dialog;
+    dialog.axisSettings = [&c](AxisSettings& s) {
+      s = {c.origin,
+           c.xLimit,
+           c.yLimit,
+           c.originX,
+           c.originY,
+           c.xLimitValue,
+           c.yLimitValue,
+           c.xLog ? TRUE : FALSE,
+           c.yLog ? TRUE : FALSE};
+      return TRUE;
+    };
+    clicked.SetPrompt(&dialog);
+    clicked.OnAxisSettings();
+    ASSERT_EQ(CalibrationOf(clicked), c);
 
     const CalibrationReadResult r = ReadCalibrationFile(WriteCalibrationFile(CalibrationOf(clicked)));
     ASSERT_TRUE(r.calibration) << r.error;
@@ -134,6 +146,52 @@ TEST(CalibrationOutsidePicture, NamesThePointOffThePicture) {
             "the X limit pixel 500,400 lies outside the picture (500 x 480 pixels)");
   EXPECT_EQ(CalibrationOutsidePicture(kOdd, 640, 480),
             "the origin pixel -32768,32767 lies outside the picture (640 x 480 pixels)");
+  EXPECT_EQ(CalibrationOutsidePicture(kLinear, 500, 480, kOptionNames),
+            "--xlimit pixel 500,400 lies outside the picture (500 x 480 pixels)");
 }
+
+// One check for every calibration, whoever made it; only the words of its messages differ.
+struct CheckCase {
+  const char* name;
+  AxisCalibration calibration;
+  CalibrationNames names;
+  const char* error;
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckCase& c) { return os << c.name; }
+
+class CheckCalibrationTable : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckCalibrationTable, GivesTheFaultInItsWords) {
+  EXPECT_EQ(CheckCalibration(GetParam().calibration, GetParam().names), GetParam().error);
+}
+
+AxisCalibration Changed(AxisCalibration c, void (*change)(AxisCalibration&)) {
+  change(c);
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckCalibrationTable,
+    testing::Values(
+        CheckCase{"Linear", kLinear, {}, ""}, CheckCase{"LogYAbove0", kLogY, {}, ""},
+        // A linear axis may pass through 0 and below: only a log axis needs its values above 0.
+        CheckCase{"LinearThroughNegatives", kOdd, {}, ""},
+        CheckCase{"LogXThroughZero",
+                  Changed(kLinear, [](AxisCalibration& c) { c.xLog = true; }),
+                  {},
+                  "a logarithmic X axis needs the origin's X value and the X limit value greater than 0"},
+        CheckCase{"LogXThroughZeroTyped", Changed(kLinear, [](AxisCalibration& c) { c.xLog = true; }), kOptionNames,
+                  "--xlog needs the origin's X value and the X limit value greater than 0"},
+        CheckCase{"LogYLimitNegativeTyped", Changed(kLogY, [](AxisCalibration& c) { c.yLimitValue = -1000; }),
+                  kOptionNames, "--ylog needs the origin's Y value and the Y limit value greater than 0"},
+        CheckCase{"LogYOriginZero",
+                  Changed(kLogY, [](AxisCalibration& c) { c.originY = 0; }),
+                  {},
+                  "a logarithmic Y axis needs the origin's Y value and the Y limit value greater than 0"},
+        CheckCase{"ValueNotFinite",
+                  Changed(kLogY, [](AxisCalibration& c) { c.xLimitValue = std::numeric_limits<double>::infinity(); }),
+                  kOptionNames, "the calibration values must be finite numbers"}),
+    [](const testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -8,41 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 
 namespace {
 
-struct Calibration {
-  CPoint origin, xLimit, yLimit;
-  double originX, originY, xLimitValue, yLimitValue;
-  BOOL xLog = FALSE;
-  BOOL yLog = FALSE;
-};
-
-void Apply(CLumbraDoc& doc, const Calibration& c) {
-  doc.m_ptOrigin = c.origin;
-  doc.m_ptXLimit = c.xLimit;
-  doc.m_ptYLimit = c.yLimit;
-  doc.m_dOriginX = c.originX;
-  doc.m_dOriginY = c.originY;
-  doc.m_dXLimit = c.xLimitValue;
-  doc.m_dYLimit = c.yLimitValue;
-  doc.m_bXLog = c.xLog;
-  doc.m_bYLog = c.yLog;
-  doc.ComputeAxisAngles();
-}
-
+// Each calibration below is given to the document as the clicks and Plot Axes Settings leave it
+// (ApplyCalibration: the fields, then ComputeAxisAngles).
 // The standard plot: origin (100, 400) = (0, 0), X limit (500, 400) = 10, Y limit (100, 0) = 100.
-const Calibration kLinear{{100, 400}, {500, 400}, {100, 0}, 0, 0, 10, 100};
-const Calibration kLogX{{100, 400}, {500, 400}, {100, 0}, 1, 0, 1000, 100, TRUE, FALSE};
+const AxisCalibration kLinear{{100, 400}, {500, 400}, {100, 0}, 0, 0, 10, 100};
+const AxisCalibration kLogX{{100, 400}, {500, 400}, {100, 0}, 1, 0, 1000, 100, true, false};
 // 45 degrees up, with a perpendicular Y axis up-left: both limits carry the value 1.
-const Calibration kRotated{{100, 100}, {200, 0}, {0, 0}, 0, 0, 1, 1};
-const Calibration kXOnOrigin{{100, 400}, {100, 400}, {100, 0}, 0, 0, 10, 100};
-const Calibration kYOnOrigin{{100, 400}, {500, 400}, {100, 400}, 0, 0, 10, 100};
+const AxisCalibration kRotated{{100, 100}, {200, 0}, {0, 0}, 0, 0, 1, 1};
+const AxisCalibration kXOnOrigin{{100, 400}, {100, 400}, {100, 0}, 0, 0, 10, 100};
+const AxisCalibration kYOnOrigin{{100, 400}, {500, 400}, {100, 400}, 0, 0, 10, 100};
 
 struct ForwardCase {
   const char* name;
-  Calibration calibration;
+  AxisCalibration calibration;
   CPoint pixel;
   double x, y;
 };
@@ -69,7 +52,7 @@ class PixelToPlotTest : public testing::TestWithParam<ForwardCase> {};
 TEST_P(PixelToPlotTest, ConvertsPixelToPlotCoordinates) {
   const ForwardCase& c = GetParam();
   CLumbraDoc doc;
-  Apply(doc, c.calibration);
+  ApplyCalibration(doc, c.calibration);
   double x = -1, y = -1;
   doc.PixelToPlot(c.pixel, &x, &y);
   EXPECT_NEAR(x, c.x, 1e-9 * std::max(1.0, std::abs(c.x)));
@@ -81,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Examples, PixelToPlotTest, testing::ValuesIn(kForwardCa
 
 TEST(ComputeAxisAngles, MeasuresEachAxisDirection) {
   CLumbraDoc doc;
-  Apply(doc, kLinear);
+  ApplyCalibration(doc, kLinear);
   EXPECT_DOUBLE_EQ(doc.m_dCosX, 1.0);
   EXPECT_DOUBLE_EQ(doc.m_dSinX, 0.0);
   EXPECT_NEAR(doc.m_dCosY, 0.0, 1e-15);
   EXPECT_DOUBLE_EQ(doc.m_dSinY, 1.0);
 
-  Apply(doc, kRotated);
+  ApplyCalibration(doc, kRotated);
   EXPECT_NEAR(doc.m_dCosX, std::sqrt(0.5), 1e-15);
   EXPECT_NEAR(doc.m_dSinX, std::sqrt(0.5), 1e-15);
   EXPECT_NEAR(doc.m_dCosY, -std::sqrt(0.5), 1e-15);
@@ -96,19 +79,19 @@ TEST(ComputeAxisAngles, MeasuresEachAxisDirection) {
 
 TEST(ComputeAxisAngles, LengthensALimitClickedOnTheOrigin) {
   CLumbraDoc doc;
-  Apply(doc, kXOnOrigin);
+  ApplyCalibration(doc, kXOnOrigin);
   EXPECT_EQ(doc.m_ptXLimit, CPoint(103, 400));
   EXPECT_DOUBLE_EQ(doc.m_dCosX, 1.0);  // theta X = 0
   EXPECT_DOUBLE_EQ(doc.m_dSinX, 0.0);
 
-  Apply(doc, kYOnOrigin);
+  ApplyCalibration(doc, kYOnOrigin);
   EXPECT_EQ(doc.m_ptYLimit, CPoint(100, 403));
   EXPECT_DOUBLE_EQ(std::atan2(doc.m_dSinY, doc.m_dCosY), -std::numbers::pi / 2);
 }
 
 struct InverseCase {
   const char* name;
-  Calibration calibration;
+  AxisCalibration calibration;
   double x, y;
   CPoint pixel;
 };
@@ -116,7 +99,7 @@ struct InverseCase {
 void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
 
 // kUnit: one pixel per unit on both axes, so the quotients of the rounding rule are the values.
-const Calibration kUnit{{100, 400}, {110, 400}, {100, 390}, 0, 0, 10, 10};
+const AxisCalibration kUnit{{100, 400}, {110, 400}, {100, 390}, 0, 0, 10, 10};
 
 const InverseCase kInverseCases[] = {
     {"linear_midpoint", kLinear, 5.0, 50.0, {300, 200}},
@@ -144,7 +127,7 @@ class PlotToPixelTest : public testing::TestWithParam<InverseCase> {};
 TEST_P(PlotToPixelTest, PlacesTheMarker) {
   const InverseCase& c = GetParam();
   CLumbraDoc doc;
-  Apply(doc, c.calibration);
+  ApplyCalibration(doc, c.calibration);
   doc.m_xValues.AddValue(c.x);
   doc.m_yValues.AddValue(c.y);
   doc.m_pixelPositions.Add(CPoint());
@@ -157,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PlotToPixelTest, testing::ValuesIn(kInverseCa
 TEST(PlotToPixel, ParallelAxesUseTheSmallDenominatorAndStayInRange) {
   CLumbraDoc doc;
   // Both axes along the screen's X direction.
-  Apply(doc, {{100, 400}, {500, 400}, {300, 400}, 0, 0, 10, 100});
+  ApplyCalibration(doc, {{100, 400}, {500, 400}, {300, 400}, 0, 0, 10, 100});
   doc.m_xValues.AddValue(5);
   doc.m_yValues.AddValue(50);
   // D = 0.000001: NX is 0, NY / D is -1e11, so the marker lands at the bottom limit without wrapping.
@@ -166,12 +149,12 @@ TEST(PlotToPixel, ParallelAxesUseTheSmallDenominatorAndStayInRange) {
 
 TEST(Transformations, LeaveTheCalibrationBitForBitUnchanged) {
   CLumbraDoc doc;
-  Apply(doc, kLogX);
+  ApplyCalibration(doc, kLogX);
   doc.m_xValues.AddValue(31.6);
   doc.m_yValues.AddValue(50);
   doc.m_pixelPositions.Add(CPoint());
   CLumbraDoc before;
-  Apply(before, kLogX);
+  ApplyCalibration(before, kLogX);
   double x, y;
   doc.PixelToPlot(CPoint(300, 200), &x, &y);
   doc.RebuildPixelPositions();
@@ -186,7 +169,7 @@ TEST(Transformations, LeaveTheCalibrationBitForBitUnchanged) {
 
 TEST(RebuildPixelPositions, RecomputesEveryMarkerFromTheValues) {
   CLumbraDoc doc;
-  Apply(doc, kLinear);
+  ApplyCalibration(doc, kLinear);
   const double values[][2] = {{5, 50}, {0, 0}, {10, 100}};
   for (const auto& v : values) {
     doc.m_xValues.AddValue(v[0]);
@@ -205,13 +188,13 @@ TEST(RebuildPixelPositions, RecomputesEveryMarkerFromTheValues) {
 //
 // kSkewed: X along the screen's x, 400 pixels for 0..10; Y leaning right by (70, 397), about 80
 // degrees from X, for 0..100. So tX = 400 dx / 400^2 = dx / 400 and tY = (70 dx + 397 dy) / 162509.
-const Calibration kSkewed{{100, 400}, {500, 400}, {170, 3}, 0, 0, 10, 100};
+const AxisCalibration kSkewed{{100, 400}, {500, 400}, {170, 3}, 0, 0, 10, 100};
 // The same geometry mirrored: Y leaning left by (-70, 397), 100 degrees from X.
-const Calibration kSkewedLeft{{300, 400}, {700, 400}, {230, 3}, 0, 0, 10, 100};
+const AxisCalibration kSkewedLeft{{300, 400}, {700, 400}, {230, 3}, 0, 0, 10, 100};
 // X tilted up by (397, 70), about 10 degrees; Y straight up, 80 degrees from X.
-const Calibration kTiltedX{{100, 400}, {497, 330}, {100, 0}, 0, 0, 10, 100};
+const AxisCalibration kTiltedX{{100, 400}, {497, 330}, {100, 0}, 0, 0, 10, 100};
 // kSkewed with a log Y axis from 1 to 1000.
-const Calibration kSkewedLogY{{100, 400}, {500, 400}, {170, 3}, 0, 1, 10, 1000, FALSE, TRUE};
+const AxisCalibration kSkewedLogY{{100, 400}, {500, 400}, {170, 3}, 0, 1, 10, 1000, false, true};
 
 const ForwardCase kSkewedCases[] = {
     // On the Y axis: a split along both axes would give X = 0; the projection gives
@@ -242,13 +225,13 @@ struct Vec {
 Vec AxisVector(CPoint origin, CPoint limit) { return {double(limit.x - origin.x), double(origin.y - limit.y)}; }
 
 // Plot value at the fraction t of an axis from a (origin value) to b (limit value).
-double Interpolate(double a, double b, BOOL log, double t) {
+double Interpolate(double a, double b, bool log, double t) {
   return log ? std::pow(10.0, std::log10(a) + t * (std::log10(b) - std::log10(a))) : a + t * (b - a);
 }
 
 // The value of each coordinate worked out from the geometry alone: the click's offset projected
 // perpendicularly onto the axis vector, as a fraction of that vector's length (dot / |v|^2).
-void ExpectedPlot(const Calibration& c, CPoint pixel, double* x, double* y) {
+void ExpectedPlot(const AxisCalibration& c, CPoint pixel, double* x, double* y) {
   const Vec d{double(pixel.x - c.origin.x), double(c.origin.y - pixel.y)};
   const Vec vx = AxisVector(c.origin, c.xLimit);
   const Vec vy = AxisVector(c.origin, c.yLimit);
@@ -260,7 +243,7 @@ void ExpectedPlot(const Calibration& c, CPoint pixel, double* x, double* y) {
 
 struct NamedCalibration {
   const char* name;
-  Calibration calibration;
+  AxisCalibration calibration;
 };
 
 void PrintTo(const NamedCalibration& c, std::ostream* os) { *os << c.name; }
@@ -268,16 +251,16 @@ void PrintTo(const NamedCalibration& c, std::ostream* os) { *os << c.name; }
 const NamedCalibration kVariedCalibrations[] = {
     {"linear", kLinear},
     {"log_x", kLogX},
-    {"log_y", {{100, 400}, {500, 400}, {100, 0}, 0, 0.1, 10, 1000, FALSE, TRUE}},
-    {"log_log", {{60, 380}, {560, 380}, {60, 30}, 1, 10, 1e5, 1e4, TRUE, TRUE}},
+    {"log_y", {{100, 400}, {500, 400}, {100, 0}, 0, 0.1, 10, 1000, false, true}},
+    {"log_log", {{60, 380}, {560, 380}, {60, 30}, 1, 10, 1e5, 1e4, true, true}},
     {"rotated_45", kRotated},
     // A scan turned by about 7 degrees, axes still at right angles, log Y.
-    {"rotated_scan_log_y", {{80, 420}, {477, 371}, {31, 23}, 0, 0.01, 50, 100, FALSE, TRUE}},
+    {"rotated_scan_log_y", {{80, 420}, {477, 371}, {31, 23}, 0, 0.01, 50, 100, false, true}},
     {"skewed_80", kSkewed},
     {"skewed_100", kSkewedLeft},
     {"tilted_x_80", kTiltedX},
     {"skewed_80_log_y", kSkewedLogY},
-    {"skewed_80_log_log", {{100, 400}, {500, 400}, {170, 3}, 0.5, 2, 5000, 2e6, TRUE, TRUE}},
+    {"skewed_80_log_log", {{100, 400}, {500, 400}, {170, 3}, 0.5, 2, 5000, 2e6, true, true}},
     // Values falling toward the origin on both axes.
     {"reversed_values", {{100, 400}, {500, 400}, {100, 0}, 10, 100, -10, -100}},
 };
@@ -294,9 +277,9 @@ std::vector<CPoint> Pixels() {
 class TransformationTest : public testing::TestWithParam<NamedCalibration> {};
 
 TEST_P(TransformationTest, PixelToPlotIsThePerpendicularProjectionOntoEachAxis) {
-  const Calibration& c = GetParam().calibration;
+  const AxisCalibration& c = GetParam().calibration;
   CLumbraDoc doc;
-  Apply(doc, c);
+  ApplyCalibration(doc, c);
   for (CPoint pixel : Pixels()) {
     double x = 0, y = 0, wantX = 0, wantY = 0;
     doc.PixelToPlot(pixel, &x, &y);
@@ -307,9 +290,9 @@ TEST_P(TransformationTest, PixelToPlotIsThePerpendicularProjectionOntoEachAxis) 
 }
 
 TEST_P(TransformationTest, PlotToPixelTakesEveryPixelBack) {
-  const Calibration& c = GetParam().calibration;
+  const AxisCalibration& c = GetParam().calibration;
   CLumbraDoc doc;
-  Apply(doc, c);
+  ApplyCalibration(doc, c);
   const std::vector<CPoint> pixels = Pixels();
   for (CPoint pixel : pixels) {
     double x = 0, y = 0;

@@ -69,8 +69,10 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
 }
 
 TEST_F(ExportTest, JsonHoldsCalibrationAndBothCoordinates) {
-  doc_.m_bYLog = TRUE;
-  doc_.m_dOriginY = 1;
+  AxisCalibration logY = kLinear;
+  logY.yLog = true;
+  logY.originY = 1;
+  ApplyCalibration(doc_, logY);
   Add({300, 200}, 5, 31.622776601683793);
   Add({-5, 7}, -0.5, HUGE_VAL);
   ExportOptions options;

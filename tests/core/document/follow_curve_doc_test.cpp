@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
 #include "resources/resource.h"
@@ -33,16 +34,8 @@ class FollowCurveDocTest : public testing::Test {
     doc.DeleteContents();
     doc.m_hDib = MakePaletteDib(picture);
     doc.PrepareDib();
-    doc.m_ptOrigin = Rounded(c.frame.origin);
-    doc.m_ptXLimit = Rounded(c.frame.xLimit);
-    doc.m_ptYLimit = Rounded(c.frame.yLimit);
-    doc.m_dOriginX = c.x0;
-    doc.m_dOriginY = c.y0;
-    doc.m_dXLimit = c.x1;
-    doc.m_dYLimit = c.y1;
-    doc.m_bXLog = c.xLog ? TRUE : FALSE;
-    doc.m_bYLog = c.yLog ? TRUE : FALSE;
-    doc.ComputeAxisAngles();
+    ApplyCalibration(doc, {Rounded(c.frame.origin), Rounded(c.frame.xLimit), Rounded(c.frame.yLimit), c.x0, c.y0, c.x1,
+                           c.y1, c.xLog, c.yLog});
     if (buildColorMap) {
       ASSERT_TRUE(doc.EnsureColorMap());
     }
