@@ -52,6 +52,7 @@ struct ProjectData {
   std::optional<AxisCalibration> calibration;
   bool centroidMode = false;
   bool autoLineMode = false;
+  bool followCurveMode = false;
   std::vector<ProjectPoint> points;
 };
 

@@ -22,7 +22,7 @@
 namespace {
 
 // The sample's own axes (samples/colour.txt).
-const ClickCalibration kAxes{QPoint(80, 420),    QPoint(600, 420),    QPoint(80, 40),       QStringLiteral("0"),
+const ClickCalibration kAxes{QPoint(80, 420),     QPoint(600, 420),     QPoint(80, 40),       QStringLiteral("0"),
                              QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("100")};
 // Beside the red dot at (1, 75), on the blue curve at x = 5, on the blue curve at x = 8.
 constexpr QPoint kCentroidClick(135, 138);
