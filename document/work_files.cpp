@@ -24,7 +24,9 @@ std::string ProposedExportName(const CLumbraDoc& doc, ExportFormat format) {
   return WithExtension(base, ExportExtension(format));
 }
 
-std::string ProposedProjectName(const CLumbraDoc& doc) { return WithExtension(doc.m_strPicturePath, kProjectExtension); }
+std::string ProposedProjectName(const CLumbraDoc& doc) {
+  return WithExtension(doc.m_strPicturePath, kProjectExtension);
+}
 
 std::string ProposedCalibrationName(const CLumbraDoc& doc) { return WithExtension(doc.m_strPicturePath, ".scvcal"); }
 

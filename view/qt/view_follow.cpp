@@ -31,7 +31,9 @@ void CViewFollow::OnUpdateModeFollowCurve(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_view.m_bFollowMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
