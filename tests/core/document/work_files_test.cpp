@@ -175,8 +175,7 @@ TEST(WorkFiles, ProjectModesOpenInOneMode) {
     project.centroidMode = c.centroid;
     project.autoLineMode = c.autoLine;
     project.followCurveMode = c.followCurve;
-    EXPECT_EQ(ProjectModes(project), c.expected)
-        << c.calibrated << c.centroid << c.autoLine << c.followCurve;
+    EXPECT_EQ(ProjectModes(project), c.expected) << c.calibrated << c.centroid << c.autoLine << c.followCurve;
   }
 }
 
