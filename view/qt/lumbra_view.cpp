@@ -34,6 +34,8 @@ QRect CalibrationMarkerBounds(QPoint centre) { return QRect(centre.x() - 10, cen
 QRect PointMarkerBounds(QPoint centre) { return QRect(centre.x() - 8, centre.y() - 8, 17, 17); }
 
 CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
+  // Hidden until a switch of its own puts it beside the cursor; every handler may reach it.
+  m_pMagnifier = new CMagnifier(*this);
   setObjectName(QStringLiteral("view"));
   setFrameShape(QFrame::NoFrame);
   // The window's background is the menu colour, white on the classic desktop.
@@ -43,7 +45,6 @@ CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
   viewport()->setMouseTracking(true);
   // The arrow keys, Space and Enter work in the view.
   setFocusPolicy(Qt::StrongFocus);
-  m_pMagnifier = new CMagnifier(*this);
   OnSetCursor();
 }
 
