@@ -1,7 +1,8 @@
 // check_layer_includes RULES STAMP
 //
 // Fails, naming file, line and header, when a source of one folder includes a header of the source
-// tree that its folder may not use; on success writes STAMP, which the folder's library waits for.
+// tree that its folder may not use, and naming the chain when the headers its sources reach include
+// each other in a loop; on success writes STAMP, which the folder's library waits for.
 // RULES (written by scrivel_check_includes() in cmake/Layers.cmake) has one entry a line:
 //   root DIR      the source tree: a header is the project's when it is a file under DIR
 //   folder DIR    the folder whose sources these are, relative to the root (for the messages)
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -175,6 +177,67 @@ std::string ProjectHeader(const Rules& rules, const fs::path& file, const Includ
   return {};
 }
 
+bool ReadText(const fs::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The loops among the headers of the tree that `file` reaches, each told once: a header on the
+// way that includes, directly or not, a header before it on the way.
+class LoopFinder {
+ public:
+  explicit LoopFinder(const Rules& rules) : m_rules(rules) {}
+
+  // Walks from `file`; the number of loops newly found.
+  int From(const fs::path& file, const std::string& name) {
+    m_found = 0;
+    Visit(file, name);
+    return m_found;
+  }
+
+ private:
+  enum class State { kOnTheWay, kDone };
+
+  void Visit(const fs::path& file, const std::string& name) {
+    m_state[name] = State::kOnTheWay;
+    m_way.push_back(name);
+    std::string text;
+    if (ReadText(file, text)) {
+      for (const Include& include : FindIncludes(text)) {
+        const std::string header = ProjectHeader(m_rules, file, include);
+        if (header.empty()) continue;
+        const auto seen = m_state.find(header);
+        if (seen == m_state.end()) {
+          Visit(m_rules.root / header, header);
+        } else if (seen->second == State::kOnTheWay) {
+          Report(file, include, header);
+        }
+      }
+    }
+    m_way.pop_back();
+    m_state[name] = State::kDone;
+  }
+
+  void Report(const fs::path& file, const Include& include, const std::string& header) {
+    std::string chain;
+    bool in = false;
+    for (const std::string& step : m_way) {
+      in = in || step == header;
+      if (in) chain += step + " -> ";
+    }
+    chain += header;
+    std::fprintf(stderr, "%s:%d: error: include loop: %s\n", file.string().c_str(), include.line, chain.c_str());
+    ++m_found;
+  }
+
+  const Rules& m_rules;
+  std::map<std::string, State> m_state;
+  std::vector<std::string> m_way;
+  int m_found = 0;
+};
+
 std::string AllowedList(const Rules& rules) {
   std::string list;
   for (const std::string& folder : rules.folders) list += (list.empty() ? "" : ", ") + folder + "/";
@@ -196,13 +259,16 @@ int main(int argc, char** argv) {
   fs::remove(stamp, ignored);
 
   int failures = 0;
+  int loops = 0;
+  LoopFinder finder(rules);
   for (const fs::path& file : rules.files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadText(file, text)) {
       std::fprintf(stderr, "%s: error: cannot read this file\n", file.string().c_str());
       return 2;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path relative = file.lexically_normal().lexically_relative(rules.root);
+    loops += finder.From(file, relative.empty() ? file.generic_string() : relative.generic_string());
     for (const Include& include : FindIncludes(text)) {
       const std::string header = ProjectHeader(rules, file, include);
       if (header.empty() || rules.headers.count(header) != 0) continue;
@@ -219,8 +285,11 @@ int main(int argc, char** argv) {
   if (failures != 0) {
     std::fprintf(stderr, "%s/: %d include%s across the layers\n", rules.folder.c_str(), failures,
                  failures == 1 ? "" : "s");
-    return 1;
   }
+  if (loops != 0) {
+    std::fprintf(stderr, "%s/: %d include loop%s\n", rules.folder.c_str(), loops, loops == 1 ? "" : "s");
+  }
+  if (failures != 0 || loops != 0) return 1;
   std::ofstream out(stamp);
   out << "ok\n";
   return out ? 0 : 2;

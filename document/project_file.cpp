@@ -171,7 +171,8 @@ std::string WriteProjectFile(const ProjectData& project) {
          "\"},\n";
   out += "  \"calibration\": " + (project.calibration ? CalibrationJson(*project.calibration, 2) : "null") + ",\n";
   out += std::string("  \"modes\": {\"centroid\": ") + (project.centroidMode ? "true" : "false") +
-         ", \"autoLine\": " + (project.autoLineMode ? "true" : "false") + "},\n";
+         ", \"autoLine\": " + (project.autoLineMode ? "true" : "false") +
+         (project.followCurveMode ? ", \"followCurve\": true" : "") + "},\n";
   out += "  \"points\": [";
   for (std::size_t i = 0; i < project.points.size(); ++i) {
     const ProjectPoint& p = project.points[i];
@@ -209,6 +210,10 @@ ProjectReadResult ReadProjectFile(std::string_view bytes) {
                 result.error) ||
       !JsonBool(JsonRequire(*modes, "autoLine", "modes", result.error), "modes.autoLine", project.autoLineMode,
                 result.error)) {
+    return result;
+  }
+  if (const JsonValue* follow = modes->Find("followCurve");
+      follow != nullptr && !JsonBool(follow, "modes.followCurve", project.followCurveMode, result.error)) {
     return result;
   }
 

@@ -10,11 +10,14 @@
 //                 "crc32": "1c291ca3"},
 //     "calibration": { ...as in a calibration file..., or null before the axes are calibrated },
 //     "modes": {"centroid": false, "autoLine": true},
+//     (in Follow Curve mode: "modes": {"centroid": false, "autoLine": false, "followCurve": true})
 //     "points": [
 //       {"pixel": [300, 200], "x": 5, "y": 50}
 //     ]
 //   }
-// "path" is relative to the project file's folder where it can be, and is tried first;
+// "followCurve" is written only while Follow Curve is on, so a project in any other mode keeps
+// the form it always had; a file without it (every file before it was kept) opens with the mode
+// off. "path" is relative to the project file's folder where it can be, and is tried first;
 // "absolutePath" serves when the project file was moved without its picture. "crc32" is the
 // CRC-32 (as zlib computes it) of the picture file's bytes, eight lowercase hexadecimal digits.
 // Plot values are the shortest decimal text of each double, or "inf", "-inf" or "nan" in quotes.
@@ -52,6 +55,7 @@ struct ProjectData {
   std::optional<AxisCalibration> calibration;
   bool centroidMode = false;
   bool autoLineMode = false;
+  bool followCurveMode = false;
   std::vector<ProjectPoint> points;
 };
 

@@ -56,7 +56,7 @@ void CLumbraApp::OpenCmdLineFile() {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == kProjectExtension) {
-    if (auto* view = dynamic_cast<CLumbraView*>(doc->GetFirstView())) view->OpenProjectFile(path.string());
+    if (auto* view = dynamic_cast<CLumbraView*>(doc->GetFirstView())) view->DataOut().OpenProjectFile(path.string());
   } else {
     doc->LoadBitmapFile(path.string());
   }

@@ -206,7 +206,7 @@ int Repaint(const QString& path, ViewZoom zoom, int frames) {
   StartedProgram program;
   if (!program.started() || !LoadThroughMenu(program, path)) return 1;
   CLumbraView& view = ViewOf(program);
-  view.SetZoom(zoom);
+  view.Zooming().SetZoom(zoom);
   // The frame grown until the view shows 1600 x 1000 pixels, with whichever scroll bars the zoomed
   // picture brings (a few rounds: a bar that comes or goes changes the view's size again).
   for (int round = 0; round < 4 && view.viewport()->size() != QSize(1600, 1000); ++round) {
@@ -220,9 +220,9 @@ int Repaint(const QString& path, ViewZoom zoom, int frames) {
   std::vector<double> fresh;
   std::vector<double> again;
   for (int i = 0; i < frames; ++i) {
-    view.SetZoom(zoom == kActualSize ? ViewZoom{2, 1} : kActualSize);
+    view.Zooming().SetZoom(zoom == kActualSize ? ViewZoom{2, 1} : kActualSize);
     view.viewport()->repaint();
-    view.SetZoom(zoom);
+    view.Zooming().SetZoom(zoom);
     QElapsedTimer t;
     t.start();
     view.viewport()->repaint();

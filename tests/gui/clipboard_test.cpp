@@ -439,7 +439,7 @@ class ClipboardTest : public QObject {
     const DocumentState before = DocumentState::Of(program.document());
     // The command as the update pass saw it a moment ago, the clipboard emptied since.
     CLumbraView& view = ViewOf(program);
-    view.OnPasteBitmap();
+    view.Clipboard().OnPasteBitmap();
     QVERIFY(DocumentState::Of(program.document()) == before);
   }
 };

@@ -78,10 +78,11 @@ struct Session {
 // Everything a project restores, as text, to compare two states.
 QString State(Session& s) {
   const CLumbraDoc& d = s.doc();
-  QString out = QStringLiteral("steps %1 modes %2%3 log %4%5 | ")
+  QString out = QStringLiteral("steps %1 modes %2%3%4 log %5%6 | ")
                     .arg(StepFlags(s.view()))
                     .arg(s.view().m_bCentroidMode)
                     .arg(s.view().m_bAutoLineMode)
+                    .arg(s.view().m_bFollowMode)
                     .arg(d.m_bXLog)
                     .arg(d.m_bYLog);
   out += QStringLiteral("O %1,%2=%3,%4 X %5,%6=%7 Y %8,%9=%10 | ")
@@ -260,6 +261,30 @@ class DataOutTest : public QObject {
     RightClickAt(s.view(), QPoint(70, 90));
     QCOMPARE(s.doc().GetPointCount(), 4);
     QCOMPARE(s.doc().m_xValues.GetValue(3), 2.5);
+  }
+
+  // Each smart mode is kept by the project and on again when it opens, Follow Curve as well.
+  void projectOpensInTheModeItWasSavedIn_data() {
+    QTest::addColumn<UINT>("mode");
+    QTest::newRow("Centroid") << ID_MODE_CENTROID;
+    QTest::newRow("Auto Line") << ID_MODE_AUTOLINE;
+    QTest::newRow("Follow Curve") << ID_MODE_FOLLOW;
+  }
+
+  void projectOpensInTheModeItWasSavedIn() {
+    QFETCH(UINT, mode);
+    Session s;
+    QVERIFY(s.Start());
+    QVERIFY(s.Run(mode, {AnswerMessage(nullptr, IDYES)}));
+    QVERIFY(s.program.IsChecked(mode));
+    const QString project = s.program.tempPath(QStringLiteral("work.scvproj"));
+    QVERIFY(s.Run(ID_FILE_SAVE_PROJECT, {ChooseFileRecording(project)}));
+    const QString before = State(s);
+    QVERIFY(s.Run(ID_FILE_NEW, {}));
+    QVERIFY(!s.program.IsChecked(mode));
+    QVERIFY(s.Run(ID_FILE_OPEN_PROJECT, {ChooseFileRecording(project)}));
+    QCOMPARE(State(s), before);
+    QVERIFY(s.program.IsChecked(mode));
   }
 
   // After Save Project, New, Load Bitmap and Exit ask nothing until something changes again; then

@@ -157,7 +157,7 @@ class FollowCurveTest : public QObject {
 
     // A program started on that profile uses them.
     StartedProgram next(profile.Text());
-    QCOMPARE(ViewOf(next).FollowSettings().largestGap, 30);
+    QCOMPARE(ViewOf(next).Follow().Settings().largestGap, 30);
     {
       ModalScript script;  // Cancel keeps what there was
       script.Then([](QDialog& dialog) {
@@ -167,7 +167,7 @@ class FollowCurveTest : public QObject {
       next.Trigger(ID_MODE_FOLLOW_SETTINGS);
       QVERIFY(script.Done());
     }
-    QCOMPARE(ViewOf(next).FollowSettings().largestGap, 30);
+    QCOMPARE(ViewOf(next).Follow().Settings().largestGap, 30);
   }
 };
 

@@ -51,7 +51,7 @@ QString Pane(StartedProgram& program, UINT id) {
 
 CPoint Expected(const CLumbraView& view, QPoint client) {
   const QPoint scroll = view.GetScrollPosition();
-  return ClientToPixel({client.x(), client.y()}, {scroll.x(), scroll.y()}, view.Zoom());
+  return ClientToPixel({client.x(), client.y()}, {scroll.x(), scroll.y()}, view.Zooming().Zoom());
 }
 
 QPoint P(CPoint p) { return {p.x, p.y}; }
@@ -101,7 +101,7 @@ class ZoomTest : public QObject {
     };
     for (const auto& step : steps) {
       program.Trigger(step.command);
-      QCOMPARE(view.Zoom(), step.zoom);
+      QCOMPARE(view.Zooming().Zoom(), step.zoom);
       QCOMPARE(Pane(program, ID_INDICATOR_ZOOM), QString::fromUtf8(step.pane));
       const int zoomedWidth = static_cast<int>(ZoomedLength(400, step.zoom));
       QCOMPARE(view.horizontalScrollBar()->maximum(), std::max(0, zoomedWidth - view.viewport()->width()));
@@ -111,11 +111,11 @@ class ZoomTest : public QObject {
               QStringLiteral("%1 %2 %3").arg(step.pane).arg(zoomedWidth).arg(view.horizontalScrollBar()->pageStep())));
     }
     for (int i = 0; i < 20; ++i) program.Trigger(ID_VIEW_ZOOM_IN);
-    QCOMPARE(view.Zoom(), (ViewZoom{16, 1}));
+    QCOMPARE(view.Zooming().Zoom(), (ViewZoom{16, 1}));
     QVERIFY(!program.IsEnabled(ID_VIEW_ZOOM_IN));
     program.Trigger(ID_VIEW_FIT_WINDOW);
-    QVERIFY(ZoomedLength(400, view.Zoom()) <= view.width());
-    QVERIFY(ZoomedLength(300, view.Zoom()) <= view.height());
+    QVERIFY(ZoomedLength(400, view.Zooming().Zoom()) <= view.width());
+    QVERIFY(ZoomedLength(300, view.Zooming().Zoom()) <= view.height());
   }
 
   void clicksAtEveryZoomNameThePixelUnderThem_data() {
@@ -157,10 +157,10 @@ class ZoomTest : public QObject {
 
     const QImage screen = Screen(view);
     QCOMPARE(PixelsOfColour(screen, qRgb(0, 0, 255)),
-             RunPixels(PointMarkerRuns(CPoint()), view.PixelToClient(expectPoint)));
+             RunPixels(PointMarkerRuns(CPoint()), view.Zooming().PixelToClient(expectPoint)));
     PixelSet red;
     for (CPoint p : {expectOrigin, expectX, expectY}) {
-      const PixelSet marker = RunPixels(CalibrationMarkerRuns(CPoint()), view.PixelToClient(p));
+      const PixelSet marker = RunPixels(CalibrationMarkerRuns(CPoint()), view.Zooming().PixelToClient(p));
       red.insert(marker.begin(), marker.end());
     }
     QCOMPARE(PixelsOfColour(screen, qRgb(255, 0, 0)), red);
@@ -175,7 +175,7 @@ class ZoomTest : public QObject {
     QVERIFY(LoadThroughMenu(program, path));
     CLumbraView& view = ViewOf(program);
     for (int i = 0; i < 12; ++i) program.Trigger(ID_VIEW_ZOOM_IN);  // 16x
-    QCOMPARE(view.Zoom(), (ViewZoom{16, 1}));
+    QCOMPARE(view.Zooming().Zoom(), (ViewZoom{16, 1}));
     const PixelSet black = PixelsOfColour(Screen(view), qRgb(0, 0, 0));
     const QPoint corner = QPoint(160, 112) - view.GetScrollPosition();
     PixelSet square;
@@ -196,12 +196,12 @@ class ZoomTest : public QObject {
                         Qt::ControlModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(view.viewport(), &wheel);
     }
-    QCOMPARE(view.Zoom(), (ViewZoom{3, 1}));
+    QCOMPARE(view.Zooming().Zoom(), (ViewZoom{3, 1}));
     QCOMPARE(P(Expected(view, cursor)), P(before));
     QWheelEvent out(cursor, view.viewport()->mapToGlobal(cursor), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &out);
-    QCOMPARE(view.Zoom(), (ViewZoom{2, 1}));
+    QCOMPARE(view.Zooming().Zoom(), (ViewZoom{2, 1}));
     QCOMPARE(P(Expected(view, cursor)), P(before));
   }
 
@@ -212,7 +212,7 @@ class ZoomTest : public QObject {
     QVERIFY(Load(program, 3000, 2000));
     CLumbraView& view = ViewOf(program);
     program.Trigger(ID_VIEW_FIT_WINDOW);
-    const ViewZoom fit = view.Zoom();
+    const ViewZoom fit = view.Zooming().Zoom();
     QVERIFY(fit.Reduces());
     const QPoint cursor(250, 150);
     const CPoint aimed = Expected(view, cursor);
@@ -221,7 +221,7 @@ class ZoomTest : public QObject {
                         Qt::ControlModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(view.viewport(), &wheel);
     }
-    QVERIFY(view.Zoom().Magnifies());
+    QVERIFY(view.Zooming().Zoom().Magnifies());
     const CPoint shown = Expected(view, cursor);
     // Within the share of one screen pixel at the fit.
     const int share = fit.den / fit.num + 1;
@@ -242,11 +242,11 @@ class ZoomTest : public QObject {
     StartedProgram program(profile.toStdString());
     QVERIFY(Load(program, 3000, 2000));
     CLumbraView& view = ViewOf(program);
-    QCOMPARE(view.Zoom() != kActualSize, fitted);
-    if (fitted) QVERIFY(ZoomedLength(3000, view.Zoom()) <= view.viewport()->width());
+    QCOMPARE(view.Zooming().Zoom() != kActualSize, fitted);
+    if (fitted) QVERIFY(ZoomedLength(3000, view.Zooming().Zoom()) <= view.viewport()->width());
     // A picture that fits starts at Actual Size either way.
     QVERIFY(Load(program, 100, 80));
-    QCOMPARE(view.Zoom(), kActualSize);
+    QCOMPARE(view.Zooming().Zoom(), kActualSize);
   }
 
   // Reduced paints reuse their last conversion for an area painted again, never across pictures.
@@ -261,19 +261,19 @@ class ZoomTest : public QObject {
     const QString second = program.tempPath(QStringLiteral("second.bmp"));
     QVERIFY(WritePicture(picture, second));
     QVERIFY(LoadThroughMenu(program, first));
-    QVERIFY(view.Zoom().Reduces());
+    QVERIFY(view.Zooming().Zoom().Reduces());
     const QImage once = Screen(view);
     QCOMPARE(once.pixel(2, 2) & 0xFFFFFF, 0u);
     QCOMPARE(once.pixel(200, 200) & 0xFFFFFF, 0xFFFFFFu);
     view.viewport()->repaint();
     QCOMPARE(Screen(view), once);
     // Painted at another zoom in between, the buffer no longer holds the reduced conversion.
-    const ViewZoom fitted = view.Zoom();
+    const ViewZoom fitted = view.Zooming().Zoom();
     for (const ViewZoom other : {kActualSize, ViewZoom{2, 1}, ViewZoom{1, 2}}) {
-      view.SetZoom(other, QPoint());
+      view.Zooming().SetZoom(other, QPoint());
       view.ScrollToPosition(QPoint());
       QVERIFY(Screen(view) != once);
-      view.SetZoom(fitted, QPoint());
+      view.Zooming().SetZoom(fitted, QPoint());
       view.ScrollToPosition(QPoint());
       QCOMPARE(Screen(view), once);
     }
@@ -315,7 +315,7 @@ class ZoomTest : public QObject {
     QTest::keyClick(&view, Qt::Key_Return);
     QVERIFY(next.Done());
     QCOMPARE(P(program.document().m_ptXLimit), aimed - QPoint(1, 0));
-    if (!view.Zoom().Reduces()) {
+    if (!view.Zooming().Zoom().Reduces()) {
       QCOMPARE(P(Expected(view, view.viewport()->mapFromGlobal(QCursor::pos()))), aimed - QPoint(1, 0));
     }
   }
@@ -337,7 +337,7 @@ class ZoomTest : public QObject {
     } watch;
     view.viewport()->installEventFilter(&watch);
     const int line = view.verticalScrollBar()->singleStep();
-    QCOMPARE(line, static_cast<int>(ZoomedLength(900, view.Zoom())) / 100);
+    QCOMPARE(line, static_cast<int>(ZoomedLength(900, view.Zooming().Zoom())) / 100);
     view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QApplication::processEvents();
     view.viewport()->removeEventFilter(&watch);

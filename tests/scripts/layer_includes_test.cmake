@@ -64,6 +64,21 @@ const char* kText = R"(
 )";
 ]=])
   set(expect PASS)
+elseif(CASE STREQUAL "include_loop_fails")
+  # a.h and b.h include each other: the loop is told at the include that closes it.
+  file(WRITE "${root}/low/a.h" "#pragma once\n#include \"low/b.h\"\n")
+  file(WRITE "${root}/low/b.h" "#pragma once\n// b\n#include \"a.h\"\n")
+  set(source [=[#include "low/a.h"
+]=])
+  set(expect [=[low/b.h:3: error: include loop: low/a.h -> low/b.h -> low/a.h]=])
+elseif(CASE STREQUAL "shared_headers_pass")
+  # Two headers including a third, both included: no loop.
+  file(WRITE "${root}/low/a.h" "#pragma once\n#include \"low/low.h\"\n")
+  file(WRITE "${root}/low/b.h" "#pragma once\n#include \"low/low.h\"\n#include \"low/a.h\"\n")
+  set(source [=[#include "low/a.h"
+#include "low/b.h"
+]=])
+  set(expect PASS)
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()

@@ -9,6 +9,7 @@
 #include "platform/qt/frame_wnd.h"
 #include "resources/resource.h"
 #include "view/markers.h"
+#include "view/qt/magnifier.h"
 #include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 #include "view/qt/view_cursors.h"
@@ -33,6 +34,8 @@ QRect CalibrationMarkerBounds(QPoint centre) { return QRect(centre.x() - 10, cen
 QRect PointMarkerBounds(QPoint centre) { return QRect(centre.x() - 8, centre.y() - 8, 17, 17); }
 
 CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
+  // Hidden until a switch of its own puts it beside the cursor; every handler may reach it.
+  m_pMagnifier = new CMagnifier(*this);
   setObjectName(QStringLiteral("view"));
   setFrameShape(QFrame::NoFrame);
   // The window's background is the menu colour, white on the classic desktop.
@@ -67,9 +70,9 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   if (auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame())) display->ResetPosition();
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
-  m_bKeyPixel = false;
+  m_keyboard.Forget();
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);
-  StartZoom();
+  m_zoom.Start();
   RealizeDibPalette();
   OnSetCursor();
 }
@@ -81,20 +84,20 @@ void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
     const int width = static_cast<std::int16_t>(ImageWidth(doc->m_hDib));
     const int height = static_cast<std::int16_t>(ImageHeight(doc->m_hDib));
     const CRect rect{0, 0, width, height};
-    if (m_zoom == kActualSize) {
+    if (m_zoom.Zoom() == kActualSize) {
       DrawDib(dc, rect, doc->m_hDib, rect, doc->m_pPalette.get(), m_picture, damaged);
     } else {
-      m_picture.DrawZoomed(dc, doc->m_hDib, m_zoom, damaged);
+      m_picture.DrawZoomed(dc, doc->m_hDib, m_zoom.Zoom(), damaged);
     }
   }
-  auto calibration = [&](CPoint pt) { return CalibrationMarkerBounds(PixelToContents(pt)).intersects(damaged); };
+  auto calibration = [&](CPoint pt) { return CalibrationMarkerBounds(m_zoom.PixelToContents(pt)).intersects(damaged); };
   if (m_bOriginSet && calibration(doc->m_ptOrigin)) DrawOriginMarker(dc);
   if (m_bXLimitSet && calibration(doc->m_ptXLimit)) DrawXLimitMarker(dc);
   if (m_bYLimitSet && calibration(doc->m_ptYLimit)) DrawYLimitMarker(dc);
   const int points = doc->m_xValues.GetSize();
   for (int i = 0; i < points && i < doc->m_pixelPositions.GetSize(); ++i) {
     const CPoint pt = doc->m_pixelPositions.GetAt(i);
-    if (PointMarkerBounds(PixelToContents(pt)).intersects(damaged)) DrawPointMarker(dc, pt);
+    if (PointMarkerBounds(m_zoom.PixelToContents(pt)).intersects(damaged)) DrawPointMarker(dc, pt);
   }
 }
 
@@ -111,14 +114,14 @@ void CLumbraView::DrawYLimitMarker(QPainter& dc) { DrawCalibrationMarker(dc, Get
 // Markers keep their screen size: drawn around the screen pixel at the centre of their pixel.
 void CLumbraView::DrawCalibrationMarker(QPainter& dc, CPoint pt) {
   dc.save();
-  dc.translate(PixelToContents(pt));
+  dc.translate(m_zoom.PixelToContents(pt));
   DrawRuns(dc, CalibrationMarkerRuns(CPoint()), kCalibrationMarkerColor);
   dc.restore();
 }
 
 void CLumbraView::DrawPointMarker(QPainter& dc, CPoint pt) {
   dc.save();
-  dc.translate(PixelToContents(pt));
+  dc.translate(m_zoom.PixelToContents(pt));
   DrawRuns(dc, PointMarkerRuns(CPoint()), kPointMarkerColor);
   dc.restore();
 }
@@ -145,7 +148,20 @@ void CLumbraView::mouseMoveEvent(QMouseEvent* event) {
   CScrollView::mouseMoveEvent(event);
 }
 
+void CLumbraView::wheelEvent(QWheelEvent* event) {
+  if (!m_zoom.OnWheel(event)) CScrollView::wheelEvent(event);
+}
+
+void CLumbraView::keyPressEvent(QKeyEvent* event) {
+  if (!m_keyboard.OnKeyPress(event)) CScrollView::keyPressEvent(event);
+}
+
 void CLumbraView::leaveEvent(QEvent* event) {
-  HideMagnifier();
+  m_pMagnifier->hide();
   CScrollView::leaveEvent(event);
+}
+
+void CLumbraView::resizeEvent(QResizeEvent* event) {
+  CScrollView::resizeEvent(event);
+  m_pMagnifier->hide();
 }

@@ -4,21 +4,24 @@
 // digitizing), the coordinate read-out, the Mode commands and their cursors.
 //
 // Drawing and updates: lumbra_view.cpp. The right-click workflow, the prompt and the calibration
-// steps: view_calibration.cpp. The Mode commands and the commands refused during a colour-map
-// build: view_modes.cpp; Follow Curve's command and settings: view_follow.cpp. Copy Bitmap and Paste
-// Bitmap: view_clipboard.cpp. The zoom and the window <-> picture conversion: view_zoom.cpp. The
-// keyboard: view_keyboard.cpp. The magnifier: magnifier.cpp.
+// steps: view_calibration.cpp. The Mode commands, the command dispatch and the commands refused
+// during a colour-map build: view_modes.cpp. Each addition is a class of its own, held here once:
+// the zoom (CViewZoom, view_zoom.cpp), the magnifier (CMagnifier, magnifier.cpp), the keyboard
+// (CViewKeyboard, view_keyboard.cpp), Follow Curve's tool (CViewFollow, view_follow.cpp), Copy
+// and Paste Bitmap (CViewClipboard, view_clipboard.cpp), and the data-out commands (CViewDataOut,
+// view_data_out.cpp). They reach the view through its public members.
 
 #include <QPoint>
-#include <QPointF>
 #include <QRect>
 
-#include "analysis/follow_curve.h"
 #include "document/digitizing_view.h"
-#include "document/export.h"
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
-#include "view/zoom.h"
+#include "view/qt/view_clipboard.h"
+#include "view/qt/view_data_out.h"
+#include "view/qt/view_follow.h"
+#include "view/qt/view_keyboard.h"
+#include "view/qt/view_zoom.h"
 
 class CFrameWnd;
 class CLumbraDoc;
@@ -59,6 +62,10 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   // `point` in client coordinates.
   void OnRButtonDown(QPoint point);
   void OnMouseMove(QPoint point);
+  // A calibration click is awaited: the prompt is shown.
+  bool Calibrating() const;
+  // The three calibration steps done, as after the third click: the prompt closed, the markers shown.
+  void RestoreCalibrationSteps();
 
   // --- Mode commands (view_modes.cpp) ---
   void OnModeCentroid();
@@ -66,71 +73,16 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void OnModeAutoLine();
   void OnUpdateModeAutoLine(CCmdUI* pCmdUI);
   BOOL AskToAnalyze();
-
-  // --- Follow Curve (view_follow.cpp) ---
-  void OnModeFollowCurve();
-  void OnUpdateModeFollowCurve(CCmdUI* pCmdUI);
-  // The settings dialog; on OK the settings are kept in the profile.
-  void OnModeFollowSettings();
-  // The settings, read from the profile the first time they are needed.
-  const FollowCurveSettings& FollowSettings();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
 
-  // --- Zoom (view_zoom.cpp) ---
-  ViewZoom Zoom() const { return m_zoom; }
-  // Changes the zoom keeping the picture point under client point `anchor` in place.
-  void SetZoom(ViewZoom zoom, QPoint anchor);
-  void SetZoom(ViewZoom zoom);
-  // The same with the picture position (in picture pixels) to bring under `anchor`.
-  void SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture);
-  // The one conversion, client area <-> picture pixel, at the zoom and scroll position.
-  CPoint ClientToPixel(QPoint client) const;
-  QPoint PixelToClient(CPoint pixel) const;
-  // The contents pixel (scroll position included) at the centre of a picture pixel.
-  QPoint PixelToContents(CPoint pixel) const;
-  // The picture pixel the cursor stands for at client point `client`: the pixel the arrow keys
-  // moved to while the cursor stays where they put it (several pixels share one screen pixel
-  // when reduced), else the pixel under it.
-  CPoint CursorPixelAt(QPoint client) const;
-  void OnViewZoomIn();
-  void OnViewZoomOut();
-  void OnViewActualSize();
-  void OnViewFitWindow();
-  void OnUpdateViewZoom(CCmdUI* pCmdUI);
-  void OnUpdateIndicatorZoom(CCmdUI* pCmdUI);
-
-  // --- Magnifier (magnifier.cpp) ---
-  void OnViewMagnifier();
-  void OnUpdateViewMagnifier(CCmdUI* pCmdUI);
-  bool MagnifierOn() const;
+  // --- The additions, one each ---
+  CViewZoom& Zooming() { return m_zoom; }
+  const CViewZoom& Zooming() const { return m_zoom; }
   CMagnifier* Magnifier() const { return m_pMagnifier; }
-
-  // --- Clipboard (view_clipboard.cpp) ---
-  void OnCopyBitmap();
-  void OnPasteBitmap();
-  void OnUpdateCopyBitmap(CCmdUI* pCmdUI);
-  void OnUpdatePasteBitmap(CCmdUI* pCmdUI);
-
-  // --- Data out and work kept (view_data_out.cpp) ---
-  void OnFileExport();
-  // Export and Copy Data as Table: enabled while there are points.
-  void OnUpdateFileExport(CCmdUI* pCmdUI);
-  void OnEditCopyTable();
-  void OnFileSaveCalibration();
-  void OnUpdateFileSaveCalibration(CCmdUI* pCmdUI);
-  void OnFileLoadCalibration();
-  void OnUpdateFileLoadCalibration(CCmdUI* pCmdUI);
-  void OnFileSaveProject();
-  void OnUpdateFileSaveProject(CCmdUI* pCmdUI);
-  void OnFileOpenProject();
-  // Opens the project at `path` (asking for its picture when it moved); FALSE, with the reason
-  // told and the document unchanged, when it cannot be used.
-  BOOL OpenProjectFile(const std::string& path);
-  // The three calibration steps done, as after the third click: the prompt closed, the markers shown.
-  void RestoreCalibrationSteps();
-  bool OnDataOutCommand(UINT nID, CCmdUI* pCmdUI);
-  // The Export dialog's last choices, offered again.
-  ExportOptions m_exportOptions;
+  CViewKeyboard& Keyboard() { return m_keyboard; }
+  CViewFollow& Follow() { return m_follow; }
+  CViewClipboard& Clipboard() { return m_clipboard; }
+  CViewDataOut& DataOut() { return m_dataOut; }
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;
@@ -139,7 +91,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   BOOL m_bCentroidMode = FALSE;
   BOOL m_bAutoLineMode = FALSE;
   CPromptDlg* m_pPromptDlg = nullptr;
-  // Mode > Follow Curve is on; at most one of the three modes is.
+  // Mode > Follow Curve is on; at most one of the three modes is. Kept with the other two, which
+  // the right click, the cursor and every update dispatch on together.
   BOOL m_bFollowMode = FALSE;
 
  protected:
@@ -151,17 +104,6 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // A new picture's zoom: Actual Size, or Fit in Window for a picture larger than the window
-  // when the profile asks for it.
-  void StartZoom();
-  // Scrolls, if need be, so that the picture pixel is inside the client area.
-  void EnsurePixelVisible(CPoint pixel);
-  // Moves the cursor onto the centre of a picture pixel, as the arrow keys do.
-  void MoveCursorToPixel(CPoint pixel);
-  // The contents area covered by a marker's bounds (relative to its centre) at a pixel.
-  void UpdateMagnifier(QPoint client);
-  void HideMagnifier();
-  bool Calibrating() const;
   // Paints a marker now, as drawing it on the window would: the user sees it while a step's
   // dialog waits for its value.
   void ShowMarker(const QRect& bounds);
@@ -170,21 +112,12 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   bool RefusedWhileBuilding(UINT nID) const;
 
   CDibPicture m_picture;
-  FollowCurveSettings m_followSettings;
-  bool m_bFollowSettingsRead = false;
-  ViewZoom m_zoom = kActualSize;
-  // Turning the wheel again without moving the mouse zooms around the same picture point, even
-  // where the scroll range kept the last step from bringing it under the cursor.
-  bool m_bWheelAnchor = false;
-  QPoint m_ptWheelClient;
-  QPointF m_ptWheelPicture;
-  bool m_bKeyPixel = false;
-  CPoint m_ptKeyPixel;
-  QPoint m_ptKeyClient;
-  // The magnifier's two switches: while a calibration click is awaited, and otherwise.
-  bool m_bMagnifierInCalibration = true;
-  bool m_bMagnifierOtherwise = false;
+  CViewZoom m_zoom{*this};
   CMagnifier* m_pMagnifier = nullptr;
+  CViewKeyboard m_keyboard{*this};
+  CViewFollow m_follow{*this};
+  CViewClipboard m_clipboard{*this};
+  CViewDataOut m_dataOut{*this};
 };
 
 // The pixels a calibration marker or a point marker at `pt` may cover, on the screen: markers keep

@@ -8,11 +8,12 @@
 
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/framework/command.h"
 #include "platform/framework/number_text.h"
+#include "resources/resource.h"
 #include "view/dib_pixels.h"
 #include "view/placement.h"
 #include "view/qt/lumbra_view.h"
-#include "view/qt/prompt_dlg.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ ScreenRect ToScreenRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.hei
 
 }  // namespace
 
-CMagnifier::CMagnifier(QWidget* pParent)
-    : QWidget(pParent, Qt::ToolTip | Qt::FramelessWindowHint), m_pixels(kPixels, kPixels, QImage::Format_RGB32) {
+CMagnifier::CMagnifier(CLumbraView& view)
+    : QWidget(&view, Qt::ToolTip | Qt::FramelessWindowHint),
+      m_view(view),
+      m_pixels(kPixels, kPixels, QImage::Format_RGB32) {
   setObjectName(QStringLiteral("magnifier"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,42 +86,43 @@ void CMagnifier::paintEvent(QPaintEvent* /*event*/) {
   dc.drawText(band, Qt::AlignCenter, m_text);
 }
 
-// The view's part: when the magnifier shows and what it shows.
+// When it shows and what it shows.
 
-bool CLumbraView::Calibrating() const { return m_pPromptDlg != nullptr; }
+bool CMagnifier::On() const { return m_view.Calibrating() ? m_bInCalibration : m_bOtherwise; }
 
-bool CLumbraView::MagnifierOn() const { return Calibrating() ? m_bMagnifierInCalibration : m_bMagnifierOtherwise; }
-
-void CLumbraView::OnViewMagnifier() {
-  bool& on = Calibrating() ? m_bMagnifierInCalibration : m_bMagnifierOtherwise;
+void CMagnifier::OnViewMagnifier() {
+  bool& on = m_view.Calibrating() ? m_bInCalibration : m_bOtherwise;
   on = !on;
   if (on) {
-    UpdateMagnifier(viewport()->mapFromGlobal(QCursor::pos()));
+    Update(m_view.viewport()->mapFromGlobal(QCursor::pos()));
   } else {
-    HideMagnifier();
+    hide();
   }
 }
 
-void CLumbraView::OnUpdateViewMagnifier(CCmdUI* pCmdUI) {
+void CMagnifier::OnUpdateViewMagnifier(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  pCmdUI->SetCheck(MagnifierOn() ? 1 : 0);
+  pCmdUI->SetCheck(On() ? 1 : 0);
 }
 
-void CLumbraView::HideMagnifier() {
-  if (m_pMagnifier != nullptr) m_pMagnifier->hide();
+bool CMagnifier::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CMagnifier> kCommands[] = {
+      OnCommand<CMagnifier>(ID_VIEW_MAGNIFIER, &CMagnifier::OnViewMagnifier, &CMagnifier::OnUpdateViewMagnifier),
+  };
+  return DispatchCommand<CMagnifier>(this, kCommands, nID, pCmdUI);
 }
 
-void CLumbraView::UpdateMagnifier(QPoint client) {
-  const CLumbraDoc* doc = GetDocument();
+void CMagnifier::Update(QPoint client) {
+  const CLumbraDoc* doc = m_view.GetDocument();
   // Only over the picture's window, and not while a dialog has the user's attention.
-  if (!MagnifierOn() || doc == nullptr || !doc->m_hDib || !viewport()->rect().contains(client) ||
-      QApplication::activeModalWidget() != nullptr || !isVisible()) {
-    HideMagnifier();
+  if (!On() || doc == nullptr || !doc->m_hDib || !m_view.viewport()->rect().contains(client) ||
+      QApplication::activeModalWidget() != nullptr || !m_view.isVisible()) {
+    hide();
     return;
   }
-  const CPoint pixel = CursorPixelAt(client);
+  const CPoint pixel = m_view.Keyboard().CursorPixelAt(client);
   QString text;
-  if (m_bYLimitSet) {
+  if (m_view.m_bYLimitSet) {
     double x = 0.0;
     double y = 0.0;
     doc->PixelToPlot(pixel, &x, &y);
@@ -126,6 +130,5 @@ void CLumbraView::UpdateMagnifier(QPoint client) {
   } else {
     text = QStringLiteral("%1, %2").arg(pixel.x).arg(pixel.y);
   }
-  if (m_pMagnifier == nullptr) m_pMagnifier = new CMagnifier(this);
-  m_pMagnifier->ShowAt(doc->m_hDib, pixel, viewport()->mapToGlobal(client), text);
+  ShowAt(doc->m_hDib, pixel, m_view.viewport()->mapToGlobal(client), text);
 }

@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "view/qt/dialog_placement.h"
 #include "view/qt/lumbra_view.h"
+#include "view/qt/magnifier.h"
 #include "view/qt/position_display.h"
 #include "view/qt/prompt_dlg.h"
 
@@ -80,31 +81,31 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   CLumbraDoc* doc = GetDocument();
   // No picture, no calibration and no points: a click on the empty window does nothing.
   if (doc == nullptr || !doc->m_hDib) return;
-  const CPoint pt = CursorPixelAt(point);
+  const CPoint pt = m_keyboard.CursorPixelAt(point);
 
   if (m_pPromptDlg != nullptr) {
     // The step's dialog, and Plot Axes Settings after the third, open beside the clicked point.
-    HideMagnifier();
-    const CDialogsBeside beside(viewport()->mapToGlobal(PixelToClient(pt)));
+    m_pMagnifier->hide();
+    const CDialogsBeside beside(viewport()->mapToGlobal(m_zoom.PixelToClient(pt)));
     // Each step stores its pixel and sets its flag before the dialog runs, and closes the prompt
     // before it.
     if (!m_bOriginSet) {
       m_bOriginSet = TRUE;
       doc->m_ptOrigin = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
+      ShowMarker(CalibrationMarkerBounds(m_zoom.PixelToContents(pt)));
       if (AskOrigin()) ShowPrompt(IDS_PROMPT_XLIMIT);
     } else if (!m_bXLimitSet) {
       m_bXLimitSet = TRUE;
       doc->m_ptXLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
+      ShowMarker(CalibrationMarkerBounds(m_zoom.PixelToContents(pt)));
       if (AskXLimit()) ShowPrompt(IDS_PROMPT_YLIMIT);
     } else if (!m_bYLimitSet) {
       m_bYLimitSet = TRUE;
       doc->m_ptYLimit = pt;
       DestroyPrompt();
-      ShowMarker(CalibrationMarkerBounds(PixelToContents(pt)));
+      ShowMarker(CalibrationMarkerBounds(m_zoom.PixelToContents(pt)));
       AskYLimit();
       // OK or Cancel: the settings dialog completes the values, and its end computes the axes.
       doc->OnAxisSettings();
@@ -115,21 +116,21 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   if (!m_bYLimitSet) return;
   if (m_bFollowMode) {
     // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
-    if (doc->FollowCurve(pt, FollowSettings())) viewport()->update();
+    if (doc->FollowCurve(pt, m_follow.Settings())) viewport()->update();
   } else if (m_bAutoLineMode) {
     // The repaint draws every traced point; a trace that found no ink adds and draws nothing.
     if (doc->TraceLine(pt)) viewport()->update();
   } else {
     const CPoint stored = doc->AddPoint(pt, m_bCentroidMode);
-    ShowMarker(PointMarkerBounds(PixelToContents(stored)));
+    ShowMarker(PointMarkerBounds(m_zoom.PixelToContents(stored)));
   }
 }
 
 void CLumbraView::OnMouseMove(QPoint point) {
   // The mouse has moved the cursor away from where the arrow keys put it.
-  if (point != m_ptKeyClient) m_bKeyPixel = false;
-  const CPoint pt = CursorPixelAt(point);
-  UpdateMagnifier(point);
+  m_keyboard.OnMouseMove(point);
+  const CPoint pt = m_keyboard.CursorPixelAt(point);
+  m_pMagnifier->Update(point);
   if (!m_bYLimitSet) return;
   const CLumbraDoc* doc = GetDocument();
   auto* display = dynamic_cast<IPositionDisplay*>(GetParentFrame());
@@ -138,4 +139,14 @@ void CLumbraView::OnMouseMove(QPoint point) {
   double y = 0.0;
   doc->PixelToPlot(pt, &x, &y);
   display->ShowPosition(x, y);
+}
+
+bool CLumbraView::Calibrating() const { return m_pPromptDlg != nullptr; }
+
+void CLumbraView::RestoreCalibrationSteps() {
+  DestroyPrompt();
+  m_bOriginSet = TRUE;
+  m_bXLimitSet = TRUE;
+  m_bYLimitSet = TRUE;
+  viewport()->update();
 }

@@ -4,6 +4,8 @@
 // a device bitmap; it installs the new block only after it has passed every check, so a picture
 // the document would refuse costs the user nothing.
 
+#include "view/qt/view_clipboard.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "image/decoded_picture.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
+#include "platform/framework/afx_ids.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/clipboard.h"
@@ -99,8 +102,8 @@ std::optional<DibResult> EncodedPictureToDib() {
 
 }  // namespace
 
-void CLumbraView::OnCopyBitmap() {
-  const CLumbraDoc* doc = GetDocument();
+void CViewClipboard::OnCopyBitmap() {
+  const CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr) return;
   CWaitCursor wait;
   // With no memory for the duplicate, the clipboard is left empty rather than holding a stale picture.
@@ -113,8 +116,8 @@ void CLumbraView::OnCopyBitmap() {
   SetClipboardPicture(bmpFile, image);
 }
 
-void CLumbraView::OnPasteBitmap() {
-  CLumbraDoc* doc = GetDocument();
+void CViewClipboard::OnPasteBitmap() {
+  CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr) return;
   std::optional<CWaitCursor> wait(std::in_place);
 
@@ -152,15 +155,23 @@ void CLumbraView::OnPasteBitmap() {
   // A pasted picture is an unsaved change: New and Exit ask before discarding it.
   doc->SetModifiedFlag(TRUE);
   doc->UpdateAllViews(nullptr, HINT_NEW_PICTURE);
-  StartCalibration();
+  m_view.StartCalibration();
 }
 
-void CLumbraView::OnUpdateCopyBitmap(CCmdUI* pCmdUI) {
-  const CLumbraDoc* doc = GetDocument();
+void CViewClipboard::OnUpdateCopyBitmap(CCmdUI* pCmdUI) {
+  const CLumbraDoc* doc = m_view.GetDocument();
   pCmdUI->Enable(doc != nullptr && doc->m_hDib ? TRUE : FALSE);
 }
 
-void CLumbraView::OnUpdatePasteBitmap(CCmdUI* pCmdUI) {
+void CViewClipboard::OnUpdatePasteBitmap(CCmdUI* pCmdUI) {
   // Asked on every update pass, so the command follows the clipboard as other programs change it.
   pCmdUI->Enable(ClipboardPictureOffered() != ClipboardPicture::kNone ? TRUE : FALSE);
+}
+
+bool CViewClipboard::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CViewClipboard> kCommands[] = {
+      OnCommand<CViewClipboard>(ID_EDIT_COPY, &CViewClipboard::OnCopyBitmap, &CViewClipboard::OnUpdateCopyBitmap),
+      OnCommand<CViewClipboard>(ID_EDIT_PASTE, &CViewClipboard::OnPasteBitmap, &CViewClipboard::OnUpdatePasteBitmap),
+  };
+  return DispatchCommand<CViewClipboard>(this, kCommands, nID, pCmdUI);
 }

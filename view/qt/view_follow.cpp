@@ -1,5 +1,4 @@
-// Mode > Follow Curve and its settings. The mode needs the colour map, built after the same
-// question as the other smart modes, and excludes them; the settings live in the profile.
+#include "view/qt/view_follow.h"
 
 #include "analysis/follow_settings.h"
 #include "document/lumbra_doc.h"
@@ -10,33 +9,35 @@
 #include "view/qt/follow_settings_dlg.h"
 #include "view/qt/lumbra_view.h"
 
-void CLumbraView::OnModeFollowCurve() {
-  if (m_bFollowMode) {
-    m_bFollowMode = FALSE;
+void CViewFollow::OnModeFollowCurve() {
+  if (m_view.m_bFollowMode) {
+    m_view.m_bFollowMode = FALSE;
   } else {
     // In this order, stopping early: no question while a map exists, no build without a Yes.
-    CLumbraDoc* doc = GetDocument();
-    if (doc->HasColorMap() || (AskToAnalyze() && doc->EnsureColorMap())) {
-      m_bFollowMode = TRUE;
-      m_bCentroidMode = FALSE;
-      m_bAutoLineMode = FALSE;
+    CLumbraDoc* doc = m_view.GetDocument();
+    if (doc->HasColorMap() || (m_view.AskToAnalyze() && doc->EnsureColorMap())) {
+      m_view.m_bFollowMode = TRUE;
+      m_view.m_bCentroidMode = FALSE;
+      m_view.m_bAutoLineMode = FALSE;
     }
   }
-  OnSetCursor();
+  m_view.OnSetCursor();
 }
 
-void CLumbraView::OnUpdateModeFollowCurve(CCmdUI* pCmdUI) {
+void CViewFollow::OnUpdateModeFollowCurve(CCmdUI* pCmdUI) {
   // During a build the map it would switch to is not there yet.
-  const CLumbraDoc* doc = GetDocument();
-  if (m_bYLimitSet && (doc == nullptr || !doc->IsBuildingColorMap())) {
+  const CLumbraDoc* doc = m_view.GetDocument();
+  if (m_view.m_bYLimitSet && (doc == nullptr || !doc->IsBuildingColorMap())) {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_bFollowMode);
+    pCmdUI->SetCheck(m_view.m_bFollowMode);
   } else {
+    // A grey item shows no tick, whatever mode was on before.
     pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(FALSE);
   }
 }
 
-const FollowCurveSettings& CLumbraView::FollowSettings() {
+const FollowCurveSettings& CViewFollow::Settings() {
   if (!m_bFollowSettingsRead) {
     m_bFollowSettingsRead = true;
     const CWinApp* app = AfxGetApp();
@@ -49,8 +50,8 @@ const FollowCurveSettings& CLumbraView::FollowSettings() {
   return m_followSettings;
 }
 
-void CLumbraView::OnModeFollowSettings() {
-  CFollowSettingsDlg dlg(FollowSettings(), this);
+void CViewFollow::OnModeFollowSettings() {
+  CFollowSettingsDlg dlg(Settings(), &m_view);
   if (dlg.DoModal() != IDOK) return;
   m_followSettings = dlg.Settings();
   // Kept at once: the profile is read and written whole, other programs' lines and the recent
@@ -61,4 +62,12 @@ void CLumbraView::OnModeFollowSettings() {
   if (!profile.Load(app->m_strProfilePath)) return;
   SaveFollowSettings(profile, m_followSettings);
   profile.Save(app->m_strProfilePath);
+}
+
+bool CViewFollow::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CViewFollow> kCommands[] = {
+      OnCommand<CViewFollow>(ID_MODE_FOLLOW, &CViewFollow::OnModeFollowCurve, &CViewFollow::OnUpdateModeFollowCurve),
+      OnCommand<CViewFollow>(ID_MODE_FOLLOW_SETTINGS, &CViewFollow::OnModeFollowSettings),
+  };
+  return DispatchCommand<CViewFollow>(this, kCommands, nID, pCmdUI);
 }

@@ -1,12 +1,14 @@
 // The Mode menu: Centroid and Auto Line (Follow Curve: view_follow.cpp), each offered once the calibration is complete
 // and each building the colour map first, after asking. While that build runs, the commands that would replace or
-// discard the picture it reads are refused.
+// discard the picture it reads are refused. The view's commands are dispatched here, its own first, then those of
+// each addition.
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/user_prompt.h"
 #include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
+#include "view/qt/magnifier.h"
 
 BOOL CLumbraView::AskToAnalyze() {
   // Help id 8, the question's own string number: F1 explains the smart modes.
@@ -94,17 +96,9 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CLumbraView> kCommands[] = {
       OnCommand<CLumbraView>(ID_MODE_CENTROID, &CLumbraView::OnModeCentroid, &CLumbraView::OnUpdateModeCentroid),
       OnCommand<CLumbraView>(ID_MODE_AUTOLINE, &CLumbraView::OnModeAutoLine, &CLumbraView::OnUpdateModeAutoLine),
-      OnCommand<CLumbraView>(ID_MODE_FOLLOW, &CLumbraView::OnModeFollowCurve, &CLumbraView::OnUpdateModeFollowCurve),
-      OnCommand<CLumbraView>(ID_MODE_FOLLOW_SETTINGS, &CLumbraView::OnModeFollowSettings),
-      OnCommand<CLumbraView>(ID_EDIT_COPY, &CLumbraView::OnCopyBitmap, &CLumbraView::OnUpdateCopyBitmap),
-      OnCommand<CLumbraView>(ID_EDIT_PASTE, &CLumbraView::OnPasteBitmap, &CLumbraView::OnUpdatePasteBitmap),
-      OnCommand<CLumbraView>(ID_VIEW_ZOOM_IN, &CLumbraView::OnViewZoomIn, &CLumbraView::OnUpdateViewZoom),
-      OnCommand<CLumbraView>(ID_VIEW_ZOOM_OUT, &CLumbraView::OnViewZoomOut, &CLumbraView::OnUpdateViewZoom),
-      OnCommand<CLumbraView>(ID_VIEW_ACTUAL_SIZE, &CLumbraView::OnViewActualSize, &CLumbraView::OnUpdateViewZoom),
-      OnCommand<CLumbraView>(ID_VIEW_FIT_WINDOW, &CLumbraView::OnViewFitWindow, &CLumbraView::OnUpdateViewZoom),
-      OnCommand<CLumbraView>(ID_VIEW_MAGNIFIER, &CLumbraView::OnViewMagnifier, &CLumbraView::OnUpdateViewMagnifier),
-      OnUpdateOnly<CLumbraView>(ID_INDICATOR_ZOOM, &CLumbraView::OnUpdateIndicatorZoom),
   };
   if (DispatchCommand<CLumbraView>(this, kCommands, nID, pCmdUI)) return true;
-  return OnDataOutCommand(nID, pCmdUI);
+  // Then each addition's own commands.
+  return m_follow.OnCmdMsg(nID, pCmdUI) || m_clipboard.OnCmdMsg(nID, pCmdUI) || m_zoom.OnCmdMsg(nID, pCmdUI) ||
+         m_pMagnifier->OnCmdMsg(nID, pCmdUI) || m_dataOut.OnCmdMsg(nID, pCmdUI);
 }

@@ -1,6 +1,7 @@
-// The View menu's zoom: Zoom In, Zoom Out, Actual Size, Fit in Window, Ctrl + wheel around the
-// cursor, and the zoom pane. Every window <-> picture conversion of the view is made here, with the
-// core's one conversion (view/zoom.h).
+// Every window <-> picture conversion of the view is made here, with the core's one conversion
+// (view/zoom.h).
+
+#include "view/qt/view_zoom.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -22,78 +23,74 @@ int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t
 
 }  // namespace
 
-CPoint CLumbraView::ClientToPixel(QPoint client) const {
-  return ::ClientToPixel(ToWindow(client), ToWindow(GetScrollPosition()), m_zoom);
+CPoint CViewZoom::ClientToPixel(QPoint client) const {
+  return ::ClientToPixel(ToWindow(client), ToWindow(m_view.GetScrollPosition()), m_zoom);
 }
 
-QPoint CLumbraView::PixelToClient(CPoint pixel) const {
-  return ToQPoint(::PixelToClient(pixel, ToWindow(GetScrollPosition()), m_zoom));
+QPoint CViewZoom::PixelToClient(CPoint pixel) const {
+  return ToQPoint(::PixelToClient(pixel, ToWindow(m_view.GetScrollPosition()), m_zoom));
 }
 
-QPoint CLumbraView::PixelToContents(CPoint pixel) const {
+QPoint CViewZoom::PixelToContents(CPoint pixel) const {
   return ToQPoint(::PixelToClient(pixel, WindowPoint{}, m_zoom));
 }
 
-CPoint CLumbraView::CursorPixelAt(QPoint client) const {
-  if (m_bKeyPixel && client == m_ptKeyClient) return m_ptKeyPixel;
-  return ClientToPixel(client);
-}
+void CViewZoom::SetZoom(ViewZoom zoom) { SetZoom(zoom, m_view.viewport()->rect().center()); }
 
-void CLumbraView::SetZoom(ViewZoom zoom) { SetZoom(zoom, viewport()->rect().center()); }
-
-void CLumbraView::SetZoom(ViewZoom zoom, QPoint anchor) {
-  const QPoint scroll = GetScrollPosition();
+void CViewZoom::SetZoom(ViewZoom zoom, QPoint anchor) {
+  const QPoint scroll = m_view.GetScrollPosition();
   SetZoom(
       zoom, anchor,
       QPointF(PicturePositionAt(anchor.x(), scroll.x(), m_zoom), PicturePositionAt(anchor.y(), scroll.y(), m_zoom)));
 }
 
-void CLumbraView::SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture) {
+void CViewZoom::SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture) {
   m_zoom = zoom;
   m_bWheelAnchor = false;
-  m_bKeyPixel = false;
-  const CLumbraDoc* doc = GetDocument();
-  const CSize total = doc != nullptr ? doc->m_sizeDib : GetTotalSize();
-  SetContentsSize(QSize(ClampToInt(ZoomedLength(total.cx, zoom)), ClampToInt(ZoomedLength(total.cy, zoom))));
-  ScrollToPosition(QPoint(ClampToInt(ScrollShowingAt(picture.x(), anchor.x(), zoom)),
-                          ClampToInt(ScrollShowingAt(picture.y(), anchor.y(), zoom))));
-  viewport()->update();
-  UpdateMagnifier(viewport()->mapFromGlobal(QCursor::pos()));
+  m_view.Keyboard().Forget();
+  const CLumbraDoc* doc = m_view.GetDocument();
+  const CSize total = doc != nullptr ? doc->m_sizeDib : m_view.GetTotalSize();
+  m_view.SetContentsSize(QSize(ClampToInt(ZoomedLength(total.cx, zoom)), ClampToInt(ZoomedLength(total.cy, zoom))));
+  m_view.ScrollToPosition(QPoint(ClampToInt(ScrollShowingAt(picture.x(), anchor.x(), zoom)),
+                                 ClampToInt(ScrollShowingAt(picture.y(), anchor.y(), zoom))));
+  m_view.viewport()->update();
+  m_view.Magnifier()->Update(m_view.viewport()->mapFromGlobal(QCursor::pos()));
 }
 
-void CLumbraView::StartZoom() {
-  const CLumbraDoc* doc = GetDocument();
+void CViewZoom::Start() {
+  const CLumbraDoc* doc = m_view.GetDocument();
   ViewZoom zoom = kActualSize;
   if (doc != nullptr && doc->m_hDib && FitLargePictures()) {
-    const QSize client = viewport()->size();
+    const QSize client = m_view.viewport()->size();
     if (doc->m_sizeDib.cx > client.width() || doc->m_sizeDib.cy > client.height()) {
       zoom = FitZoom(doc->m_sizeDib, client.width(), client.height());
     }
   }
   m_zoom = kActualSize;
   SetZoom(zoom, QPoint());
-  ScrollToPosition(QPoint());
+  m_view.ScrollToPosition(QPoint());
 }
 
-void CLumbraView::OnViewZoomIn() { SetZoom(ZoomIn(m_zoom)); }
+void CViewZoom::OnViewZoomIn() { SetZoom(ZoomIn(m_zoom)); }
 
-void CLumbraView::OnViewZoomOut() { SetZoom(ZoomOut(m_zoom)); }
+void CViewZoom::OnViewZoomOut() { SetZoom(ZoomOut(m_zoom)); }
 
-void CLumbraView::OnViewActualSize() { SetZoom(kActualSize); }
+void CViewZoom::OnViewActualSize() { SetZoom(kActualSize); }
 
-void CLumbraView::OnViewFitWindow() {
-  const CLumbraDoc* doc = GetDocument();
+void CViewZoom::OnViewFitWindow() {
+  const CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr) return;
   // The fit leaves no scroll bars: it is measured without them.
-  const QSize client =
-      viewport()->size() + QSize(verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0,
-                                 horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0);
+  const QScrollBar* vertical = m_view.verticalScrollBar();
+  const QScrollBar* horizontal = m_view.horizontalScrollBar();
+  const QSize client = m_view.viewport()->size() + QSize(vertical->isVisible() ? vertical->width() : 0,
+                                                         horizontal->isVisible() ? horizontal->height() : 0);
   SetZoom(FitZoom(doc->m_sizeDib, client.width(), client.height()), QPoint());
-  ScrollToPosition(QPoint());
+  m_view.ScrollToPosition(QPoint());
 }
 
-void CLumbraView::OnUpdateViewZoom(CCmdUI* pCmdUI) {
-  const CLumbraDoc* doc = GetDocument();
+void CViewZoom::OnUpdateViewZoom(CCmdUI* pCmdUI) {
+  const CLumbraDoc* doc = m_view.GetDocument();
   const bool picture = doc != nullptr && doc->m_hDib;
   bool can = picture;
   if (picture && pCmdUI->m_nID == ID_VIEW_ZOOM_IN) can = ZoomIn(m_zoom) != m_zoom;
@@ -101,28 +98,36 @@ void CLumbraView::OnUpdateViewZoom(CCmdUI* pCmdUI) {
   pCmdUI->Enable(can ? TRUE : FALSE);
 }
 
-void CLumbraView::OnUpdateIndicatorZoom(CCmdUI* pCmdUI) {
+void CViewZoom::OnUpdateIndicatorZoom(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
   pCmdUI->SetText(ZoomText(m_zoom).c_str());
 }
 
-void CLumbraView::wheelEvent(QWheelEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier)) {
-    CScrollView::wheelEvent(event);
-    return;
-  }
+bool CViewZoom::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  static constexpr CommandEntry<CViewZoom> kCommands[] = {
+      OnCommand<CViewZoom>(ID_VIEW_ZOOM_IN, &CViewZoom::OnViewZoomIn, &CViewZoom::OnUpdateViewZoom),
+      OnCommand<CViewZoom>(ID_VIEW_ZOOM_OUT, &CViewZoom::OnViewZoomOut, &CViewZoom::OnUpdateViewZoom),
+      OnCommand<CViewZoom>(ID_VIEW_ACTUAL_SIZE, &CViewZoom::OnViewActualSize, &CViewZoom::OnUpdateViewZoom),
+      OnCommand<CViewZoom>(ID_VIEW_FIT_WINDOW, &CViewZoom::OnViewFitWindow, &CViewZoom::OnUpdateViewZoom),
+      OnUpdateOnly<CViewZoom>(ID_INDICATOR_ZOOM, &CViewZoom::OnUpdateIndicatorZoom),
+  };
+  return DispatchCommand<CViewZoom>(this, kCommands, nID, pCmdUI);
+}
+
+bool CViewZoom::OnWheel(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return false;
   event->accept();
-  const CLumbraDoc* doc = GetDocument();
-  if (doc == nullptr || !doc->m_hDib) return;
+  const CLumbraDoc* doc = m_view.GetDocument();
+  if (doc == nullptr || !doc->m_hDib) return true;
   const int delta = event->angleDelta().y();
-  if (delta == 0) return;
+  if (delta == 0) return true;
   // One step per notch, around the picture point under the cursor.
   const QPoint anchor = event->position().toPoint();
   QPointF picture;
   if (m_bWheelAnchor && anchor == m_ptWheelClient) {
     picture = m_ptWheelPicture;
   } else {
-    const QPoint scroll = GetScrollPosition();
+    const QPoint scroll = m_view.GetScrollPosition();
     picture =
         QPointF(PicturePositionAt(anchor.x(), scroll.x(), m_zoom), PicturePositionAt(anchor.y(), scroll.y(), m_zoom));
   }
@@ -130,9 +135,5 @@ void CLumbraView::wheelEvent(QWheelEvent* event) {
   m_bWheelAnchor = true;
   m_ptWheelClient = anchor;
   m_ptWheelPicture = picture;
-}
-
-void CLumbraView::resizeEvent(QResizeEvent* event) {
-  CScrollView::resizeEvent(event);
-  HideMagnifier();
+  return true;
 }

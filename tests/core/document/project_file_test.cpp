@@ -72,6 +72,38 @@ TEST(ProjectFile, OpenedAndSavedAgainGivesTheSameBytes) {
   EXPECT_EQ(WriteProjectFile(again), first);
 }
 
+// Each mode comes back as it was saved. "followCurve" appears only while that mode is on, so a
+// project in any other mode keeps the bytes it always had, and a file without it opens with the
+// mode off.
+TEST(ProjectFile, KeepsEveryMode) {
+  const struct {
+    const char* name;
+    bool centroid, autoLine, followCurve;
+    const char* modes;
+  } kCases[] = {
+      {"none", false, false, false, "\"modes\": {\"centroid\": false, \"autoLine\": false},"},
+      {"Centroid", true, false, false, "\"modes\": {\"centroid\": true, \"autoLine\": false},"},
+      {"Auto Line", false, true, false, "\"modes\": {\"centroid\": false, \"autoLine\": true},"},
+      {"Follow Curve", false, false, true,
+       "\"modes\": {\"centroid\": false, \"autoLine\": false, \"followCurve\": true},"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProjectData p = SampleProject();
+    p.centroidMode = c.centroid;
+    p.autoLineMode = c.autoLine;
+    p.followCurveMode = c.followCurve;
+    const std::string text = WriteProjectFile(p);
+    EXPECT_NE(text.find(c.modes), std::string::npos) << text;
+    const ProjectReadResult r = ReadProjectFile(text);
+    ASSERT_TRUE(r.project) << r.error;
+    EXPECT_EQ(r.project->centroidMode, c.centroid);
+    EXPECT_EQ(r.project->autoLineMode, c.autoLine);
+    EXPECT_EQ(r.project->followCurveMode, c.followCurve);
+    EXPECT_EQ(WriteProjectFile(*r.project), text);
+  }
+}
+
 TEST(ProjectFile, UncalibratedProjectKeepsNoCalibration) {
   ProjectData p = SampleProject();
   p.calibration.reset();
@@ -147,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "calibration: a logarithmic Y axis needs the origin's Y value and the Y limit value greater than 0"},
         BadProject{"ModesMissing", "\"modes\"", "\"mode\"", "file: missing member \"modes\""},
         BadProject{"ModeNull", "\"autoLine\": true", "\"autoLine\": null", "modes.autoLine: want true or false"},
+        BadProject{"FollowCurveNotTrueOrFalse", "\"autoLine\": true}", "\"autoLine\": true, \"followCurve\": 1}",
+                   "modes.followCurve: want true or false"},
         BadProject{"PointsAnObject", "\"points\": [", "\"points\": 5, \"was\": [", "points: want an array [ ... ]"},
         BadProject{"PointNotAnObject", "{\"pixel\": [345, 40], \"x\": 5, \"y\": 1000}", "[345, 40]",
                    "points[1]: want an object { ... }"},
