@@ -1277,6 +1277,19 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   return result;
 }
 
+std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, std::span<const CurveRgb> palette,
+                                                      CPoint click, const FollowCurveSettings& requested) {
+  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return std::nullopt;
+  const FollowCurveSettings settings = ClampFollowSettings(requested);
+  const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
+  if (!reference) return std::nullopt;
+  const InkModel ink(palette, map.background, map.At(reference->x, reference->y),
+                     LearnTolerance(map, palette, *reference, settings.colorTolerance));
+  std::array<double, 256> shares{};
+  for (std::size_t v = 0; v < shares.size(); ++v) shares[v] = ink.Share(static_cast<BYTE>(v));
+  return shares;
+}
+
 std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                        const PlotFrame& frame, const FollowCurveSettings& settings,
                                        const PixelToPlotX& plotX) {

@@ -12,8 +12,10 @@
 // on a marker, filled or open (an outline), gives the centre of every marker of that colour, kind
 // and size inside the frame, bar a legend's sample in a box.
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -99,6 +101,11 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
 std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
                                        const PlotFrame& frame, const FollowCurveSettings& settings,
                                        const PixelToPlotX& plotX = {});
+
+// The clicked curve's ink as FollowCurve learns it from a click: the share of the curve's colour in
+// each map value (0 for the background and other colours); none when no ink lies near the click.
+std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, std::span<const CurveRgb> palette,
+                                                      CPoint click, const FollowCurveSettings& settings);
 
 // The parts of FollowCurve, for tests.
 namespace follow_curve_detail {

@@ -11,8 +11,7 @@
 #include "analysis/follow_curve.h"
 #include "platform/framework/types.h"
 
-// The share of the curve's colour in each map value (0 for the background and other colours), as
-// the Follow Curve ink model learnt it from a click.
+// The share of the curve's colour in each map value, as FollowCurveInk learns it from a click.
 using InkShares = std::array<double, 256>;
 
 inline constexpr CurveRgb kInkMapBackground{255, 255, 255};

@@ -40,7 +40,34 @@ std::string CountText(double count) {
   return text;
 }
 
+std::vector<const BYTE*> MapRows(const CColorMap& map) {
+  std::vector<const BYTE*> rows(static_cast<std::size_t>(map.Height()));
+  for (int y = 0; y < map.Height(); ++y) rows[static_cast<std::size_t>(y)] = map.Row(y);
+  return rows;
+}
+
 }  // namespace
+
+std::vector<CurveRgb> CLumbraDoc::ColorMapPalette() const {
+  // A true-colour picture's map keeps its own colours, the quantizer's; a palette picture's values
+  // are indices into its table.
+  std::vector<CurveRgb> palette;
+  if (m_pColorMap == nullptr) return palette;
+  if (!m_pColorMap->Colors().empty()) {
+    for (const RgbColor& c : m_pColorMap->Colors()) palette.push_back({c.red, c.green, c.blue});
+  } else if (m_pPalette != nullptr) {
+    for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
+  }
+  return palette;
+}
+
+std::optional<std::array<double, 256>> CLumbraDoc::FollowCurveInk(CPoint point,
+                                                                  const FollowCurveSettings& settings) const {
+  if (!HasColorMap()) return std::nullopt;
+  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
+  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
+  return ::FollowCurveInk(map, ColorMapPalette(), point, settings);
+}
 
 void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
   const int index = m_pixelPositions.Add(pixel);
@@ -63,17 +90,9 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   if (!HasColorMap()) return FALSE;
   const CWaitCursor waitCursor(Prompt());
   // The tracer reads plain rows; the map keeps each row in an allocation of its own.
-  std::vector<const BYTE*> rows(static_cast<std::size_t>(m_pColorMap->Height()));
-  for (int y = 0; y < m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = m_pColorMap->Row(y);
+  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
   const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
-  // The colour of each map value: a true-colour picture's map keeps its own, the quantizer's;
-  // a palette picture's values are indices into its table.
-  std::vector<CurveRgb> palette;
-  if (!m_pColorMap->Colors().empty()) {
-    for (const RgbColor& c : m_pColorMap->Colors()) palette.push_back({c.red, c.green, c.blue});
-  } else if (m_pPalette != nullptr) {
-    for (const PALETTEENTRY& e : m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
-  }
+  const std::vector<CurveRgb> palette = ColorMapPalette();
   const AxisCalibration axes = CalibrationOf(*this);
   const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};
   const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, [this](PixelPosition p) {

@@ -2,10 +2,13 @@
 // The one document: the picture, the axis calibration, the table of digitized points with their
 // pixel positions, the colour map of the smart modes, and the count that Undo works from.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/color_map.h"
 #include "analysis/follow_curve.h"
@@ -98,6 +101,11 @@ class CLumbraDoc : public CDocument {
   BOOL FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused = nullptr);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
   void AppendPlotPoint(CPoint pixel, double x, double y);
+  // The colour of each colour-map value, as the smart modes read them; empty without a map.
+  std::vector<CurveRgb> ColorMapPalette() const;
+  // The ink that a Follow Curve click at `point` would take for its curve (FollowCurveInk); none
+  // without a colour map or ink near the click.
+  std::optional<std::array<double, 256>> FollowCurveInk(CPoint point, const FollowCurveSettings& settings) const;
 
   // --- Colour map (lumbra_doc_color_map.cpp) ---
   void FreeColorMap();

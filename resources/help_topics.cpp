@@ -59,6 +59,7 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_COMMAND + ID_VIEW_ACTUAL_SIZE, "view-menu"},
     {HID_BASE_COMMAND + ID_VIEW_FIT_WINDOW, "view-menu"},
     {HID_BASE_COMMAND + ID_VIEW_MAGNIFIER, "view-menu"},
+    {HID_BASE_COMMAND + ID_VIEW_INK_MAP, "ink-map"},
     {HID_BASE_COMMAND + ID_INDICATOR_ZOOM, "status-bar"},
     {HID_BASE_COMMAND + ID_HELP_INDEX, "help-menu"},
     {HID_BASE_COMMAND + ID_HELP_USING, "using-help"},

@@ -50,6 +50,7 @@ constexpr MenuItemResource kViewMenu[] = {
     {MF_STRING, ID_VIEW_FIT_WINDOW, "&Fit in Window"},
     {MF_SEPARATOR, 0, ""},
     {MF_STRING, ID_VIEW_MAGNIFIER, "&Magnifier\tF9"},
+    {MF_STRING, ID_VIEW_INK_MAP, "In&k Map"},
 };
 
 constexpr MenuItemResource kHelpMenu[] = {

@@ -49,6 +49,8 @@ inline constexpr UINT ID_VIEW_ACTUAL_SIZE = 32822;
 inline constexpr UINT ID_VIEW_FIT_WINDOW = 32823;
 inline constexpr UINT ID_VIEW_MAGNIFIER = 32824;
 inline constexpr UINT ID_INDICATOR_ZOOM = 32825;
+// View > Ink Map: the colour map as the smart modes read it.
+inline constexpr UINT ID_VIEW_INK_MAP = 32826;
 
 // Data out and work kept: export, the table for spreadsheets, project and calibration files.
 inline constexpr UINT ID_FILE_EXPORT = 32790;

@@ -94,6 +94,7 @@ constexpr StringResource kProgramStrings[] = {
     {ID_VIEW_ACTUAL_SIZE, "Show one picture pixel per screen pixel"},
     {ID_VIEW_FIT_WINDOW, "Show the whole picture in the window"},
     {ID_VIEW_MAGNIFIER, "Show or hide the magnifier beside the cursor"},
+    {ID_VIEW_INK_MAP, "Show the picture as the smart modes see it: background, inks and the clicked curve's ink"},
     {ID_INDICATOR_ZOOM, "1600%"},  // the zoom pane's sizing text
     {ID_HELP_INDEX, "List Help topics"},
     {ID_HELP_USING, "Display instructions about how to use help"},

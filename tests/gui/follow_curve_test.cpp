@@ -5,9 +5,11 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "analysis/follow_settings.h"
+#include "analysis/ink_map.h"
 #include "app/qt/main_frame.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/profile.h"
@@ -124,6 +126,67 @@ class FollowCurveTest : public QObject {
 
     program.Trigger(ID_EDIT_UNDO);
     QCOMPARE(doc.GetPointCount(), 1);
+  }
+
+  void theInkMapShowsWhatTheModesSeeAndTheClickedCurvesInk() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program));
+    CLumbraView& view = ViewOf(program);
+    const QPoint sine(150, static_cast<int>(std::lround(SineRow(150))));
+    const QPoint line(60, 58);     // on the red line, far from the sine
+    const QPoint axis(20, 100);    // on the black Y axis, between its markers
+    const QPoint paper(120, 170);  // below the X axis: background
+    const auto isGrey = [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) < 255; };
+    program.frame().UpdateCommandUI();
+    QVERIFY(program.IsEnabled(ID_VIEW_INK_MAP));
+    QVERIFY(!program.IsChecked(ID_VIEW_INK_MAP));
+
+    // It needs the colour map: No shows the picture still.
+    QVERIFY(SwitchMode(program, ID_VIEW_INK_MAP, IDNO));
+    QVERIFY(!program.IsChecked(ID_VIEW_INK_MAP));
+    QCOMPARE(Screen(view).pixel(sine), qRgb(0, 0, 255));
+
+    QVERIFY(SwitchMode(program, ID_VIEW_INK_MAP, IDYES));
+    QVERIFY(program.IsChecked(ID_VIEW_INK_MAP));
+    QImage screen = Screen(view);
+    QCOMPARE(screen.pixel(paper), qRgb(255, 255, 255));
+    for (QPoint ink : {sine, line, axis})
+      QVERIFY2(isGrey(screen.pixel(ink)), qPrintable(QString::number(screen.pixel(ink), 16)));
+    QVERIFY(qRed(screen.pixel(axis)) < qRed(screen.pixel(sine)));  // black darker than blue
+
+    // A Follow Curve click on the sine shows its ink; the points' markers go with Undo.
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, 0));
+    RightClickAt(view, QPoint(80, static_cast<int>(std::lround(SineRow(80))) + 2));
+    QVERIFY(program.document().GetPointCount() > 0);
+    program.frame().UpdateCommandUI();
+    program.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(program.document().GetPointCount(), 0);
+    screen = Screen(view);
+    const QRgb curve = qRgb(kInkMapCurve.r, kInkMapCurve.g, kInkMapCurve.b);
+    QCOMPARE(screen.pixel(sine), curve);
+    QVERIFY(isGrey(screen.pixel(line)));  // the red line crossing it is not its ink
+    QVERIFY(isGrey(screen.pixel(axis)));
+
+    // At another zoom the map lies over the same picture pixels.
+    program.Trigger(ID_VIEW_ZOOM_IN);
+    screen = Screen(view);
+    QCOMPARE(screen.pixel(view.Zooming().PixelToClient(CPoint(150, static_cast<std::int16_t>(sine.y())))), curve);
+    QCOMPARE(screen.pixel(view.Zooming().PixelToClient(CPoint(120, 170))), qRgb(255, 255, 255));
+
+    // Off again: the picture.
+    program.Trigger(ID_VIEW_INK_MAP);
+    QVERIFY(!program.IsChecked(ID_VIEW_INK_MAP));
+    program.Trigger(ID_VIEW_ACTUAL_SIZE);
+    QCOMPARE(Screen(view).pixel(sine), qRgb(0, 0, 255));
+
+    // A new picture starts without it.
+    QVERIFY(SwitchMode(program, ID_VIEW_INK_MAP, 0));
+    QVERIFY(program.IsChecked(ID_VIEW_INK_MAP));
+    program.document().SetModifiedFlag(FALSE);  // no save question in between
+    QVERIFY(LoadAndCalibrate(program));
+    program.frame().UpdateCommandUI();
+    QVERIFY(!program.IsChecked(ID_VIEW_INK_MAP));
+    QCOMPARE(Screen(view).pixel(sine), qRgb(0, 0, 255));
   }
 
   void settingsAreCheckedAndKeptInTheProfile() {

@@ -77,7 +77,8 @@ const Menu kMenus[] = {
       {32822, "&Actual Size\tCtrl+0"},
       {32823, "&Fit in Window"},
       {0, ""},
-      {32824, "&Magnifier\tF9"}}},
+      {32824, "&Magnifier\tF9"},
+      {32826, "In&k Map"}}},
     {"&Help", {{57666, "&Index"}, {57667, "&Using Help"}, {0, ""}, {57664, "&About SCRIVEL..."}}},
 };
 

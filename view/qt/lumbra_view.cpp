@@ -71,6 +71,7 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
   // Any other hint may bring a new block: its display copy is made when it is first painted.
   m_picture.Reset();
   m_keyboard.Forget();
+  m_inkMap.Forget();
   if (const CLumbraDoc* doc = GetDocument()) SetScrollSizes(doc->m_sizeDib);
   m_zoom.Start();
   RealizeDibPalette();
@@ -80,7 +81,7 @@ void CLumbraView::OnUpdate(CView* /*pSender*/, LPARAM lHint, void* /*pHint*/) {
 void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
   CLumbraDoc* doc = GetDocument();
   if (doc == nullptr) return;
-  if (doc->m_hDib) {
+  if (doc->m_hDib && !m_inkMap.Draw(dc, damaged)) {
     const int width = static_cast<std::int16_t>(ImageWidth(doc->m_hDib));
     const int height = static_cast<std::int16_t>(ImageHeight(doc->m_hDib));
     const CRect rect{0, 0, width, height};

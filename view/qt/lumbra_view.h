@@ -7,7 +7,8 @@
 // steps: view_calibration.cpp. The Mode commands, the command dispatch and the commands refused
 // during a colour-map build: view_modes.cpp. Each addition is a class of its own, held here once:
 // the zoom (CViewZoom, view_zoom.cpp), the magnifier (CMagnifier, magnifier.cpp), the keyboard
-// (CViewKeyboard, view_keyboard.cpp), Follow Curve's tool (CViewFollow, view_follow.cpp), Copy
+// (CViewKeyboard, view_keyboard.cpp), Follow Curve's tool (CViewFollow, view_follow.cpp), the Ink
+// Map (CViewInkMap, view_ink_map.cpp), Copy
 // and Paste Bitmap (CViewClipboard, view_clipboard.cpp), and the data-out commands (CViewDataOut,
 // view_data_out.cpp). They reach the view through its public members.
 
@@ -20,6 +21,7 @@
 #include "view/qt/view_clipboard.h"
 #include "view/qt/view_data_out.h"
 #include "view/qt/view_follow.h"
+#include "view/qt/view_ink_map.h"
 #include "view/qt/view_keyboard.h"
 #include "view/qt/view_zoom.h"
 
@@ -81,6 +83,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CMagnifier* Magnifier() const { return m_pMagnifier; }
   CViewKeyboard& Keyboard() { return m_keyboard; }
   CViewFollow& Follow() { return m_follow; }
+  CViewInkMap& InkMap() { return m_inkMap; }
   CViewClipboard& Clipboard() { return m_clipboard; }
   CViewDataOut& DataOut() { return m_dataOut; }
 
@@ -116,6 +119,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CMagnifier* m_pMagnifier = nullptr;
   CViewKeyboard m_keyboard{*this};
   CViewFollow m_follow{*this};
+  CViewInkMap m_inkMap{*this};
   CViewClipboard m_clipboard{*this};
   CViewDataOut m_dataOut{*this};
 };

@@ -116,6 +116,7 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   if (!m_bYLimitSet) return;
   if (m_bFollowMode) {
     // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
+    m_inkMap.NoteCurveClick(pt);
     if (doc->FollowCurve(pt, m_follow.Settings())) viewport()->update();
   } else if (m_bAutoLineMode) {
     // The repaint draws every traced point; a trace that found no ink adds and draws nothing.

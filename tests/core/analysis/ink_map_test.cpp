@@ -30,9 +30,9 @@ TEST(InkMapTest, BackgroundIsWhiteAndEveryOtherInkAVisibleGreyByItsDarkness) {
 
 TEST(InkMapTest, TheCurvesInkIsRedByItsShare) {
   InkShares shares{};
-  shares[1] = 1.0;   // the clicked stroke's core
-  shares[2] = 0.5;   // a fringe blend
-  shares[0] = 1.0;   // the background is never the curve, whatever the model says
+  shares[1] = 1.0;  // the clicked stroke's core
+  shares[2] = 0.5;  // a fringe blend
+  shares[0] = 1.0;  // the background is never the curve, whatever the model says
   const auto colors = InkMapColors(kPalette, 0, shares);
   EXPECT_TRUE(colors[1] == kInkMapCurve);
   EXPECT_TRUE(colors[0] == kInkMapBackground);

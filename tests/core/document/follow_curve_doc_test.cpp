@@ -158,3 +158,38 @@ TEST_F(FollowCurveDocTest, SubPixelConversionAgreesWithThePixelOneOnWholePixels)
 }
 
 }  // namespace
+
+namespace {
+
+// The palette index of a colour of the case's table; -1 when it has none.
+int IndexOf(const PlotCase& c, CurveRgb colour) {
+  for (std::size_t i = 0; i < c.palette.size(); ++i) {
+    const CurveRgb e = c.palette[i];
+    if (e.r == colour.r && e.g == colour.g && e.b == colour.b) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(FollowCurveDocTest, InkOfAClickIsTheClickedCurvesColourAlone) {
+  const PlotCase& c = PlotCaseNamed("crossing_over");  // a red curve clicked where a blue one crosses it
+  Load(c, false);
+  EXPECT_FALSE(doc.FollowCurveInk(c.click, FollowCurveSettings{}));  // no colour map yet
+  ASSERT_TRUE(doc.EnsureColorMap());
+
+  const auto shares = doc.FollowCurveInk(c.click, FollowCurveSettings{});
+  ASSERT_TRUE(shares);
+  const int red = IndexOf(c, {200, 0, 0});
+  const int blue = IndexOf(c, {0, 0, 200});
+  ASSERT_GE(red, 0);
+  ASSERT_GE(blue, 0);
+  EXPECT_EQ((*shares)[static_cast<std::size_t>(red)], 1.0);
+  EXPECT_EQ((*shares)[static_cast<std::size_t>(blue)], 0.0);
+  EXPECT_EQ((*shares)[doc.m_pColorMap->Background()], 0.0);
+  // The palette the map is read with is the picture's own table.
+  EXPECT_EQ(doc.ColorMapPalette().size(), c.palette.size());
+
+  // Far from any ink there is no curve to learn.
+  EXPECT_FALSE(doc.FollowCurveInk(CPoint(static_cast<std::int16_t>(c.width - 3), 2), FollowCurveSettings{}));
+}
+
+}  // namespace
