@@ -1,14 +1,13 @@
 #include "document/json_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
 
+#include "platform/framework/number_text.h"
 #include "platform/framework/types.h"
 
 namespace {
@@ -35,429 +34,364 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 namespace {
 
-// The text as nlohmann's lexer is to see it, one byte at a time, with where the byte lies (in a
-// string or not) kept for the reader. Three bytes are shown as others, each to keep a rule of these
-// files that the lexer does not keep, and never so that a faulty text reads:
-// - a NUL, which the lexer takes for the end of the text, is shown as another control character
-//   (a fault in a string and out of one);
-// - a first byte 0xEF, the start of a byte order mark the lexer would skip, as a control character
-//   too: the files have none;
-// - a byte of 0x80 and above in a string, which the lexer refuses unless it forms UTF-8, as a
-//   plain letter: file names are bytes, and the reader gives such a string from the text itself.
-struct JsonBytes {
-  enum class Place : unsigned char { kOutside, kString, kEscape };
-  std::string_view text;
-  std::size_t at = 0;  // the next byte the lexer takes
-  Place place = Place::kOutside;
-  std::size_t stringStart = 0;  // the opening quote of the last string begun
-  bool stringHasHighBytes = false;
-};
-
-class JsonByteIterator {
+// Our own reader, not nlohmann-json's SAX parser: read through that with these bounds, messages and
+// lines, texts at the bounds took 2 to 8 times as long (its lexer converts every number with strtod
+// and keeps each token's bytes twice) and up to 3 times the memory on one long number, string or run
+// of white space (bench/memory/json_peak).
+class JsonParser {
  public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = char;
+  JsonParser(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {}
 
-  JsonByteIterator(JsonBytes* bytes, bool end) : bytes_(bytes), end_(end) {}
-
-  char operator*() const {
-    const char c = bytes_->text[bytes_->at];
-    if (c == '\0' || (c == '\xEF' && bytes_->at == 0)) return '\x01';
-    if (static_cast<unsigned char>(c) >= 0x80 && bytes_->place != JsonBytes::Place::kOutside) return 'x';
-    return c;
-  }
-
-  JsonByteIterator& operator++() {
-    const char c = bytes_->text[bytes_->at++];
-    switch (bytes_->place) {
-      case JsonBytes::Place::kOutside:
-        if (c == '"') {
-          bytes_->place = JsonBytes::Place::kString;
-          bytes_->stringStart = bytes_->at - 1;
-          bytes_->stringHasHighBytes = false;
-        }
-        break;
-      case JsonBytes::Place::kString:
-        if (c == '\\') {
-          bytes_->place = JsonBytes::Place::kEscape;
-        } else if (c == '"') {
-          bytes_->place = JsonBytes::Place::kOutside;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-          bytes_->stringHasHighBytes = true;
-        }
-        break;
-      case JsonBytes::Place::kEscape:
-        bytes_->place = JsonBytes::Place::kString;
-        break;
-    }
-    return *this;
-  }
-
-  bool operator==(const JsonByteIterator& other) const { return AtEnd() == other.AtEnd(); }
-
- private:
-  bool AtEnd() const { return end_ || bytes_->at >= bytes_->text.size(); }
-
-  JsonBytes* bytes_;
-  bool end_;
-};
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::uint32_t Hex4(std::string_view text, std::size_t at) {
-  std::uint32_t unit = 0;
-  for (std::size_t i = 0; i < 4; ++i) unit = unit * 16 + static_cast<std::uint32_t>(HexDigit(text[at + i]));
-  return unit;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// The value of a string's text between its quotes, which the lexer has already found sound.
-std::string Unescape(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != '\\') {
-      out += raw[i];
-      continue;
-    }
-    const char c = raw[++i];
-    switch (c) {
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'u': {
-        std::uint32_t unit = Hex4(raw, i + 1);
-        i += 4;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-          unit = 0x10000 + ((unit - 0xD800) << 10) + (Hex4(raw, i + 3) - 0xDC00);
-          i += 6;
-        }
-        AppendUtf8(out, unit);
-        break;
-      }
-      default:  // '"', '\\' and '/' stand for themselves
-        out += c;
-    }
-  }
-  return out;
-}
-
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
-constexpr char kWantValue[] = "want a value (object, array, string, number, true, false or null)";
-
-// Reads a text through nlohmann's SAX parser, twice: once to check it and count each array's and
-// object's members, holding nothing, so that a refused text costs no memory of its values; then
-// into values, each container sized once for its members. The parser's own messages are turned
-// into the reader's, each naming the line where the fault is met.
-class JsonReader {
- public:
-  JsonReader(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {
-    open_.reserve(kJsonMaxDepth);
-  }
-
+  // The text is read twice: once to check it and count each array's and object's members, holding
+  // nothing, so that a refused text costs no memory of its values; then into values, each
+  // container sized once for its members.
   JsonParseResult Parse() {
     JsonParseResult result;
-    if (!Run()) {
+    JsonValue value;
+    if (!ParseText(value)) {
       result.error = "line " + std::to_string(line_) + ": " + error_;
       return result;
     }
     building_ = true;
-    Run();
-    result.value = std::move(root_);
+    at_ = 0;
+    line_ = 1;
+    values_ = 0;
+    ParseText(value);
+    result.value = std::move(value);
     return result;
   }
 
-  // The SAX interface.
-  bool null() { return Scalar(JsonValue::Kind::kNull); }
-  bool boolean(bool value) {
-    JsonValue* slot = nullptr;
-    if (!Begin(slot)) return false;
-    if (slot != nullptr) {
-      slot->kind = JsonValue::Kind::kBool;
-      slot->boolean = value;
-    }
-    return End();
-  }
-  bool number_unsigned(std::uint64_t value) { return Number(static_cast<double>(value), true); }
-  // Only "-0" is a negative whole number that reads as 0, and its sign is kept.
-  bool number_integer(std::int64_t value) { return Number(value == 0 ? -0.0 : static_cast<double>(value), true); }
-  // Whole numbers beyond 64 bits come here too; the others have a fraction or an exponent.
-  bool number_float(double value, const std::string& text) {
-    return Number(value, text.find_first_not_of("-0123456789") == std::string::npos);
-  }
-  bool string(std::string& value) {
-    JsonValue* slot = nullptr;
-    if (!Begin(slot)) return false;
-    if (slot != nullptr) {
-      slot->kind = JsonValue::Kind::kString;
-      PartsFor(*slot).text = TextOf(value);
-    }
-    return End();
-  }
-  bool binary(nlohmann::json::binary_t&) { return false; }  // not in a JSON text
-  bool start_object(std::size_t) { return Open(JsonValue::Kind::kObject); }
-  bool key(std::string& value) {
-    Level& level = open_.back();
-    if (building_) {
-      level.value->parts->names.push_back(TextOf(value));
-      return true;
-    }
-    const auto [name, added] = level.names.insert(TextOf(value));
-    if (!added) return Fail("member \"" + *name + "\" given twice");
-    lastName_ = &*name;
-    return true;
-  }
-  bool end_object() { return Close(); }
-  bool start_array(std::size_t) { return Open(JsonValue::Kind::kArray); }
-  bool end_array() { return Close(); }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& fault) {
-    // The byte the parser stopped at, or the end of the text.
-    const std::size_t at = std::min(position == 0 ? 0 : position - 1, text_.size());
-    line_ = LineBefore(at);
-    error_ = Message(at, token, fault);
-    return false;
-  }
-
  private:
-  struct Level {
-    JsonValue* value = nullptr;                // while building
-    std::size_t container = 0;                 // its place in members_
-    std::set<std::string, std::less<>> names;  // while checking; a linear search would be quadratic
-  };
-
-  bool Run() {
-    JsonBytes bytes{text_};
-    bytes_ = &bytes;
-    values_ = 0;
-    next_ = 0;
-    done_ = false;
-    open_.clear();
-    return nlohmann::json::sax_parse(JsonByteIterator(&bytes, false), JsonByteIterator(&bytes, true), this);
+  bool ParseText(JsonValue& value) {
+    SkipSpace();
+    if (!ParseValue(value, 0)) return false;
+    SkipSpace();
+    if (at_ == text_.size()) return true;
+    return Fail("unexpected text after the end of the document");
   }
 
-  int LineBefore(std::size_t at) const {
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  // Where the members of the next array or object are counted (checking) or found (building).
+  std::size_t NextContainer() {
+    if (building_) return next_++;
+    members_.push_back(0);
+    return members_.size() - 1;
   }
 
-  // A fault the reader finds in a value or name the lexer has just read: the line is that of its
-  // last byte read (for a number the byte after it, which the lexer has looked at).
-  bool Fail(std::string what) {
-    line_ = LineBefore(bytes_->at - 1);
-    error_ = std::move(what);
-    return false;
-  }
-
-  std::string MoreValues() const { return "more than " + std::to_string(maxValues_) + " values"; }
-
-  static JsonValue::Parts& PartsFor(JsonValue& value) {
+  JsonValue::Parts& PartsFor(JsonValue& value) {
     if (!value.parts) value.parts = std::make_unique<JsonValue::Parts>();
     return *value.parts;
   }
 
-  // A string's or name's text: as the lexer gave it, or from the text when it holds bytes the
-  // lexer was shown as others.
-  std::string TextOf(std::string& lexed) const {
-    if (!bytes_->stringHasHighBytes) return std::move(lexed);
-    const std::size_t first = bytes_->stringStart + 1;
-    return Unescape(text_.substr(first, bytes_->at - 1 - first));
+  // A string's text goes into `out` while building; while checking, into scratch space.
+  std::string& TextFor(JsonValue& value) {
+    if (building_) return PartsFor(value).text;
+    scratch_.clear();
+    return scratch_;
   }
 
-  // Counts a value as it begins and gives where it goes: null while checking.
-  bool Begin(JsonValue*& slot) {
-    if (++values_ > maxValues_) return Fail(MoreValues());
-    slot = nullptr;
-    if (open_.empty()) {
-      if (building_) slot = &root_;
-      return true;
+  bool Fail(std::string what) {
+    if (error_.empty()) error_ = std::move(what);
+    return false;
+  }
+
+  bool AtEnd() const { return at_ >= text_.size(); }
+  char Peek() const { return text_[at_]; }
+
+  void SkipSpace() {
+    while (!AtEnd()) {
+      const char c = Peek();
+      if (c == '\n') {
+        ++line_;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        return;
+      }
+      ++at_;
     }
-    Level& level = open_.back();
-    if (!building_) {
-      ++members_[level.container];
-      return true;
-    }
-    JsonValue::Parts& parts = *level.value->parts;
-    slot = level.value->kind == JsonValue::Kind::kArray ? &parts.items.emplace_back() : &parts.values.emplace_back();
+  }
+
+  bool Expect(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return Fail("unknown word; want a value");
+    at_ += word.size();
     return true;
   }
 
-  // A value has ended; at the outermost level it is the document's.
-  bool End() {
-    if (open_.empty()) done_ = true;
-    return true;
-  }
-
-  bool Scalar(JsonValue::Kind kind) {
-    JsonValue* slot = nullptr;
-    if (!Begin(slot)) return false;
-    if (slot != nullptr) slot->kind = kind;
-    return End();
-  }
-
-  bool Number(double value, bool integral) {
-    JsonValue* slot = nullptr;
-    if (!Begin(slot)) return false;
-    if (slot != nullptr) {
-      slot->kind = JsonValue::Kind::kNumber;
-      slot->number = value;
-      slot->integral = integral;
+  bool ParseValue(JsonValue& value, int depth) {
+    if (AtEnd()) return Fail("the document ends where a value should be");
+    if (++values_ > maxValues_) return Fail("more than " + std::to_string(maxValues_) + " values");
+    switch (Peek()) {
+      case '{':
+        return ParseObject(value, depth + 1);
+      case '[':
+        return ParseArray(value, depth + 1);
+      case '"':
+        value.kind = JsonValue::Kind::kString;
+        return ParseString(TextFor(value));
+      case 't':
+        value.kind = JsonValue::Kind::kBool;
+        value.boolean = true;
+        return Expect("true");
+      case 'f':
+        value.kind = JsonValue::Kind::kBool;
+        value.boolean = false;
+        return Expect("false");
+      case 'n':
+        value.kind = JsonValue::Kind::kNull;
+        return Expect("null");
+      default:
+        return ParseNumber(value);
     }
-    return End();
   }
 
-  bool Open(JsonValue::Kind kind) {
-    JsonValue* slot = nullptr;
-    if (!Begin(slot)) return false;
-    if (open_.size() >= static_cast<std::size_t>(kJsonMaxDepth)) {
-      return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
-    }
-    Level& level = open_.emplace_back();
+  bool ParseObject(JsonValue& value, int depth) {
+    if (depth > kJsonMaxDepth) return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    value.kind = JsonValue::Kind::kObject;
+    const std::size_t container = NextContainer();
+    JsonValue::Parts* parts = nullptr;
     if (building_) {
-      level.container = next_++;
-      slot->kind = kind;
-      JsonValue::Parts& parts = PartsFor(*slot);
-      const std::size_t members = members_[level.container];
-      if (kind == JsonValue::Kind::kArray) {
-        parts.items.reserve(members);
-      } else {
-        parts.names.reserve(members);
-        parts.values.reserve(members);
-      }
-      level.value = slot;
-    } else {
-      level.container = members_.size();
-      members_.push_back(0);
+      parts = &PartsFor(value);
+      parts->names.reserve(members_[container]);
+      parts->values.reserve(members_[container]);
     }
+    std::set<std::string, std::less<>> seen;  // a linear search per member would be quadratic
+    ++at_;                                    // '{'
+    SkipSpace();
+    if (!AtEnd() && Peek() == '}') {
+      ++at_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      if (AtEnd() || Peek() != '"') return Fail("want a member name in double quotes");
+      std::string name;
+      if (!ParseString(name)) return false;
+      if (!building_ && !seen.insert(name).second) return Fail("member \"" + name + "\" given twice");
+      SkipSpace();
+      if (AtEnd() || Peek() != ':') return Fail("want ':' after member \"" + name + "\"");
+      ++at_;
+      SkipSpace();
+      JsonValue member;
+      if (!ParseValue(member, depth)) return false;
+      if (building_) {
+        parts->names.push_back(std::move(name));
+        parts->values.push_back(std::move(member));
+      } else {
+        ++members_[container];
+      }
+      SkipSpace();
+      if (AtEnd()) return Fail("the document ends inside an object");
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      if (Peek() == '}') {
+        ++at_;
+        return true;
+      }
+      return Fail("want ',' or '}' in an object");
+    }
+  }
+
+  bool ParseArray(JsonValue& value, int depth) {
+    if (depth > kJsonMaxDepth) return Fail("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    value.kind = JsonValue::Kind::kArray;
+    const std::size_t container = NextContainer();
+    std::vector<JsonValue>* items = nullptr;
+    if (building_) {
+      items = &PartsFor(value).items;
+      items->reserve(members_[container]);
+    }
+    ++at_;  // '['
+    SkipSpace();
+    if (!AtEnd() && Peek() == ']') {
+      ++at_;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      JsonValue item;
+      if (!ParseValue(item, depth)) return false;
+      if (building_) {
+        items->push_back(std::move(item));
+      } else {
+        ++members_[container];
+      }
+      SkipSpace();
+      if (AtEnd()) return Fail("the document ends inside an array");
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      if (Peek() == ']') {
+        ++at_;
+        return true;
+      }
+      return Fail("want ',' or ']' in an array");
+    }
+  }
+
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool ParseHex4(std::uint32_t& unit) {
+    if (text_.size() - at_ < 4) return Fail("the document ends inside a \\u escape");
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = HexDigit(text_[at_ + static_cast<std::size_t>(i)]);
+      if (digit < 0) return Fail("want four hexadecimal digits after \\u");
+      unit = unit * 16 + static_cast<std::uint32_t>(digit);
+    }
+    at_ += 4;
     return true;
   }
 
-  bool Close() {
-    open_.pop_back();
-    return End();
+  static void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
   }
 
-  // The reader's message for a fault the parser reports at byte `at`: the parser names what it was
-  // reading ("while parsing value - ...") and what it met.
-  std::string Message(std::size_t at, const std::string& token, const nlohmann::json::exception& fault) const {
-    if (done_) return "unexpected text after the end of the document";
-    if (fault.id == 406) {  // a number too large for a double; `token` is its text
-      if (values_ + 1 > maxValues_) return MoreValues();
-      return "number " + token + " is beyond the range of a double";
+  bool ParseEscape(std::string& out) {
+    if (AtEnd()) return Fail("the document ends inside a string");
+    const char c = text_[at_++];
+    switch (c) {
+      case '"':
+        out += '"';
+        return true;
+      case '\\':
+        out += '\\';
+        return true;
+      case '/':
+        out += '/';
+        return true;
+      case 'b':
+        out += '\b';
+        return true;
+      case 'f':
+        out += '\f';
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'u':
+        break;
+      default:
+        return Fail("unknown escape in a string");
     }
-    const std::string_view what = fault.what();
-    const std::size_t from = what.find("while parsing ");
-    const std::size_t dash = what.find(" - ", from);
-    if (from == std::string_view::npos || dash == std::string_view::npos) return std::string(what);
-    const std::string_view place = what.substr(from + 14, dash - from - 14);
-    const std::string_view met = what.substr(dash + 3);
-    const bool atEnd = StartsWith(met, "unexpected end of input");
-    if (place == "value") {
-      if (atEnd) return "the document ends where a value should be";
-      if (values_ + 1 > maxValues_) return MoreValues();
-      if (StartsWith(met, "invalid string")) return StringFault(at, met);
-      if (StartsWith(met, "invalid number; expected digit after '.'")) return "want digits after the decimal point";
-      if (StartsWith(met, "invalid number; expected '+', '-', or digit after exponent") ||
-          StartsWith(met, "invalid number; expected digit after exponent sign")) {
-        return "want digits in the exponent";
-      }
-      if (StartsWith(met, "invalid literal")) {
-        // A word that is not true, false or null, or a byte no value begins with.
-        std::size_t first = at;
-        while (first > 0 && std::string_view(" \t\r\n[]{}:,\"").find(text_[first - 1]) == std::string_view::npos) {
-          --first;
-        }
-        const char c = text_[first];
-        if (c == 't' || c == 'f' || c == 'n') return "unknown word; want a value";
-      }
-      return kWantValue;
+    std::uint32_t unit = 0;
+    if (!ParseHex4(unit)) return false;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return Fail("a lone low surrogate in a \\u escape");
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (text_.substr(at_, 2) != "\\u") return Fail("a high surrogate without its low half");
+      at_ += 2;
+      if (!ParseHex4(low)) return false;
+      if (low < 0xDC00 || low > 0xDFFF) return Fail("a high surrogate without its low half");
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
-    if (place == "object key") {
-      if (StartsWith(met, "invalid string")) return StringFault(at, met);
-      return "want a member name in double quotes";
-    }
-    if (place == "object separator") return "want ':' after member \"" + *lastName_ + "\"";
-    if (place == "array") return atEnd ? "the document ends inside an array" : "want ',' or ']' in an array";
-    if (place == "object") return atEnd ? "the document ends inside an object" : "want ',' or '}' in an object";
-    return std::string(met);
+    AppendUtf8(out, unit);
+    return true;
   }
 
-  // What is wrong in a string, the lexer stopping at byte `at`.
-  std::string StringFault(std::size_t at, std::string_view met) const {
-    if (StartsWith(met, "invalid string: missing closing quote")) return "the document ends inside a string";
-    if (StartsWith(met, "invalid string: control character")) return "a control character inside a string";
-    if (StartsWith(met, "invalid string: forbidden character after backslash")) {
-      return at == text_.size() ? "the document ends inside a string" : "unknown escape in a string";
+  bool ParseString(std::string& out) {
+    ++at_;  // '"'
+    for (;;) {
+      if (AtEnd()) return Fail("the document ends inside a string");
+      const char c = text_[at_++];
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character inside a string");
+      if (c == '\\') {
+        if (!ParseEscape(out)) return false;
+      } else {
+        out += c;
+      }
     }
-    if (StartsWith(met, "invalid string: '\\u' must be followed by 4 hex digits")) {
-      // Back over the hexadecimal digits read to the escape's 'u'.
-      std::size_t u = at;
-      while (text_[u - 1] != 'u') --u;
-      return text_.size() - u < 4 ? "the document ends inside a \\u escape" : "want four hexadecimal digits after \\u";
+  }
+
+  bool ParseNumber(JsonValue& value) {
+    // The grammar first: from_chars alone would take "+1", ".5", "01", "inf" and hexadecimal forms.
+    const std::size_t start = at_;
+    auto digits = [this] {
+      const std::size_t first = at_;
+      while (!AtEnd() && Peek() >= '0' && Peek() <= '9') ++at_;
+      return at_ - first;
+    };
+    bool integral = true;
+    if (!AtEnd() && Peek() == '-') ++at_;
+    if (AtEnd() || Peek() < '0' || Peek() > '9')
+      return Fail("want a value (object, array, string, number, true, false or null)");
+    if (Peek() == '0') {
+      ++at_;
+    } else {
+      digits();
     }
-    if (StartsWith(met, "invalid string: surrogate U+DC00..U+DFFF must follow")) {
-      return "a lone low surrogate in a \\u escape";
+    if (!AtEnd() && Peek() == '.') {
+      ++at_;
+      integral = false;
+      if (digits() == 0) return Fail("want digits after the decimal point");
     }
-    if (StartsWith(met, "invalid string: surrogate U+D800..U+DBFF must be followed")) {
-      return "a high surrogate without its low half";
+    if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
+      ++at_;
+      integral = false;
+      if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++at_;
+      if (digits() == 0) return Fail("want digits in the exponent");
     }
-    return std::string(met);
+    const char* first = text_.data() + start;
+    const char* last = text_.data() + at_;
+    double number = 0.0;
+    const auto result = std::from_chars(first, last, number);
+    if (result.ec == std::errc::result_out_of_range) {
+      // Underflow (a subnormal or smaller) reads as the C library reads it; overflow would be an
+      // infinity that no writer of these files produces.
+      if (!ParseDecimalWhole(std::string_view(first, static_cast<std::size_t>(last - first)), number) ||
+          !std::isfinite(number)) {
+        return Fail("number " + std::string(first, last) + " is beyond the range of a double");
+      }
+    } else if (result.ec != std::errc() || result.ptr != last) {
+      return Fail("malformed number");
+    }
+    value.kind = JsonValue::Kind::kNumber;
+    value.number = number;
+    value.integral = integral;
+    return true;
   }
 
   std::string_view text_;
   std::size_t maxValues_;
-  JsonBytes* bytes_ = nullptr;
-  bool building_ = false;
-  std::size_t values_ = 0;
-  bool done_ = false;  // the document's value has been read whole
-  JsonValue root_;
-  std::vector<Level> open_;                // the arrays and objects being read, outermost first
-  std::vector<std::size_t> members_;       // of each array and object, in the order they open
-  std::size_t next_ = 0;                   // the next of them while building
-  const std::string* lastName_ = nullptr;  // the last member name read, while checking
+  std::size_t at_ = 0;
   int line_ = 1;
+  std::size_t values_ = 0;
   std::string error_;
+  bool building_ = false;
+  std::vector<std::size_t> members_;  // of each array and object, in the order they open
+  std::size_t next_ = 0;              // the next of them while building
+  std::string scratch_;               // a string's text while checking
 };
 
 }  // namespace
 
-JsonParseResult ParseJson(std::string_view text, std::size_t maxValues) { return JsonReader(text, maxValues).Parse(); }
+JsonParseResult ParseJson(std::string_view text, std::size_t maxValues) { return JsonParser(text, maxValues).Parse(); }
 
 // Our own, not nlohmann's dump(): that writes \b and \f where these files have \u0008 and \u000c,
 // and throws on bytes that do not form UTF-8, which a file name may hold.

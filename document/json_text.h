@@ -1,7 +1,7 @@
 #pragma once
-// A JSON reader and the pieces of a writer, for the program's own files (project, calibration,
-// export). The reader takes outside bytes, through nlohmann-json's SAX parser: it never reads past
-// its input, bounds its nesting and its count of values, and names the line of the first fault.
+// A small JSON reader and the pieces of a writer, for the program's own files (project,
+// calibration, export). The reader takes outside bytes: it never reads past its input, bounds its
+// nesting, and names the line of the first fault.
 
 #include <cstddef>
 #include <memory>
