@@ -34,6 +34,10 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 namespace {
 
+// Our own reader, not nlohmann-json's SAX parser: read through that with these bounds, messages and
+// lines, texts at the bounds took 2 to 8 times as long (its lexer converts every number with strtod
+// and keeps each token's bytes twice) and up to 3 times the memory on one long number, string or run
+// of white space (bench/memory/json_peak).
 class JsonParser {
  public:
   JsonParser(std::string_view text, std::size_t maxValues) : text_(text), maxValues_(maxValues) {}
@@ -389,6 +393,8 @@ class JsonParser {
 
 JsonParseResult ParseJson(std::string_view text, std::size_t maxValues) { return JsonParser(text, maxValues).Parse(); }
 
+// Our own, not nlohmann's dump(): that writes \b and \f where these files have \u0008 and \u000c,
+// and throws on bytes that do not form UTF-8, which a file name may hold.
 std::string JsonQuote(std::string_view value) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
@@ -423,6 +429,9 @@ std::string JsonQuote(std::string_view value) {
   return out;
 }
 
+// Our own, not nlohmann's dump(): that writes a whole double as "50.0" and -0 as "-0.0" where these
+// files have "50" and "-0", and infinities and NaN as null. Nor can dump() lay a file out as they
+// are: a point's members on one line, ", " and ": " between, CR LF when asked.
 std::string FormatShortest(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
