@@ -87,7 +87,7 @@ SessionOutcome DigitizingSession::Apply(const SessionAction& action, const Follo
       doc_.TraceLine(action.pixel);
       break;
     case SessionAction::Kind::kFollow: {
-      BOOL refused = FALSE;
+      bool refused = false;
       doc_.FollowCurve(action.pixel, follow, &refused);
       if (refused) return SessionOutcome::kRefused;
       break;

@@ -85,9 +85,9 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
   }
 }
 
-BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused) {
-  if (pRefused != nullptr) *pRefused = FALSE;
-  if (!HasColorMap()) return FALSE;
+bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused) {
+  if (pRefused != nullptr) *pRefused = false;
+  if (!HasColorMap()) return false;
   const CWaitCursor waitCursor(Prompt());
   // The tracer reads plain rows; the map keeps each row in an allocation of its own.
   const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
@@ -103,15 +103,15 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   });
   if (result.Refused()) {
     // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
-    if (pRefused != nullptr) *pRefused = TRUE;
+    if (pRefused != nullptr) *pRefused = true;
     AfxMessageBox(Prompt(),
                   FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
                                 std::to_string(kFollowMaxPoints)),
                   MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+    return false;
   }
   const std::vector<PixelPosition>& points = result.points;
-  if (points.empty()) return FALSE;
+  if (points.empty()) return false;
 
   m_nLastAdded = 0;
   for (const PixelPosition& p : points) {
@@ -123,5 +123,5 @@ BOOL CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
     // The tracer hands back at most kFollowMaxPoints, the most a 16-bit undo count holds.
     if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
   }
-  return TRUE;
+  return true;
 }

@@ -69,7 +69,7 @@ class CLumbraDoc : public CDocument {
   void OnLoadBitmap();
   // Asked about a picture read and accepted, before anything of the document is given up; FALSE
   // (having told the user why) keeps the document as it is.
-  using PictureCheck = std::function<BOOL(const GlobalBlock& dib)>;
+  using PictureCheck = std::function<bool(const GlobalBlock& dib)>;
   // Loaded, the picture names the document's title.
   BOOL LoadBitmapFile(const std::string& path, const PictureCheck& accept = nullptr);
 
@@ -98,7 +98,7 @@ class CLumbraDoc : public CDocument {
   // modified; FALSE (nothing added) without a colour map or when no curve's ink was near, and
   // when the settings would give more points than one batch holds: then a message says how many,
   // and `pRefused`, if given, is set.
-  BOOL FollowCurve(CPoint point, const FollowCurveSettings& settings, BOOL* pRefused = nullptr);
+  bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
   void AppendPlotPoint(CPoint pixel, double x, double y);
   // The colour of each colour-map value, as the smart modes read them; empty without a map.
@@ -112,7 +112,7 @@ class CLumbraDoc : public CDocument {
   // The map is reported only once complete: during its build it is not there for anyone.
   BOOL HasColorMap() const { return m_pColorMap != nullptr && !m_bBuildingColorMap; }
   // A build is pumping events (platform/framework/progress.h says what the window must refuse meanwhile).
-  BOOL IsBuildingColorMap() const { return m_bBuildingColorMap; }
+  bool IsBuildingColorMap() const { return m_bBuildingColorMap; }
   BOOL EnsureColorMap();
   void BuildColorMap();
   // The per-depth passes, for BuildColorMap: m_pColorMap has the picture's size, and pBits is the

@@ -199,15 +199,15 @@ void CViewDataOut::OnFileOpenProject() {
   if (path) OpenProjectFile(*path);
 }
 
-BOOL CViewDataOut::OpenProjectFile(const std::string& path) {
+bool CViewDataOut::OpenProjectFile(const std::string& path) {
   CLumbraDoc* doc = m_view.GetDocument();
-  if (doc == nullptr || doc->IsBuildingColorMap()) return FALSE;
+  if (doc == nullptr || doc->IsBuildingColorMap()) return false;
   const std::optional<std::string> bytes = ReadOrTell(path);
-  if (!bytes) return FALSE;
+  if (!bytes) return false;
   const ProjectReadResult read = ReadProjectFile(*bytes);
   if (!read.project) {
     Tell(FormatString2(IDS_NOT_A_PROJECT, path, read.error));
-    return FALSE;
+    return false;
   }
   const ProjectData& project = *read.project;
 
@@ -217,33 +217,33 @@ BOOL CViewDataOut::OpenProjectFile(const std::string& path) {
     const std::vector<std::string> candidates = PictureCandidates(project.picture, path);
     const std::string& missing = candidates.empty() ? project.picture.path : candidates.front();
     if (AfxMessageBox(AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      return FALSE;
+      return false;
     }
     const std::optional<std::string> found = AskFile(true, LoadStringResource(IDS_LOAD_BITMAP_FILTER), missing);
-    if (!found) return FALSE;
+    if (!found) return false;
     picture = *found;
   }
   ProjectPicture now;
   std::string error;
   if (!PictureChecksum(picture, now, error)) {
     Tell(FormatString2(IDS_CANNOT_READ, picture, error));
-    return FALSE;
+    return false;
   }
   if (PictureChanged(project.picture, now) &&
       AfxMessageBox(AfxFormatString1(IDS_PICTURE_CHANGED, picture), MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    return FALSE;
+    return false;
   }
 
   // The calibration and the points must lie on the picture read, before the document gives up
   // anything: a project that does not fit it is refused whole.
-  const CLumbraDoc::PictureCheck fits = [&](const GlobalBlock& dib) -> BOOL {
+  const CLumbraDoc::PictureCheck fits = [&](const GlobalBlock& dib) -> bool {
     const WorkFileFault fault = CheckProjectFits(project, ImageWidth(dib), ImageHeight(dib));
     if (fault) TellAbout(path, fault);
-    return fault ? FALSE : TRUE;
+    return !fault;
   };
   // The loader asks to save unsaved points first; when it fails, or the user cancels, nothing has
   // changed.
-  if (!doc->LoadBitmapFile(picture, fits)) return FALSE;
+  if (!doc->LoadBitmapFile(picture, fits)) return false;
   ApplyProject(*doc, project);
   if (project.calibration) m_view.RestoreCalibrationSteps();
   // The modes need the colour map, which the user agreed to when the project was saved.
@@ -255,7 +255,7 @@ BOOL CViewDataOut::OpenProjectFile(const std::string& path) {
   if (std::string title; GetFileTitle(path, title)) doc->SetTitle(title);
   m_view.OnSetCursor();
   doc->UpdateAllViews(nullptr, HINT_REPAINT);
-  return TRUE;
+  return true;
 }
 
 bool CViewDataOut::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {

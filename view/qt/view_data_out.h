@@ -28,7 +28,7 @@ class CViewDataOut {
   void OnFileOpenProject();
   // Opens the project at `path` (asking for its picture when it moved); FALSE, with the reason
   // told and the document unchanged, when it cannot be used.
-  BOOL OpenProjectFile(const std::string& path);
+  bool OpenProjectFile(const std::string& path);
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI);
 
  private:

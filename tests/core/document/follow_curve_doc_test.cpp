@@ -105,7 +105,7 @@ TEST_F(FollowCurveDocTest, TraceWithTooManyPointsIsRefusedWithTheCount) {
   settings.spacingByX = true;
   settings.xStep = 1e-4;
 
-  BOOL refused = FALSE;
+  bool refused = false;
   EXPECT_FALSE(doc.FollowCurve(c.click, settings, &refused));
   EXPECT_TRUE(refused);
   EXPECT_EQ(doc.GetPointCount(), 1);
