@@ -1,6 +1,10 @@
 #pragma once
 // The colour map: one byte per picture pixel, its palette index, rows top to bottom, and the
 // background value, the index seen most often. Smart digitizing reads it instead of the picture.
+//
+// Errors in this layer: none are told and none are thrown. A pass that cannot run returns false
+// or nullptr, a search that finds nothing returns an empty result, and the caller decides what
+// the user hears.
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,14 @@
 #pragma once
 // The one document: the picture, the axis calibration, the table of digitized points with their
 // pixel positions, the colour map of the smart modes, and the count that Undo works from.
+//
+// Errors in this layer: the commands a user gives (load, save, trace, the settings) return BOOL
+// in the classic document members and bool in the others, after telling the user through the
+// document's prompt, so no caller tells it again. What other code calls for data (the files of
+// work, the session, exports) returns its fault as a value, a message the caller shows, and
+// tells no one. Exceptions: a picture file that fails while it is read arrives as a CFileException
+// and is caught at the load; running out of memory while the table grows passes on, after the
+// half-added row is taken back.
 
 #include <array>
 #include <cstdint>

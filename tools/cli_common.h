@@ -3,6 +3,9 @@
 // errors, and loading a picture as the window does. The program installs no user prompt: the
 // framework's default writes every message to standard error and answers each question No (or
 // Cancel), so nothing is ever saved or discarded unasked.
+//
+// Errors here: every fault is a line on standard error and an exit status (the README's table);
+// CLI11's parse exceptions are caught in main and become the usage error.
 
 #include <functional>
 #include <span>

@@ -1,6 +1,12 @@
 #pragma once
 // The classic integer and geometry types the rest of the code is written in. Widths are exact:
 // pixel positions are 16-bit signed, as in the stored calibration.
+//
+// Errors in the framework: the classic members return BOOL and tell the user through the
+// installed prompt (user_prompt.h); file writes return the system's error number (atomic_file.h);
+// a failed file operation is described by a CFileException, handed on as a value to the report
+// (ReportSaveLoadException). The framework throws only in a dialog's data exchange, a
+// CUserException that ends the exchange and is caught by it.
 
 #include <cstdint>
 

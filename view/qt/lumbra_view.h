@@ -11,6 +11,9 @@
 // Map (CViewInkMap, view_ink_map.cpp), Copy
 // and Paste Bitmap (CViewClipboard, view_clipboard.cpp), and the data-out commands (CViewDataOut,
 // view_data_out.cpp). They reach the view through its public members.
+//
+// Errors in the window: a command that fails tells the user in a message box and returns; what the
+// program calls from outside (OpenProjectFile) returns bool after telling.
 
 #include <QPoint>
 #include <QRect>
