@@ -1,5 +1,14 @@
 #include "analysis/sparse_grid.h"
 
+std::uint32_t SparseIndex::Find(std::uint64_t key) const {
+  if (slots_.empty()) return 0;
+  for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[i];
+    if (slot.value == 0) return 0;
+    if (slot.key == key) return slot.value;
+  }
+}
+
 void SparseIndex::Insert(std::uint64_t key, std::uint32_t value) {
   if ((size_ + 1) * 2 > slots_.size()) Grow();
   for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
@@ -33,15 +42,15 @@ const PixelSet::Tile* PixelSet::Find(std::uint64_t key) const {
     lastKey_ = key;
     lastTile_ = index_.Find(key);
   }
-  return lastTile_ == 0 ? nullptr : &tiles_[lastTile_ - 1];
+  return lastTile_ == 0 ? nullptr : tiles_[lastTile_ - 1].get();
 }
 
 void PixelSet::Insert(int x, int y) {
   const std::uint64_t key = TileKey(x, y);
   if (Find(key) == nullptr) {
-    tiles_.emplace_back();  // value-initialised: no pixel marked
+    tiles_.push_back(std::make_unique<Tile>());  // value-initialised: no pixel marked
     lastTile_ = static_cast<std::uint32_t>(tiles_.size());
     index_.Insert(key, lastTile_);
   }
-  tiles_[lastTile_ - 1][Row(y)] |= std::uint64_t{1} << Column(x);
+  (*tiles_[lastTile_ - 1])[Row(y)] |= std::uint64_t{1} << Column(x);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Whole numbers stored under 64-bit keys (a cell's or a tile's number), by open addressing. The
@@ -12,14 +13,7 @@
 class SparseIndex {
  public:
   // The value stored under `key`, 0 when there is none.
-  std::uint32_t Find(std::uint64_t key) const {
-    if (slots_.empty()) return 0;
-    for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& slot = slots_[i];
-      if (slot.value == 0) return 0;
-      if (slot.key == key) return slot.value;
-    }
-  }
+  std::uint32_t Find(std::uint64_t key) const;
   // Stores `value` (not 0) under `key`, replacing what was there.
   void Insert(std::uint64_t key, std::uint32_t value);
   std::size_t Size() const { return size_; }
@@ -67,8 +61,10 @@ class PixelSet {
   static unsigned Column(int x) { return static_cast<unsigned>(x) & ((1u << kTileShift) - 1); }
   const Tile* Find(std::uint64_t key) const;
 
-  std::vector<Tile> tiles_;  // in the order they were made
-  SparseIndex index_;        // tile key -> 1 + its place in tiles_
+  // Each tile an allocation of its own, in the order they were made: growing the table copies
+  // no tile and holds no spare ones.
+  std::vector<std::unique_ptr<Tile>> tiles_;
+  SparseIndex index_;  // tile key -> 1 + its place in tiles_
   // The tile looked up last: a flood fill and a scan along a row stay in one tile for long.
   mutable std::uint64_t lastKey_ = ~std::uint64_t{0};
   mutable std::uint32_t lastTile_ = 0;  // 1 + its place in tiles_, 0 when it does not exist
