@@ -17,6 +17,8 @@
 #include <queue>
 #include <utility>
 
+#include "analysis/sparse_grid.h"
+
 namespace {
 
 // Step along the curve between two cross-sections, pixels.
@@ -225,22 +227,22 @@ class RevisitGrid {
 
   RevisitGrid(int width, int height)
       : columns_(width / kCell + 1),
-        cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1), 0) {}
+        cellCount_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height / kCell + 1)) {}
   // Whether a walk has entered the cell of p.
   bool Entered(Vec p) const {
     const std::size_t index = Index(p);
-    return index < cells_.size() && cells_[index] != 0;
+    return index < cellCount_ && cells_.Find(index) != 0;
   }
   // The entry stored for the cell of p, its path NaN when it was never entered; enters it at
   // `path` going `forward`.
   Entry Enter(Vec p, double path, Vec forward) {
     const std::size_t index = Index(p);
-    if (index >= cells_.size()) return {};
-    if (cells_[index] != 0) return entries_[cells_[index] - 1];
-    // The entries hold as many as the walks' points, the cells only where to find them: the cost
-    // over the picture's area stays a few bytes a cell.
+    if (index >= cellCount_) return {};
+    if (const std::uint32_t entered = cells_.Find(index); entered != 0) return entries_[entered - 1];
+    // Only the cells entered are stored, as many as the walks' points: nothing over the
+    // picture's area.
     entries_.push_back({path, p, forward});
-    cells_[index] = static_cast<std::uint32_t>(entries_.size());
+    cells_.Insert(index, static_cast<std::uint32_t>(entries_.size()));
     return {};
   }
 
@@ -253,7 +255,8 @@ class RevisitGrid {
   }
 
   int columns_;
-  std::vector<std::uint32_t> cells_;  // 1 + the index of the cell's entry, 0 when never entered
+  std::size_t cellCount_;
+  SparseIndex cells_;  // cell index -> 1 + the index of the cell's entry
   std::vector<Entry> entries_;
 };
 
@@ -488,16 +491,13 @@ constexpr int kBlobAreaLimit = 4000;
 constexpr double kLegendSpan = 0.8;
 constexpr int kBlobExtentLimit = 64;
 
-Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std::vector<std::uint8_t>& seen,
-               std::vector<CPoint>& stack, bool stopWhenLarge) {
+Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, PixelSet& seen, std::vector<CPoint>& stack,
+               bool stopWhenLarge) {
   Blob blob;
   double sw = 0.0, mx = 0.0, my = 0.0, mxx = 0.0, myy = 0.0, mxy = 0.0;
   int left = sx, right = sx, top = sy, bottom = sy;
   stack.clear();
-  const auto index = [&](int x, int y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x);
-  };
-  seen[index(sx, sy)] = 1;
+  seen.Insert(sx, sy);
   stack.push_back(CPoint(static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy)));
   while (!stack.empty()) {
     const CPoint p = stack.back();
@@ -523,9 +523,9 @@ Blob FloodBlob(const ColorMapView& map, const InkModel& ink, int sx, int sy, std
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int x = p.x + dx, y = p.y + dy;
-        if (x < 0 || y < 0 || x >= map.width || y >= map.height || seen[index(x, y)] != 0) continue;
+        if (x < 0 || y < 0 || x >= map.width || y >= map.height || seen.Contains(x, y)) continue;
         if (!ink.IsCore(map.At(x, y))) continue;
-        seen[index(x, y)] = 1;
+        seen.Insert(x, y);
         stack.push_back(CPoint(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
       }
     }
@@ -618,15 +618,13 @@ std::optional<std::array<Vec, 2>> TouchingPair(const Blob& blob, const Blob& ref
 // frame, ordered along the X axis.
 std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkModel& ink, const Frame& frame,
                                           const Blob& reference, bool open) {
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+  PixelSet seen;
   std::vector<CPoint> stack;
   std::vector<Vec> centres;
   const int referenceExtent = std::max(reference.extentX, reference.extentY);
   for (int y = 0; y < map.height; ++y) {
     for (int x = 0; x < map.width; ++x) {
-      const std::size_t i =
-          static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(x);
-      if (seen[i] != 0 || !ink.IsCore(map.At(x, y))) continue;
+      if (!ink.IsCore(map.At(x, y)) || seen.Contains(x, y)) continue;
       const Blob blob = FloodBlob(map, ink, x, y, seen, stack, false);
       const int extent = std::max(blob.extentX, blob.extentY);
       if ((open ? IsOpenMarker(blob, map, ink) : IsMarker(blob)) && blob.area * 2 >= reference.area &&
@@ -1205,7 +1203,7 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   const Frame frame(plotFrame, map.width, map.height);
 
   {
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+    PixelSet seen;
     std::vector<CPoint> stack;
     const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
     if (const bool open = IsOpenMarker(blob, map, ink); open || IsMarker(blob)) {

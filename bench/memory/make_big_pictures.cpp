@@ -1,5 +1,5 @@
-// The big pictures of bench/memory/peak_memory, written into the folder given, row by row (so
-// that the writer itself needs little memory):
+// The big pictures of bench/memory/peak_memory and bench/memory/follow_peak_memory, written into
+// the folder given, row by row (so that the writer itself needs little memory):
 //   mono30000.png   30000 x 30000, 1-bit palette: a scanned page of lines
 //   mono32767.png   32767 x 32767, 1-bit palette, the largest side the block allows
 //   rgb12000.png    12000 x 12000, 8-bit RGB
@@ -14,13 +14,22 @@
 //   deep4000.png    4000 x 3000, 16-bit RGB
 //   rgba4000.tif    4000 x 3000, 8-bit RGB with unassociated alpha, as rgb4000.tif otherwise
 //   alpha4000.webp  4000 x 3000, lossy with alpha, quality 75
+//   plot8000.png    8000 x 6000, 8-bit palette: a blue sine 8000 wide (bench/follow_curve_bench.cpp's)
+//                   and 400 red discs, for bench/memory/follow_peak_memory
+//   plot8000rgb.png the same plot in 8-bit RGB
+//   plot800.png     800 x 600, as plot8000.png: what the process costs beside the picture
+// With names after the folder, only those pictures are written.
 
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -333,11 +342,86 @@ bool WriteWebp(const std::string& path, int width, int height, bool alpha = fals
   return f != nullptr && std::fclose(f) == 0 && ok;
 }
 
+int SineRow(int x, int height) { return static_cast<int>(std::lround(height / 2 + 60.0 * std::sin(x / 40.0))); }
+
+// Palette 0 white, 1 blue, 2 red, and unused greys up to 256 entries so that the picture is read as
+// 8 bits; or those colours as RGB. The sine's pixels join column to column: each column holds the
+// rows from its own to the next column's.
+bool WritePlotPng(const std::string& path, int width, int height, bool rgb) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i) {
+    const auto grey = static_cast<png_byte>(i);
+    palette[i] = {grey, grey, grey};
+  }
+  palette[0] = {255, 255, 255};
+  palette[1] = {0, 0, 200};
+  palette[2] = {200, 0, 0};
+  if (!rgb) png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  Bytes row(static_cast<std::size_t>(width));
+  Bytes colours(3 * static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (int x = 5; x < width - 6; ++x) {
+      const int a = SineRow(x, height), b = SineRow(x + 1, height);
+      if (y >= std::min(a, b) && y <= std::max(a, b)) row[static_cast<std::size_t>(x)] = 1;
+    }
+    // Discs of radius 4 every 380 pixels across and 280 down, as many as fit up to 20 x 20.
+    for (int j = 0; j < 20 && 204 + 280 * j < height; ++j) {
+      const int dy = y - (200 + 280 * j);
+      if (dy < -4 || dy > 4) continue;
+      for (int i = 0; i < 20 && 204 + 380 * i < width; ++i)
+        for (int dx = -4; dx <= 4; ++dx)
+          if (dx * dx + dy * dy <= 16) row[static_cast<std::size_t>(200 + 380 * i + dx)] = 2;
+    }
+    if (rgb) {
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        const png_color c = palette[row[x]];
+        colours[3 * x] = c.red;
+        colours[3 * x + 1] = c.green;
+        colours[3 * x + 2] = c.blue;
+      }
+    }
+    png_write_row(png, rgb ? colours.data() : row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2) {
+    const std::string dir = argv[1];
+    const std::map<std::string, std::function<bool(const std::string&)>> writers = {
+        {"plot8000.png", [](const std::string& path) { return WritePlotPng(path, 8000, 6000, false); }},
+        {"plot8000rgb.png", [](const std::string& path) { return WritePlotPng(path, 8000, 6000, true); }},
+        {"plot800.png", [](const std::string& path) { return WritePlotPng(path, 800, 600, false); }}};
+    for (int i = 2; i < argc; ++i) {
+      const auto writer = writers.find(argv[i]);
+      if (writer == writers.end()) {
+        std::fprintf(stderr, "no picture is called %s\n", argv[i]);
+        return 2;
+      }
+      if (!writer->second(dir + "/" + argv[i])) {
+        std::fprintf(stderr, "cannot write %s into %s\n", argv[i], dir.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [PICTURE...]\n", argv[0]);
     return 2;
   }
   const std::string dir = argv[1];
@@ -348,7 +432,9 @@ int main(int argc, char** argv) {
       WritePdf(dir + "/page.pdf") && WriteRgbTiff(dir + "/rgb4000.tif", 4000, 3000) &&
       WriteRgbTiff(dir + "/rgb12000.tif", 12000, 12000) && WriteRgbPng(dir + "/deep4000.png", 4000, 3000, 16) &&
       WriteFaxTiff(dir + "/fax20000.tif", 20000) && WriteWebp(dir + "/photo4000.webp", 4000, 3000) &&
-      WriteRgbTiff(dir + "/rgba4000.tif", 4000, 3000, true) && WriteWebp(dir + "/alpha4000.webp", 4000, 3000, true);
+      WriteRgbTiff(dir + "/rgba4000.tif", 4000, 3000, true) && WriteWebp(dir + "/alpha4000.webp", 4000, 3000, true) &&
+      WritePlotPng(dir + "/plot8000.png", 8000, 6000, false) &&
+      WritePlotPng(dir + "/plot8000rgb.png", 8000, 6000, true) && WritePlotPng(dir + "/plot800.png", 800, 600, false);
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
