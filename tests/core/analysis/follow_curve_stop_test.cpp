@@ -1,0 +1,214 @@
+// Why each end of a Follow Curve trace lies where it does, on small pictures drawn in code: black
+// strokes three pixels wide on white, a frame well inside the picture unless a case says otherwise.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/follow_curve.h"
+#include "platform/framework/strings.h"
+#include "resources/resource.h"
+
+namespace {
+
+// A two-colour picture: value 0 the white background, 1 the black ink.
+struct Canvas {
+  int width = 320;
+  int height = 200;
+  std::vector<BYTE> values = std::vector<BYTE>(static_cast<std::size_t>(320 * 200), 0);
+  std::vector<const BYTE*> rows;
+  std::vector<CurveRgb> palette{{255, 255, 255}, {0, 0, 0}};
+
+  // Every pixel whose centre lies within half of `wide` of the polyline.
+  void Line(const std::vector<PixelPosition>& line, double wide = 3.0) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      const PixelPosition a = line[i], b = line[i + 1];
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const double dx = b.x - a.x, dy = b.y - a.y;
+          const double span = dx * dx + dy * dy;
+          double t = span > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / span : 0.0;
+          t = std::clamp(t, 0.0, 1.0);
+          if (std::hypot(x - a.x - t * dx, y - a.y - t * dy) <= 0.5 * wide)
+            values[static_cast<std::size_t>(y * width + x)] = 1;
+        }
+      }
+    }
+  }
+  void Fill(int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) values[static_cast<std::size_t>(y * width + x)] = 1;
+  }
+  ColorMapView View() {
+    rows.clear();
+    for (int y = 0; y < height; ++y) rows.push_back(values.data() + static_cast<std::size_t>(y * width));
+    return {width, height, rows.data(), 0};
+  }
+};
+
+// The frame from (20, 180) to (300, 20).
+const PlotFrame kFrame{{20, 180}, {300, 180}, {20, 20}};
+
+FollowCurveResult Trace(Canvas& canvas, CPoint click, const PlotFrame& frame = kFrame,
+                        const FollowCurveSettings& settings = {}) {
+  return FollowCurveWhole(canvas.View(), canvas.palette, click, frame, settings);
+}
+
+double Distance(PixelPosition a, PixelPosition b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The stop of each end, and where it lies (within 4 pixels).
+struct EndCase {
+  const char* name;
+  std::vector<std::vector<PixelPosition>> lines;
+  CPoint click;
+  FollowStop first;
+  PixelPosition firstAt;
+  FollowStop last;
+  PixelPosition lastAt;
+};
+
+TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
+  const std::vector<EndCase> cases = {
+      {"a line across the frame", {{{5, 100}, {315, 100}}}, CPoint(150, 100), FollowStop::kFrame, {17, 100},
+       FollowStop::kFrame, {303, 100}},
+      {"a line inside the frame", {{{60, 100}, {200, 110}}}, CPoint(120, 104), FollowStop::kCurveEnd, {60, 100},
+       FollowStop::kCurveEnd, {200, 110}},
+      {"a line broken by a gap of 40 pixels",
+       {{{60, 100}, {140, 100}}, {{180, 100}, {280, 100}}},
+       CPoint(100, 100),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kGap,
+       {140, 100}},
+      {"a line ending in a bar across it",
+       {{{60, 100}, {200, 100}}, {{200, 40}, {200, 160}}},
+       CPoint(100, 100),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kTwoWays,
+       {198, 100}},
+      {"a line going on across a gap but not straight on",
+       {{{60, 100}, {150, 100}}, {{158, 110}, {158, 170}}},
+       CPoint(100, 100),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kLostWay,
+       {150, 100}},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas;
+    for (const auto& line : c.lines) canvas.Line(line);
+    const FollowCurveResult result = Trace(canvas, c.click);
+    ASSERT_GE(result.points.size(), 2u);
+    EXPECT_FALSE(result.markers);
+    EXPECT_EQ(result.first.stop, c.first);
+    EXPECT_EQ(result.last.stop, c.last);
+    EXPECT_LE(Distance(result.first.at, c.firstAt), 4.0) << result.first.at.x << ", " << result.first.at.y;
+    EXPECT_LE(Distance(result.last.at, c.lastAt), 4.0) << result.last.at.x << ", " << result.last.at.y;
+    // The ends are the trace's own first and last positions.
+    EXPECT_LE(Distance(result.first.at, result.points.front()), 1.0);
+    EXPECT_LE(Distance(result.last.at, result.points.back()), 1.0);
+  }
+}
+
+TEST(FollowCurveStopTest, AGapSaysHowWideItIsAndTheLargestGap) {
+  Canvas canvas;
+  canvas.Line({{60, 100}, {140, 100}});
+  canvas.Line({{180, 100}, {280, 100}});
+  for (const int largest : {10, 16, 30}) {
+    SCOPED_TRACE(largest);
+    FollowCurveSettings settings;
+    settings.largestGap = largest;
+    const FollowCurveResult result = Trace(canvas, CPoint(100, 100), kFrame, settings);
+    ASSERT_EQ(result.last.stop, FollowStop::kGap);
+    EXPECT_EQ(result.last.largestGap, largest);
+    // The strokes' pixels end at x = 141 and start again at x = 179.
+    EXPECT_NEAR(result.last.gapPixels, 38.0, 2.0);
+  }
+  // A gap within the largest is crossed: the trace goes on to the second stroke's end.
+  Canvas shorter;
+  shorter.Line({{60, 100}, {140, 100}});
+  shorter.Line({{180, 100}, {220, 100}});
+  FollowCurveSettings wide;
+  wide.largestGap = 45;
+  const FollowCurveResult across = Trace(shorter, CPoint(100, 100), kFrame, wide);
+  EXPECT_EQ(across.last.stop, FollowStop::kCurveEnd);
+  EXPECT_NEAR(across.last.at.x, 220.0, 3.0);
+}
+
+TEST(FollowCurveStopTest, InkWiderThanTheLineCoveringItIsNoGap) {
+  Canvas canvas;
+  canvas.Line({{60, 100}, {280, 100}});
+  canvas.Fill(150, 70, 190, 130);  // a label's block of ink over the line, 41 pixels long
+  const FollowCurveResult result = Trace(canvas, CPoint(100, 100));
+  EXPECT_EQ(result.last.stop, FollowStop::kCovered);
+  EXPECT_LE(result.last.at.x, 150.0);
+  EXPECT_GE(result.last.at.x, 140.0);
+  EXPECT_EQ(result.last.largestGap, FollowCurveSettings{}.largestGap);
+}
+
+TEST(FollowCurveStopTest, AClosedCurveEndsBothWaysAtItsStart) {
+  Canvas canvas;
+  std::vector<PixelPosition> circle;
+  for (int i = 0; i <= 120; ++i) {
+    const double a = 2.0 * 3.14159265358979 * i / 120.0;
+    circle.push_back({160.0 + 50.0 * std::cos(a), 100.0 + 50.0 * std::sin(a)});
+  }
+  canvas.Line(circle);
+  const FollowCurveResult result = Trace(canvas, CPoint(160, 50));
+  ASSERT_GE(result.points.size(), 20u);
+  EXPECT_EQ(result.first.stop, FollowStop::kClosed);
+  EXPECT_EQ(result.last.stop, FollowStop::kClosed);
+}
+
+TEST(FollowCurveStopTest, MarkersAndNothingHaveNoEnds) {
+  Canvas canvas;
+  for (int x = 40; x <= 280; x += 40) canvas.Fill(x - 3, 97, x + 3, 103);
+  const FollowCurveResult markers = Trace(canvas, CPoint(120, 100));
+  EXPECT_TRUE(markers.markers);
+  EXPECT_EQ(markers.points.size(), 7u);
+  EXPECT_EQ(markers.first.stop, FollowStop::kNone);
+  EXPECT_EQ(markers.last.stop, FollowStop::kNone);
+
+  Canvas empty;
+  const FollowCurveResult nothing = Trace(empty, CPoint(120, 100));
+  EXPECT_TRUE(nothing.points.empty());
+  EXPECT_FALSE(nothing.markers);
+  EXPECT_EQ(nothing.first.stop, FollowStop::kNone);
+  EXPECT_EQ(nothing.last.stop, FollowStop::kNone);
+}
+
+// Each stop has a text of its own, at its id's place, and the texts of a gap say its widths.
+TEST(FollowCurveStopTest, EveryStopHasItsText) {
+  std::set<std::string> texts;
+  for (int v = 0; v < kFollowStopCount; ++v) {
+    const std::string text(LoadStringResource(IDS_FOLLOW_STOP_FIRST + static_cast<UINT>(v)));
+    EXPECT_FALSE(text.empty()) << v;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kFollowStopCount));
+  struct Pair {
+    FollowStop stop;
+    UINT id;
+  };
+  for (const Pair p : {Pair{FollowStop::kNone, IDS_FOLLOW_STOP_NONE}, Pair{FollowStop::kFrame, IDS_FOLLOW_STOP_FRAME},
+                       Pair{FollowStop::kCurveEnd, IDS_FOLLOW_STOP_CURVE_END},
+                       Pair{FollowStop::kGap, IDS_FOLLOW_STOP_GAP}, Pair{FollowStop::kCovered, IDS_FOLLOW_STOP_COVERED},
+                       Pair{FollowStop::kTwoWays, IDS_FOLLOW_STOP_TWO_WAYS},
+                       Pair{FollowStop::kLostWay, IDS_FOLLOW_STOP_LOST_WAY},
+                       Pair{FollowStop::kClosed, IDS_FOLLOW_STOP_CLOSED},
+                       Pair{FollowStop::kOwnTrace, IDS_FOLLOW_STOP_OWN_TRACE},
+                       Pair{FollowStop::kStepLimit, IDS_FOLLOW_STOP_STEP_LIMIT}}) {
+    EXPECT_EQ(IDS_FOLLOW_STOP_FIRST + static_cast<UINT>(p.stop), p.id);
+  }
+  const std::string gap(LoadStringResource(IDS_FOLLOW_STOP_GAP));
+  EXPECT_NE(gap.find("%1"), std::string::npos);
+  EXPECT_NE(gap.find("%2"), std::string::npos);
+  EXPECT_NE(std::string(LoadStringResource(IDS_FOLLOW_STOP_COVERED)).find("%1"), std::string::npos);
+}
+
+}  // namespace
