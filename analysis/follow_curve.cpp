@@ -659,6 +659,10 @@ constexpr double kTwoWaysMost = 120.0;
 // the curve's end: this many largest gaps, and at least the pixels.
 constexpr double kBeyondGaps = 4.0;
 constexpr double kBeyondLeast = 48.0;
+// The cone ahead searched for the ink beyond a gap off the straight way (cosine of its half
+// angle, 40 degrees), and the least cosine between that ink's run and the way to it (45 degrees).
+constexpr double kBeyondCone = 0.766;
+constexpr double kBeyondAlignment = 0.707;
 
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
 // `closed` when it came back to p0; why it ended in `end`. `other` is the other way's positions,
@@ -957,6 +961,14 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (Length(at - m) <= mergedReach) return true;
     return false;
   };
+  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
+  const auto ofTrace = [&](Vec at) {
+    if (onTrace(at)) return true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
+    return false;
+  };
   // Steps of the current gap where ink wider than the stroke lay across the way.
   int wideSteps = 0;
   // After a gap wider than the largest: how far ahead the curve's ink goes on, if it does.
@@ -968,7 +980,24 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       // The window reaches half its length ahead of where it stands.
       if (const auto there = probe(at, d, ahead - kStep)) return Length(*there - p) + kAlongHalf;
     }
-    return std::nullopt;
+    // Not straight on: the nearest of the curve's ink in a cone ahead, running away from p (the
+    // next dash past a bend), apart from the stroke walked.
+    std::optional<double> nearest;
+    const int reach = static_cast<int>(std::ceil(farthest));
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+      for (int x = cx - reach; x <= cx + reach; ++x) {
+        const Vec at{static_cast<double>(x), static_cast<double>(y)};
+        const Vec r = at - p;
+        const double distance = Length(r);
+        if (distance > farthest || distance <= kStep || Dot(r, d) < kBeyondCone * distance) continue;
+        if (nearest && distance >= *nearest) continue;
+        if (!tracer.IsInk(at) || !frame.Contains(at) || frame.NearEdge(at) || ofTrace(at)) continue;
+        if (std::abs(Dot(tracer.LocalDirection(at, 4), r)) < kBeyondAlignment * distance) continue;
+        nearest = distance;
+      }
+    }
+    return nearest;
   };
   // Whether the curve's ink lies near p apart from the stroke walked (joined to it or across a
   // gap in another way than straight on): a way on that no turn found, rather than the curve's end.

@@ -1,9 +1,13 @@
-// Why each end of a Follow Curve trace lies where it does, on small pictures drawn in code: black
-// strokes three pixels wide on white, a frame well inside the picture unless a case says otherwise.
+// The ends of a Follow Curve trace: why each lies where it does, and a second click beyond one
+// adding what is missing there. Small pictures drawn in code: black strokes three pixels wide on
+// white, a frame well inside the picture.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,10 +76,20 @@ struct EndCase {
 
 TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
   const std::vector<EndCase> cases = {
-      {"a line across the frame", {{{5, 100}, {315, 100}}}, CPoint(150, 100), FollowStop::kFrame, {17, 100},
-       FollowStop::kFrame, {303, 100}},
-      {"a line inside the frame", {{{60, 100}, {200, 110}}}, CPoint(120, 104), FollowStop::kCurveEnd, {60, 100},
-       FollowStop::kCurveEnd, {200, 110}},
+      {"a line across the frame",
+       {{{5, 100}, {315, 100}}},
+       CPoint(150, 100),
+       FollowStop::kFrame,
+       {17, 100},
+       FollowStop::kFrame,
+       {303, 100}},
+      {"a line inside the frame",
+       {{{60, 100}, {200, 110}}},
+       CPoint(120, 104),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kCurveEnd,
+       {200, 110}},
       {"a line broken by a gap of 40 pixels",
        {{{60, 100}, {140, 100}}, {{180, 100}, {280, 100}}},
        CPoint(100, 100),
@@ -195,20 +209,124 @@ TEST(FollowCurveStopTest, EveryStopHasItsText) {
     FollowStop stop;
     UINT id;
   };
-  for (const Pair p : {Pair{FollowStop::kNone, IDS_FOLLOW_STOP_NONE}, Pair{FollowStop::kFrame, IDS_FOLLOW_STOP_FRAME},
-                       Pair{FollowStop::kCurveEnd, IDS_FOLLOW_STOP_CURVE_END},
-                       Pair{FollowStop::kGap, IDS_FOLLOW_STOP_GAP}, Pair{FollowStop::kCovered, IDS_FOLLOW_STOP_COVERED},
-                       Pair{FollowStop::kTwoWays, IDS_FOLLOW_STOP_TWO_WAYS},
-                       Pair{FollowStop::kLostWay, IDS_FOLLOW_STOP_LOST_WAY},
-                       Pair{FollowStop::kClosed, IDS_FOLLOW_STOP_CLOSED},
-                       Pair{FollowStop::kOwnTrace, IDS_FOLLOW_STOP_OWN_TRACE},
-                       Pair{FollowStop::kStepLimit, IDS_FOLLOW_STOP_STEP_LIMIT}}) {
+  for (const Pair p :
+       {Pair{FollowStop::kNone, IDS_FOLLOW_STOP_NONE}, Pair{FollowStop::kFrame, IDS_FOLLOW_STOP_FRAME},
+        Pair{FollowStop::kCurveEnd, IDS_FOLLOW_STOP_CURVE_END}, Pair{FollowStop::kGap, IDS_FOLLOW_STOP_GAP},
+        Pair{FollowStop::kCovered, IDS_FOLLOW_STOP_COVERED}, Pair{FollowStop::kTwoWays, IDS_FOLLOW_STOP_TWO_WAYS},
+        Pair{FollowStop::kLostWay, IDS_FOLLOW_STOP_LOST_WAY}, Pair{FollowStop::kClosed, IDS_FOLLOW_STOP_CLOSED},
+        Pair{FollowStop::kOwnTrace, IDS_FOLLOW_STOP_OWN_TRACE},
+        Pair{FollowStop::kStepLimit, IDS_FOLLOW_STOP_STEP_LIMIT}}) {
     EXPECT_EQ(IDS_FOLLOW_STOP_FIRST + static_cast<UINT>(p.stop), p.id);
   }
   const std::string gap(LoadStringResource(IDS_FOLLOW_STOP_GAP));
   EXPECT_NE(gap.find("%1"), std::string::npos);
   EXPECT_NE(gap.find("%2"), std::string::npos);
   EXPECT_NE(std::string(LoadStringResource(IDS_FOLLOW_STOP_COVERED)).find("%1"), std::string::npos);
+}
+
+// A gentle wave from x = 40 to 280, without the stretch from 140 to 180 when `broken`.
+Canvas Wave(bool broken) {
+  Canvas canvas;
+  std::vector<PixelPosition> left, right;
+  for (int x = 40; x <= 280; x += 2) {
+    const PixelPosition p{static_cast<double>(x), 100.0 + 25.0 * std::sin(x / 30.0)};
+    if (!broken || x <= 140) left.push_back(p);
+    if (broken && x >= 180) right.push_back(p);
+  }
+  canvas.Line(left);
+  if (broken) canvas.Line(right);
+  return canvas;
+}
+
+CPoint OnWave(int x) {
+  return CPoint(static_cast<std::int16_t>(x),
+                static_cast<std::int16_t>(std::lround(100.0 + 25.0 * std::sin(x / 30.0))));
+}
+
+// Whether the points run in increasing X, each within a pixel and a half of the wave.
+void ExpectAlongTheWave(const std::vector<PixelPosition>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].y, 100.0 + 25.0 * std::sin(points[i].x / 30.0), 1.5) << i;
+    if (i > 0) {
+      EXPECT_GT(points[i].x, points[i - 1].x) << i;
+    }
+  }
+}
+
+// The least distance from each new point to the existing ones.
+double NearestExisting(const std::vector<PixelPosition>& added, const std::vector<PixelPosition>& existing) {
+  double least = std::numeric_limits<double>::infinity();
+  for (PixelPosition a : added)
+    for (PixelPosition e : existing) least = std::min(least, Distance(a, e));
+  return least;
+}
+
+TEST(FollowCurveAppendTest, AClickBeyondAGapAddsTheOtherSideInOrder) {
+  Canvas canvas = Wave(true);
+  struct Row {
+    const char* name;
+    int first, second;  // the X of the two clicks
+    bool after;         // the new part follows the existing one
+  };
+  for (const Row row : {Row{"left, then right", 80, 230, true}, Row{"right, then left", 230, 80, false}}) {
+    SCOPED_TRACE(row.name);
+    const FollowCurveResult existing = Trace(canvas, OnWave(row.first));
+    ASSERT_GE(existing.points.size(), 10u);
+    // Where the first trace stopped, at the gap.
+    EXPECT_EQ((row.after ? existing.last : existing.first).stop, FollowStop::kGap);
+    const FollowAppendResult added = FollowCurveAppend(canvas.View(), canvas.palette, OnWave(row.second), kFrame,
+                                                       FollowCurveSettings{}, existing.points);
+    const std::vector<PixelPosition>& part = row.after ? added.after : added.before;
+    EXPECT_TRUE((row.after ? added.before : added.after).empty());
+    ASSERT_GE(part.size(), 10u);
+    EXPECT_EQ(added.wanted, static_cast<double>(part.size()));
+    // The other piece whole: from the gap's far side to the wave's end.
+    EXPECT_NEAR(row.after ? part.front().x : part.back().x, row.after ? 180.0 : 140.0, 3.0);
+    EXPECT_NEAR(row.after ? part.back().x : part.front().x, row.after ? 280.0 : 40.0, 3.0);
+    const std::vector<PixelPosition> whole = JoinAppended(existing.points, added);
+    EXPECT_EQ(whole.size(), existing.points.size() + part.size());
+    ExpectAlongTheWave(whole);
+    // The new trace's own ends: the gap on the side of the existing points.
+    EXPECT_EQ((row.after ? added.first : added.last).stop, FollowStop::kGap);
+  }
+}
+
+TEST(FollowCurveAppendTest, WhatTheExistingTraceHoldsIsNotRepeated) {
+  // The whole wave unbroken, with the first trace cut short at x = 150: a second click takes the
+  // rest and none of what was taken.
+  Canvas canvas = Wave(false);
+  const FollowCurveResult whole = Trace(canvas, OnWave(80));
+  std::vector<PixelPosition> existing;
+  for (PixelPosition p : whole.points)
+    if (p.x <= 150.0) existing.push_back(p);
+  ASSERT_GE(existing.size(), 10u);
+  const FollowAppendResult added =
+      FollowCurveAppend(canvas.View(), canvas.palette, OnWave(230), kFrame, FollowCurveSettings{}, existing);
+  EXPECT_TRUE(added.before.empty());
+  ASSERT_GE(added.after.size(), 10u);
+  EXPECT_GT(NearestExisting(added.after, existing), 1.0);
+  EXPECT_GT(added.after.front().x, existing.back().x);
+  // Joined without a hole: the first new point within two spacings of the last old one.
+  EXPECT_LE(Distance(added.after.front(), existing.back()), 2.0 * FollowCurveSettings{}.spacingPixels);
+  ExpectAlongTheWave(JoinAppended(existing, added));
+
+  // A click on what is taken already adds nothing.
+  const FollowAppendResult again =
+      FollowCurveAppend(canvas.View(), canvas.palette, OnWave(230), kFrame, FollowCurveSettings{}, whole.points);
+  EXPECT_TRUE(again.before.empty());
+  EXPECT_TRUE(again.after.empty());
+}
+
+TEST(FollowCurveAppendTest, WithoutExistingPointsItIsTheWholeTrace) {
+  Canvas canvas = Wave(true);
+  const FollowCurveResult alone = Trace(canvas, OnWave(230));
+  const FollowAppendResult added =
+      FollowCurveAppend(canvas.View(), canvas.palette, OnWave(230), kFrame, FollowCurveSettings{}, {});
+  ASSERT_EQ(added.after.size(), alone.points.size());
+  for (std::size_t i = 0; i < alone.points.size(); ++i) EXPECT_EQ(Distance(added.after[i], alone.points[i]), 0.0);
+  EXPECT_TRUE(added.before.empty());
+  EXPECT_EQ(added.first.stop, alone.first.stop);
+  EXPECT_EQ(added.last.stop, alone.last.stop);
 }
 
 }  // namespace
