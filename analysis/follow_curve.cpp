@@ -280,8 +280,12 @@ class Tracer {
   Tracer(const ColorMapView& map, const InkModel& ink) : map_(map), ink_(ink) {}
 
   // The cross-section at q across direction d (unit), searched `half` pixels either side; the
-  // stroke nearest q, if its nearest edge lies within `accept`.
-  Section CrossSection(Vec q, Vec d, int half, double accept) const {
+  // stroke nearest q, if its nearest edge lies within `accept`. Ink wider than `widest` bins round
+  // q whose one edge lies where the edge of a stroke `own` bins wide centred on q would is that
+  // stroke beside other ink (the other side of a narrow spike, touching it): its centre is the
+  // stroke's width in from that edge.
+  Section CrossSection(Vec q, Vec d, int half, double accept, int own = 0,
+                       int widest = std::numeric_limits<int>::max()) const {
     constexpr int kBins = 2 * kSearchMax + 3;
     std::array<double, kBins> weight{};
     std::array<double, kBins> moment{};
@@ -310,6 +314,7 @@ class Tracer {
     }
     Section best;
     double bestDistance = accept;
+    int bestFrom = 0, bestTo = 0;
     const int bins = 2 * half + 1;
     for (int b = 0; b < bins;) {
       if (!core[static_cast<std::size_t>(b)]) {
@@ -328,8 +333,30 @@ class Tracer {
         }
         best = {true, m / w, e - b + 1};
         bestDistance = distance;
+        bestFrom = b;
+        bestTo = e;
       }
       b = e + 1;
+    }
+    if (best.found && best.width > widest && own > 0 && bestFrom <= half && bestTo >= half) {
+      // The bins of a stroke `own` wide centred on q run from half - (own - 1) / 2.
+      const int ownFrom = half - (own - 1) / 2, ownTo = ownFrom + own - 1;
+      int from = -1;
+      if (std::abs(bestFrom - ownFrom) <= 1)
+        from = bestFrom;
+      else if (std::abs(bestTo - ownTo) <= 1)
+        from = bestTo - own + 1;
+      if (from >= 0) {
+        double w = 0.0, m = 0.0;
+        // The fringe bin on the outer side only: the inner one is the other ink.
+        const int lo = from == bestFrom ? std::max(0, from - 1) : from;
+        const int hi = from == bestFrom ? from + own - 1 : std::min(bins - 1, from + own);
+        for (int i = lo; i <= hi; ++i) {
+          w += weight[static_cast<std::size_t>(i)];
+          m += moment[static_cast<std::size_t>(i)];
+        }
+        if (w > 0.0) best = {true, m / w, own};
+      }
     }
     return best;
   }
@@ -682,9 +709,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   // The centre of the stroke across q, if there is one of the stroke's width ahead of p; after
   // `gap` without ink it must lie near the line crossed on and run the way the walk goes (the
   // next dash, not a line met across).
-  const auto probe = [&](Vec at, Vec dir, double gap) -> std::optional<Vec> {
+  const auto probe = [&](Vec at, Vec dir, double gap, bool edge = false) -> std::optional<Vec> {
     const double accept = gap == 0.0 ? half : std::min<double>(half, 2.0 + 0.25 * gap);
-    const Section s = tracer.CrossSection(at, dir, half, accept);
+    // With `edge`, other ink touching the stroke (a spike's other side) leaves its edge.
+    const Section s = edge ? tracer.CrossSection(at, dir, half, accept, strokeWidth, junctionWidth)
+                           : tracer.CrossSection(at, dir, half, accept);
     tooWide = s.found && s.width > junctionWidth;
     if (!s.found || tooWide) return std::nullopt;
     const Vec next = at + s.offset * Normal(dir);
@@ -1067,6 +1096,9 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         markTurn();
         continue;
       }
+      // No turn: the stroke may go on beside other ink that touches it, the far side of a spike
+      // too narrow for the turn searches, by its outer edge.
+      if (frame.Contains(q)) found = probe(q, d, 0.0, true);
     }
     if (!frame.Contains(q)) {
       end->stop = FollowStop::kFrame;
