@@ -901,6 +901,16 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
         return false;
       };
+      // Or bends soon after it leaves the disc: a trough just past a spike.
+      const auto bendsOn = [&](double ahead) {
+        for (const double degrees : {-45.0, -30.0, -15.0, 15.0, 30.0, 45.0}) {
+          const double a = degrees * std::numbers::pi / 180.0;
+          const Vec dir{way.x * std::cos(a) - way.y * std::sin(a), way.x * std::sin(a) + way.y * std::cos(a)};
+          const Vec there = at + ahead * dir;
+          if (tracer.IsInk(there) && !onWalked(there)) return true;
+        }
+        return false;
+      };
       // A path through the start runs back along the stroke walked to its part beyond the start,
       // at a stroke's end: it goes round no tip.
       const auto throughStart = [&]() {
@@ -912,7 +922,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
       };
       if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn &&
-          goesOn(3.0) && goesOn(6.0) && !throughStart()) {
+          goesOn(3.0) && (goesOn(6.0) || bendsOn(6.0)) && !throughStart()) {
         exit = i;
         exitTurn = turn;
       }
@@ -1394,6 +1404,7 @@ CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> pa
                                     (static_cast<std::size_t>(map.height) + 1) / static_cast<std::size_t>(kCell) +
                                 16;
   bool closed = false;
+  bool fromTip = false;  // the way back started on a circle round a click at a tip
   WalkEnd forwardEnd, backwardEnd;
   const std::vector<Vec> forward =
       Walk(tracer, frame, grid, p0, d0, half, strokeWidth, settings.largestGap, +1.0, stepLimit, &closed, &forwardEnd);
@@ -1413,6 +1424,7 @@ CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> pa
         if (again.size() > backward.size()) {
           backward = std::move(again);
           backwardEnd = againEnd;
+          fromTip = true;
         }
       }
     }
@@ -1423,8 +1435,20 @@ CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> pa
   std::vector<PixelPosition>& line = result.line;
   line.reserve(backward.size() + 1 + forward.size());
   for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
-  line.push_back(ToPosition(p0));
-  for (Vec v : forward) line.push_back(ToPosition(v));
+  // At a tip the click and the forward walk's positions up to where it turns round the tip lie
+  // between the two sides, where they are one stroke: only the tip itself is given out.
+  std::size_t skip = 0;
+  if (fromTip) {
+    const double reach = 2.0 * Length(backward.front() - p0);
+    for (std::size_t k = 0; k + 1 < forward.size() && Length(forward[k] - p0) <= reach; ++k) {
+      if (Dot(forward[k + 1] - forward[k], d0) < 0.0) {
+        skip = k + 1;
+        break;
+      }
+    }
+  }
+  if (skip == 0) line.push_back(ToPosition(p0));
+  for (std::size_t i = skip == 0 ? 0 : skip - 1; i < forward.size(); ++i) line.push_back(ToPosition(forward[i]));
   // The click's own direction may be too steep to tell the way of increasing X: the whole curve
   // tells it.
   const auto endOf = [&](const WalkEnd& walked, PixelPosition at) {
