@@ -911,9 +911,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
         return false;
       };
-      // A path through the start runs back along the stroke walked to its part beyond the start,
-      // at a stroke's end: it goes round no tip.
+      // A path through the start, from well beyond it, runs back along the stroke walked to its
+      // part beyond the start, at a stroke's end: it goes round no tip. (From a tip near the
+      // start, the far side may pass the start: the click lay between the sides.)
       const auto throughStart = [&]() {
+        if (Length(p - p0) <= 0.5 * reach) return false;
         for (std::size_t k = i;; k = from[k]) {
           const Vec on{static_cast<double>(static_cast<int>(k % static_cast<std::size_t>(side)) + cx - reach),
                        static_cast<double>(static_cast<int>(k / static_cast<std::size_t>(side)) + cy - reach)};

@@ -15,48 +15,14 @@
 #include "analysis/follow_curve.h"
 #include "platform/framework/strings.h"
 #include "resources/resource.h"
+#include "tests/support/drawn_canvas.h"
 
 namespace {
-
-// A two-colour picture: value 0 the white background, 1 the black ink.
-struct Canvas {
-  int width = 320;
-  int height = 200;
-  std::vector<BYTE> values = std::vector<BYTE>(static_cast<std::size_t>(320 * 200), 0);
-  std::vector<const BYTE*> rows;
-  std::vector<CurveRgb> palette{{255, 255, 255}, {0, 0, 0}};
-
-  // Every pixel whose centre lies within half of `wide` of the polyline.
-  void Line(const std::vector<PixelPosition>& line, double wide = 3.0) {
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      const PixelPosition a = line[i], b = line[i + 1];
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const double dx = b.x - a.x, dy = b.y - a.y;
-          const double span = dx * dx + dy * dy;
-          double t = span > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / span : 0.0;
-          t = std::clamp(t, 0.0, 1.0);
-          if (std::hypot(x - a.x - t * dx, y - a.y - t * dy) <= 0.5 * wide)
-            values[static_cast<std::size_t>(y * width + x)] = 1;
-        }
-      }
-    }
-  }
-  void Fill(int left, int top, int right, int bottom) {
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) values[static_cast<std::size_t>(y * width + x)] = 1;
-  }
-  ColorMapView View() {
-    rows.clear();
-    for (int y = 0; y < height; ++y) rows.push_back(values.data() + static_cast<std::size_t>(y * width));
-    return {width, height, rows.data(), 0};
-  }
-};
 
 // The frame from (20, 180) to (300, 20).
 const PlotFrame kFrame{{20, 180}, {300, 180}, {20, 20}};
 
-FollowCurveResult Trace(Canvas& canvas, CPoint click, const PlotFrame& frame = kFrame,
+FollowCurveResult Trace(DrawnCanvas& canvas, CPoint click, const PlotFrame& frame = kFrame,
                         const FollowCurveSettings& settings = {}) {
   return FollowCurveWhole(canvas.View(), canvas.palette, click, frame, settings);
 }
@@ -114,7 +80,7 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas canvas;
+    DrawnCanvas canvas;
     for (const auto& line : c.lines) canvas.Line(line);
     const FollowCurveResult result = Trace(canvas, c.click);
     ASSERT_GE(result.points.size(), 2u);
@@ -130,7 +96,7 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
 }
 
 TEST(FollowCurveStopTest, AGapSaysHowWideItIsAndTheLargestGap) {
-  Canvas canvas;
+  DrawnCanvas canvas;
   canvas.Line({{60, 100}, {140, 100}});
   canvas.Line({{180, 100}, {280, 100}});
   for (const int largest : {10, 16, 30}) {
@@ -144,7 +110,7 @@ TEST(FollowCurveStopTest, AGapSaysHowWideItIsAndTheLargestGap) {
     EXPECT_NEAR(result.last.gapPixels, 38.0, 2.0);
   }
   // A gap within the largest is crossed: the trace goes on to the second stroke's end.
-  Canvas shorter;
+  DrawnCanvas shorter;
   shorter.Line({{60, 100}, {140, 100}});
   shorter.Line({{180, 100}, {220, 100}});
   FollowCurveSettings wide;
@@ -155,7 +121,7 @@ TEST(FollowCurveStopTest, AGapSaysHowWideItIsAndTheLargestGap) {
 }
 
 TEST(FollowCurveStopTest, InkWiderThanTheLineCoveringItIsNoGap) {
-  Canvas canvas;
+  DrawnCanvas canvas;
   canvas.Line({{60, 100}, {280, 100}});
   canvas.Fill(150, 70, 190, 130);  // a label's block of ink over the line, 41 pixels long
   const FollowCurveResult result = Trace(canvas, CPoint(100, 100));
@@ -166,7 +132,7 @@ TEST(FollowCurveStopTest, InkWiderThanTheLineCoveringItIsNoGap) {
 }
 
 TEST(FollowCurveStopTest, AClosedCurveEndsBothWaysAtItsStart) {
-  Canvas canvas;
+  DrawnCanvas canvas;
   std::vector<PixelPosition> circle;
   for (int i = 0; i <= 120; ++i) {
     const double a = 2.0 * 3.14159265358979 * i / 120.0;
@@ -180,7 +146,7 @@ TEST(FollowCurveStopTest, AClosedCurveEndsBothWaysAtItsStart) {
 }
 
 TEST(FollowCurveStopTest, MarkersAndNothingHaveNoEnds) {
-  Canvas canvas;
+  DrawnCanvas canvas;
   for (int x = 40; x <= 280; x += 40) canvas.Fill(x - 3, 97, x + 3, 103);
   const FollowCurveResult markers = Trace(canvas, CPoint(120, 100));
   EXPECT_TRUE(markers.markers);
@@ -188,7 +154,7 @@ TEST(FollowCurveStopTest, MarkersAndNothingHaveNoEnds) {
   EXPECT_EQ(markers.first.stop, FollowStop::kNone);
   EXPECT_EQ(markers.last.stop, FollowStop::kNone);
 
-  Canvas empty;
+  DrawnCanvas empty;
   const FollowCurveResult nothing = Trace(empty, CPoint(120, 100));
   EXPECT_TRUE(nothing.points.empty());
   EXPECT_FALSE(nothing.markers);
@@ -225,8 +191,8 @@ TEST(FollowCurveStopTest, EveryStopHasItsText) {
 }
 
 // A gentle wave from x = 40 to 280, without the stretch from 140 to 180 when `broken`.
-Canvas Wave(bool broken) {
-  Canvas canvas;
+DrawnCanvas Wave(bool broken) {
+  DrawnCanvas canvas;
   std::vector<PixelPosition> left, right;
   for (int x = 40; x <= 280; x += 2) {
     const PixelPosition p{static_cast<double>(x), 100.0 + 25.0 * std::sin(x / 30.0)};
@@ -262,7 +228,7 @@ double NearestExisting(const std::vector<PixelPosition>& added, const std::vecto
 }
 
 TEST(FollowCurveAppendTest, AClickBeyondAGapAddsTheOtherSideInOrder) {
-  Canvas canvas = Wave(true);
+  DrawnCanvas canvas = Wave(true);
   struct Row {
     const char* name;
     int first, second;  // the X of the two clicks
@@ -294,7 +260,7 @@ TEST(FollowCurveAppendTest, AClickBeyondAGapAddsTheOtherSideInOrder) {
 TEST(FollowCurveAppendTest, WhatTheExistingTraceHoldsIsNotRepeated) {
   // The whole wave unbroken, with the first trace cut short at x = 150: a second click takes the
   // rest and none of what was taken.
-  Canvas canvas = Wave(false);
+  DrawnCanvas canvas = Wave(false);
   const FollowCurveResult whole = Trace(canvas, OnWave(80));
   std::vector<PixelPosition> existing;
   for (PixelPosition p : whole.points)
@@ -318,7 +284,7 @@ TEST(FollowCurveAppendTest, WhatTheExistingTraceHoldsIsNotRepeated) {
 }
 
 TEST(FollowCurveAppendTest, WithoutExistingPointsItIsTheWholeTrace) {
-  Canvas canvas = Wave(true);
+  DrawnCanvas canvas = Wave(true);
   const FollowCurveResult alone = Trace(canvas, OnWave(230));
   const FollowAppendResult added =
       FollowCurveAppend(canvas.View(), canvas.palette, OnWave(230), kFrame, FollowCurveSettings{}, {});
