@@ -1040,6 +1040,33 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     return nearest;
   };
+  // Where the curve goes on within the largest gap of p, not straight on: the nearest of its ink
+  // apart from the stroke walked that runs the way from p to it (the next dash past a bend or
+  // round a spike's tip); the stroke's centre there and the way it runs.
+  const auto jumpOn = [&]() -> std::optional<std::pair<Vec, Vec>> {
+    const double farthest = largestGap + kStep;
+    const int reach = static_cast<int>(std::ceil(farthest));
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    std::optional<Vec> nearest;
+    double nearestDistance = farthest;
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+      for (int x = cx - reach; x <= cx + reach; ++x) {
+        const Vec at{static_cast<double>(x), static_cast<double>(y)};
+        const double distance = Length(at - p);
+        if (distance > nearestDistance || distance <= kStep) continue;
+        if (!tracer.IsInk(at) || !frame.Contains(at) || frame.NearEdge(at) || ofTrace(at)) continue;
+        if (std::abs(Dot(tracer.LocalDirection(at, 4), at - p)) < kBeyondAlignment * distance) continue;
+        nearest = at;
+        nearestDistance = distance;
+      }
+    }
+    if (!nearest) return std::nullopt;
+    Vec way = tracer.LocalDirection(*nearest, 4);
+    if (Dot(way, *nearest - p) < 0.0) way = -1.0 * way;
+    const Section s = tracer.CrossSection(*nearest, way, half, half);
+    if (!s.found || s.width > junctionWidth) return std::nullopt;
+    return std::make_pair(*nearest + s.offset * Normal(way), way);
+  };
   // Whether the curve's ink lies near p apart from the stroke walked (joined to it or across a
   // gap in another way than straight on): a way on that no turn found, rather than the curve's end.
   const auto inkGoesOn = [&]() {
@@ -1119,8 +1146,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     if (!found) {
       gap += kStep;
       if (wideHere) ++wideSteps;
-      if (gap > largestGap) {
-        if (2.0 * wideSteps >= gap / kStep) {
+      if (gap <= largestGap) continue;
+      const bool covered = 2.0 * wideSteps >= gap / kStep;
+      const auto jump = covered ? std::nullopt : jumpOn();
+      if (!jump) {
+        if (covered) {
           end->stop = FollowStop::kCovered;
         } else if (const auto beyond = inkBeyond()) {
           end->stop = FollowStop::kGap;
@@ -1132,7 +1162,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
         break;
       }
-      continue;
+      // The next dash past a bend: on from it, its own way.
+      found = jump->first;
+      d = jump->second;
+      q = *found;
+      chordStart = *found;
+      firstAfterTurn = points.size();
     }
     wideSteps = 0;
     const Vec next = *found;

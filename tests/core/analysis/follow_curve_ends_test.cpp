@@ -70,13 +70,20 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
        {60, 100},
        FollowStop::kTwoWays,
        {198, 100}},
-      {"a line going on across a gap but not straight on",
-       {{{60, 100}, {150, 100}}, {{158, 110}, {158, 170}}},
+      {"a line with a speck of its ink beside its end, running across the way to it",
+       {{{60, 100}, {150, 100}}, {{149, 112}, {151, 112}}},
        CPoint(100, 100),
        FollowStop::kCurveEnd,
        {60, 100},
        FollowStop::kLostWay,
        {150, 100}},
+      {"a dashed line going on past a bend, its next dash within the largest gap",
+       {{{60, 100}, {150, 100}}, {{158, 110}, {158, 150}}},
+       CPoint(100, 100),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kCurveEnd,
+       {158, 150}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
