@@ -719,6 +719,8 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const Vec next = at + s.offset * Normal(dir);
     if (Dot(next - p, dir) <= 0.0) return std::nullopt;
     if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    // Nor, after a gap, the stroke walked already (a spike's near side beside its far one).
+    if (gap > 0.0 && grid.Entered(next)) return std::nullopt;
     foundWidth = s.width;
     return next;
   };
