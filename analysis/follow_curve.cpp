@@ -189,6 +189,21 @@ class Frame {
     }
     return std::nullopt;
   }
+  // The frame's edges within `reach` of p: the foot of p on each and the edge's direction.
+  std::vector<std::pair<Vec, Vec>> EdgesNear(Vec p, double reach) const {
+    std::vector<std::pair<Vec, Vec>> edges;
+    if (det_ == 0.0) return edges;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    const double acrossS = std::abs(det_) / Length(ay_);
+    const double acrossT = std::abs(det_) / Length(ax_);
+    for (double edge : {0.0, 1.0}) {
+      if (std::abs(s - edge) * acrossS <= reach) edges.emplace_back(origin_ + edge * ax_ + t * ay_, Unit(ay_));
+      if (std::abs(t - edge) * acrossT <= reach) edges.emplace_back(origin_ + s * ax_ + edge * ay_, Unit(ax_));
+    }
+    return edges;
+  }
   // Whether p lies within the margin (and a pixel) of one of the frame's edges.
   bool NearEdge(Vec p) const {
     if (det_ == 0.0) return false;
@@ -823,10 +838,15 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         if (Length(at - w) <= behind) return true;
       return false;
     };
+    // At a trough or peak on a frame's edge the way round it runs within the edge's margin: open
+    // unless an edge within the disc is drawn in the curve's colour, when the way would run along it.
+    bool edgeOpen = true;
+    for (const auto& [foot, along] : frame.EdgesNear(p, reach + 1.0))
+      if (tracer.InkAlong(foot, along, 5) >= 0.3) edgeOpen = false;
     const auto open = [&](int x, int y) {
       const Vec at{static_cast<double>(x), static_cast<double>(y)};
       if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) return false;
-      return frame.Contains(at) && !frame.NearEdge(at) && tracer.IsInk(at);
+      return frame.Contains(at) && (edgeOpen || !frame.NearEdge(at)) && tracer.IsInk(at);
     };
     constexpr int kUnreached = std::numeric_limits<int>::max();
     std::vector<int> cost(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kUnreached);
