@@ -1161,18 +1161,23 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       // too narrow for the turn searches, by its outer edge.
       if (frame.Contains(q)) found = probe(q, d, 0.0, true);
     }
-    if (!frame.Contains(q)) {
+    // Out of the frame in a gap, the curve may still go on past a bend (a dashed trough on the
+    // frame's edge) within the largest gap.
+    const bool left = !frame.Contains(q);
+    if (left && (gap == 0.0 || found)) {
       end->stop = FollowStop::kFrame;
       break;
     }
     if (!found) {
       gap += kStep;
       if (wideHere) ++wideSteps;
-      if (gap <= largestGap) continue;
+      if (gap <= largestGap && !left) continue;
       const bool covered = 2.0 * wideSteps >= gap / kStep;
       const auto jump = covered ? std::nullopt : jumpOn();
       if (!jump) {
-        if (covered) {
+        if (left) {
+          end->stop = FollowStop::kFrame;
+        } else if (covered) {
           end->stop = FollowStop::kCovered;
         } else if (const auto beyond = inkBeyond()) {
           end->stop = FollowStop::kGap;
