@@ -191,6 +191,21 @@ class Frame {
     }
     return std::nullopt;
   }
+  // The frame's edges within `reach` of p: the foot of p on each and the edge's direction.
+  std::vector<std::pair<Vec, Vec>> EdgesNear(Vec p, double reach) const {
+    std::vector<std::pair<Vec, Vec>> edges;
+    if (det_ == 0.0) return edges;
+    const Vec r = p - origin_;
+    const double s = (r.x * ay_.y - r.y * ay_.x) / det_;
+    const double t = (ax_.x * r.y - ax_.y * r.x) / det_;
+    const double acrossS = std::abs(det_) / Length(ay_);
+    const double acrossT = std::abs(det_) / Length(ax_);
+    for (double edge : {0.0, 1.0}) {
+      if (std::abs(s - edge) * acrossS <= reach) edges.emplace_back(origin_ + edge * ax_ + t * ay_, Unit(ay_));
+      if (std::abs(t - edge) * acrossT <= reach) edges.emplace_back(origin_ + s * ax_ + edge * ay_, Unit(ax_));
+    }
+    return edges;
+  }
   // Whether p lies within the margin (and a pixel) of one of the frame's edges.
   bool NearEdge(Vec p) const {
     if (det_ == 0.0) return false;
@@ -283,8 +298,12 @@ class Tracer {
   Tracer(const ColorMapView& map, const InkModel& ink) : map_(map), ink_(ink) {}
 
   // The cross-section at q across direction d (unit), searched `half` pixels either side; the
-  // stroke nearest q, if its nearest edge lies within `accept`.
-  Section CrossSection(Vec q, Vec d, int half, double accept) const {
+  // stroke nearest q, if its nearest edge lies within `accept`. Ink wider than `widest` bins round
+  // q whose one edge lies where the edge of a stroke `own` bins wide centred on q would is that
+  // stroke beside other ink (the other side of a narrow spike, touching it): its centre is the
+  // stroke's width in from that edge.
+  Section CrossSection(Vec q, Vec d, int half, double accept, int own = 0,
+                       int widest = std::numeric_limits<int>::max()) const {
     constexpr int kBins = 2 * kSearchMax + 3;
     std::array<double, kBins> weight{};
     std::array<double, kBins> moment{};
@@ -313,6 +332,7 @@ class Tracer {
     }
     Section best;
     double bestDistance = accept;
+    int bestFrom = 0, bestTo = 0;
     const int bins = 2 * half + 1;
     for (int b = 0; b < bins;) {
       if (!core[static_cast<std::size_t>(b)]) {
@@ -331,8 +351,30 @@ class Tracer {
         }
         best = {true, m / w, e - b + 1};
         bestDistance = distance;
+        bestFrom = b;
+        bestTo = e;
       }
       b = e + 1;
+    }
+    if (best.found && best.width > widest && own > 0 && bestFrom <= half && bestTo >= half) {
+      // The bins of a stroke `own` wide centred on q run from half - (own - 1) / 2.
+      const int ownFrom = half - (own - 1) / 2, ownTo = ownFrom + own - 1;
+      int from = -1;
+      if (std::abs(bestFrom - ownFrom) <= 1)
+        from = bestFrom;
+      else if (std::abs(bestTo - ownTo) <= 1)
+        from = bestTo - own + 1;
+      if (from >= 0) {
+        double w = 0.0, m = 0.0;
+        // The fringe bin on the outer side only: the inner one is the other ink.
+        const int lo = from == bestFrom ? std::max(0, from - 1) : from;
+        const int hi = from == bestFrom ? from + own - 1 : std::min(bins - 1, from + own);
+        for (int i = lo; i <= hi; ++i) {
+          w += weight[static_cast<std::size_t>(i)];
+          m += moment[static_cast<std::size_t>(i)];
+        }
+        if (w > 0.0) best = {true, m / w, own};
+      }
     }
     return best;
   }
@@ -644,29 +686,54 @@ std::vector<PixelPosition> CollectMarkers(const ColorMapView& map, const InkMode
   return points;
 }
 
+// Why a walk ended, and for a gap how far the ink beyond it lay.
+struct WalkEnd {
+  FollowStop stop = FollowStop::kNone;
+  double gapPixels = 0.0;
+};
+
+// Two ways at a fork are of equal ink when they turn by this little more than each other, degrees.
+constexpr double kTwoWaysDegrees = 6.0;
+constexpr double kTwoWaysMost = 120.0;
+// How far beyond the largest gap the walk looks for the curve's ink going on, to tell a gap from
+// the curve's end: this many largest gaps, and at least the pixels.
+constexpr double kBeyondGaps = 4.0;
+constexpr double kBeyondLeast = 48.0;
+// The cone ahead searched for the ink beyond a gap off the straight way (cosine of its half
+// angle, 40 degrees), and the least cosine between that ink's run and the way to it (45 degrees).
+constexpr double kBeyondCone = 0.766;
+constexpr double kBeyondAlignment = 0.707;
+
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
-// `closed` when it came back to p0. `other` is the other way's positions, walked already.
+// `closed` when it came back to p0; why it ended in `end`. `other` is the other way's positions,
+// walked already.
 std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& grid, Vec p0, Vec d0, int half,
                       int strokeWidth, double largestGap, double sign, std::size_t stepLimit, bool* closed,
-                      const std::vector<Vec>& other = {}) {
+                      WalkEnd* end, const std::vector<Vec>& other = {}) {
   std::vector<Vec> points;
   std::vector<double> paths;  // path length at each point
   std::vector<int> widths;    // of the cross-section there, profile bins
   std::vector<bool> between;  // lies between the two sides of a sharp turn: not given out
   int foundWidth = 0;         // of the cross-section the last probe found
+  bool tooWide = false;       // the last probe found ink, but wider than a stroke
   const int junctionWidth = std::max(2 * strokeWidth, strokeWidth + 4);
   Vec p = p0, q = p0, d = d0;
 
   // The centre of the stroke across q, if there is one of the stroke's width ahead of p; after
   // `gap` without ink it must lie near the line crossed on and run the way the walk goes (the
   // next dash, not a line met across).
-  const auto probe = [&](Vec at, Vec dir, double gap) -> std::optional<Vec> {
+  const auto probe = [&](Vec at, Vec dir, double gap, bool edge = false) -> std::optional<Vec> {
     const double accept = gap == 0.0 ? half : std::min<double>(half, 2.0 + 0.25 * gap);
-    const Section s = tracer.CrossSection(at, dir, half, accept);
-    if (!s.found || s.width > junctionWidth) return std::nullopt;
+    // With `edge`, other ink touching the stroke (a spike's other side) leaves its edge.
+    const Section s = edge ? tracer.CrossSection(at, dir, half, accept, strokeWidth, junctionWidth)
+                           : tracer.CrossSection(at, dir, half, accept);
+    tooWide = s.found && s.width > junctionWidth;
+    if (!s.found || tooWide) return std::nullopt;
     const Vec next = at + s.offset * Normal(dir);
     if (Dot(next - p, dir) <= 0.0) return std::nullopt;
     if (gap > 0.0 && std::abs(Dot(tracer.LocalDirection(next, 4), dir)) < kReacquireAlignment) return std::nullopt;
+    // Nor, after a gap, the stroke walked already (a spike's near side beside its far one).
+    if (gap > 0.0 && grid.Entered(next)) return std::nullopt;
     foundWidth = s.width;
     return next;
   };
@@ -696,6 +763,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   struct Turn {
     Vec direction;
     double radius;
+    bool twoWays = false;  // another way turns as little the other way round
   };
   const auto corner = [&]() -> std::optional<Turn> {
     const double least = std::max(6.0, 2.0 * strokeWidth + 2.0);
@@ -705,6 +773,8 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       constexpr int kDegrees = 177;
       std::optional<Turn> best;
       double bestTurn = 0.0;
+      // The least turn of the ways found to each side (negative degrees first), for a fork.
+      std::array<double, 2> sideTurn{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
       int runStart = 0;
       bool inRun = false;
       for (int degrees = -kDegrees; degrees <= kDegrees + 3; degrees += 3) {
@@ -721,6 +791,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
           const Vec way{d.x * std::cos(m) - d.y * std::sin(m), d.x * std::sin(m) + d.y * std::cos(m)};
           // The ink met must run the way it is met: a side leaving the corner, not a blob.
           const bool runs = std::abs(Dot(tracer.LocalDirection(p + radius * way, 4), way)) >= kCornerAlignment;
+          // Beyond a right angle and more both ways may be one stroke behind, split where the
+          // search ends.
+          if (std::abs(middle) >= 20.0 && std::abs(middle) <= kTwoWaysMost && runs) {
+            double& side = sideTurn[middle < 0.0 ? 0 : 1];
+            side = std::min(side, std::abs(middle));
+          }
           if (std::abs(middle) >= 20.0 && runs && (!best || std::abs(middle) < bestTurn)) {
             best = Turn{way, radius};
             bestTurn = std::abs(middle);
@@ -728,7 +804,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
         inRun = ink;
       }
-      if (best) return best;
+      if (best) {
+        best->twoWays = std::abs(sideTurn[0] - sideTurn[1]) <= kTwoWaysDegrees;
+        return best;
+      }
     }
     return std::nullopt;
   };
@@ -757,10 +836,15 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         if (Length(at - w) <= behind) return true;
       return false;
     };
+    // At a trough or peak on a frame's edge the way round it runs within the edge's margin: open
+    // unless an edge within the disc is drawn in the curve's colour, when the way would run along it.
+    bool edgeOpen = true;
+    for (const auto& [foot, along] : frame.EdgesNear(p, reach + 1.0))
+      if (tracer.InkAlong(foot, along, 5) >= 0.3) edgeOpen = false;
     const auto open = [&](int x, int y) {
       const Vec at{static_cast<double>(x), static_cast<double>(y)};
       if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) return false;
-      return frame.Contains(at) && !frame.NearEdge(at) && tracer.IsInk(at);
+      return frame.Contains(at) && (edgeOpen || !frame.NearEdge(at)) && tracer.IsInk(at);
     };
     constexpr int kUnreached = std::numeric_limits<int>::max();
     std::vector<int> cost(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kUnreached);
@@ -837,8 +921,30 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         }
         return false;
       };
+      // Or bends soon after it leaves the disc: a trough just past a spike.
+      const auto bendsOn = [&](double ahead) {
+        for (const double degrees : {-45.0, -30.0, -15.0, 15.0, 30.0, 45.0}) {
+          const double a = degrees * std::numbers::pi / 180.0;
+          const Vec dir{way.x * std::cos(a) - way.y * std::sin(a), way.x * std::sin(a) + way.y * std::cos(a)};
+          const Vec there = at + ahead * dir;
+          if (tracer.IsInk(there) && !onWalked(there)) return true;
+        }
+        return false;
+      };
+      // A path through the start, from well beyond it, runs back along the stroke walked to its
+      // part beyond the start, at a stroke's end: it goes round no tip. (From a tip near the
+      // start, the far side may pass the start: the click lay between the sides.)
+      const auto throughStart = [&]() {
+        if (Length(p - p0) <= 0.5 * reach) return false;
+        for (std::size_t k = i;; k = from[k]) {
+          const Vec on{static_cast<double>(static_cast<int>(k % static_cast<std::size_t>(side)) + cx - reach),
+                       static_cast<double>(static_cast<int>(k / static_cast<std::size_t>(side)) + cy - reach)};
+          if (Length(on - p0) <= behind) return true;
+          if (from[k] == k) return false;
+        }
+      };
       if (turn >= 20 && std::abs(Dot(tracer.LocalDirection(at, 4), way)) >= kCornerAlignment && turn < exitTurn &&
-          goesOn(3.0) && goesOn(6.0)) {
+          goesOn(3.0) && (goesOn(6.0) || bendsOn(6.0)) && !throughStart()) {
         exit = i;
         exitTurn = turn;
       }
@@ -916,14 +1022,100 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (Length(at - m) <= mergedReach) return true;
     return false;
   };
+  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
+  const auto ofTrace = [&](Vec at) {
+    if (onTrace(at)) return true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
+    return false;
+  };
+  // Steps of the current gap where ink wider than the stroke lay across the way.
+  int wideSteps = 0;
+  // After a gap wider than the largest: how far ahead the curve's ink goes on, if it does.
+  const auto inkBeyond = [&]() -> std::optional<double> {
+    const double farthest = std::max(kBeyondGaps * largestGap, kBeyondLeast);
+    for (double ahead = largestGap + kStep; ahead <= farthest; ahead += kStep) {
+      const Vec at = p + ahead * d;
+      if (!frame.Contains(at)) break;
+      // The window reaches half its length ahead of where it stands.
+      if (const auto there = probe(at, d, ahead - kStep)) return Length(*there - p) + kAlongHalf;
+    }
+    // Not straight on: the nearest of the curve's ink in a cone ahead, running away from p (the
+    // next dash past a bend), apart from the stroke walked.
+    std::optional<double> nearest;
+    const int reach = static_cast<int>(std::ceil(farthest));
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+      for (int x = cx - reach; x <= cx + reach; ++x) {
+        const Vec at{static_cast<double>(x), static_cast<double>(y)};
+        const Vec r = at - p;
+        const double distance = Length(r);
+        if (distance > farthest || distance <= kStep || Dot(r, d) < kBeyondCone * distance) continue;
+        if (nearest && distance >= *nearest) continue;
+        if (!tracer.IsInk(at) || !frame.Contains(at) || frame.NearEdge(at) || ofTrace(at)) continue;
+        if (std::abs(Dot(tracer.LocalDirection(at, 4), r)) < kBeyondAlignment * distance) continue;
+        nearest = distance;
+      }
+    }
+    return nearest;
+  };
+  // Where the curve goes on within the largest gap of p, not straight on: the nearest of its ink
+  // apart from the stroke walked that runs the way from p to it (the next dash past a bend or
+  // round a spike's tip); the stroke's centre there and the way it runs.
+  const auto jumpOn = [&]() -> std::optional<std::pair<Vec, Vec>> {
+    const double farthest = largestGap + kStep;
+    const int reach = static_cast<int>(std::ceil(farthest));
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    std::optional<Vec> nearest;
+    double nearestDistance = farthest;
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+      for (int x = cx - reach; x <= cx + reach; ++x) {
+        const Vec at{static_cast<double>(x), static_cast<double>(y)};
+        const double distance = Length(at - p);
+        if (distance > nearestDistance || distance <= kStep) continue;
+        if (!tracer.IsInk(at) || !frame.Contains(at) || frame.NearEdge(at) || ofTrace(at)) continue;
+        if (std::abs(Dot(tracer.LocalDirection(at, 4), at - p)) < kBeyondAlignment * distance) continue;
+        nearest = at;
+        nearestDistance = distance;
+      }
+    }
+    if (!nearest) return std::nullopt;
+    Vec way = tracer.LocalDirection(*nearest, 4);
+    if (Dot(way, *nearest - p) < 0.0) way = -1.0 * way;
+    const Section s = tracer.CrossSection(*nearest, way, half, half);
+    if (!s.found || s.width > junctionWidth) return std::nullopt;
+    return std::make_pair(*nearest + s.offset * Normal(way), way);
+  };
+  // Whether the curve's ink lies near p apart from the stroke walked (joined to it or across a
+  // gap in another way than straight on): a way on that no turn found, rather than the curve's end.
+  const auto inkGoesOn = [&]() {
+    const int reach = static_cast<int>(std::ceil(std::max({12.0, 4.0 * strokeWidth + 4.0, largestGap})));
+    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+      for (int x = cx - reach; x <= cx + reach; ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) continue;
+        const Vec at{static_cast<double>(x), static_cast<double>(y)};
+        if (tracer.IsInk(at) && frame.Contains(at) && !frame.NearEdge(at) && !onTrace(at)) return true;
+      }
+    }
+    return false;
+  };
+  end->stop = FollowStop::kStepLimit;
   for (std::size_t steps = 0; steps < stepLimit; ++steps) {
     q = q + kStep * d;
     std::optional<Vec> found;
+    tooWide = false;
     if (frame.Contains(q)) found = probe(q, d, gap);
+    const bool wideHere = tooWide;
     if (!found && gap == 0.0 && turnedAt != points.size() && !goesOnAhead()) {
       // Once per point: a corner leaves no stroke ahead, so there is nothing to keep straight.
       turnedAt = points.size();
       if (const auto turn = corner()) {
+        if (turn->twoWays) {
+          end->stop = FollowStop::kTwoWays;
+          break;
+        }
         // On from where the circle met the new side: nearer the tip both sides may lie in one
         // cross-section.
         trimTip();
@@ -963,17 +1155,54 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         markTurn();
         continue;
       }
+      // No turn: the stroke may go on beside other ink that touches it, the far side of a spike
+      // too narrow for the turn searches, by its outer edge.
+      if (frame.Contains(q)) found = probe(q, d, 0.0, true);
     }
-    if (!frame.Contains(q)) break;
+    // Out of the frame in a gap, the curve may still go on past a bend (a dashed trough on the
+    // frame's edge) within the largest gap.
+    const bool left = !frame.Contains(q);
+    if (left && (gap == 0.0 || found)) {
+      end->stop = FollowStop::kFrame;
+      break;
+    }
     if (!found) {
       gap += kStep;
-      if (gap > largestGap) break;
-      continue;
+      if (wideHere) ++wideSteps;
+      if (gap <= largestGap && !left) continue;
+      const bool covered = 2.0 * wideSteps >= gap / kStep;
+      const auto jump = covered ? std::nullopt : jumpOn();
+      if (!jump) {
+        if (left) {
+          end->stop = FollowStop::kFrame;
+        } else if (covered) {
+          end->stop = FollowStop::kCovered;
+        } else if (const auto beyond = inkBeyond()) {
+          end->stop = FollowStop::kGap;
+          end->gapPixels = *beyond;
+        } else if (inkGoesOn()) {
+          end->stop = FollowStop::kLostWay;
+        } else {
+          end->stop = FollowStop::kCurveEnd;
+        }
+        break;
+      }
+      // The next dash past a bend: on from it, its own way.
+      found = jump->first;
+      d = jump->second;
+      q = *found;
+      chordStart = *found;
+      firstAfterTurn = points.size();
     }
+    wideSteps = 0;
     const Vec next = *found;
-    if (!frame.Contains(next)) break;
+    if (!frame.Contains(next)) {
+      end->stop = FollowStop::kFrame;
+      break;
+    }
     // Ink running along the frame's edge, drawn in the curve's colour, is the frame or an axis.
     if (const auto edge = frame.EdgeAlong(next, d); edge && tracer.InkAlong(edge->first, edge->second, 5) >= 0.7) {
+      end->stop = FollowStop::kFrame;
       break;
     }
     const Vec moved = next - p;
@@ -985,6 +1214,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
                                std::abs(Dot(next - stored.at, Normal(stored.forward))) > kRevisitBeside;
     if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
       *closed = Length(next - p0) <= 2.0 * kCell + kStep;
+      end->stop = *closed ? FollowStop::kClosed : FollowStop::kOwnTrace;
       break;
     }
     bool beforeTurn = false;
@@ -1190,12 +1420,19 @@ double CountByX(const std::vector<PixelPosition>& line, double step, const Pixel
 
 }  // namespace follow_curve_detail
 
-FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
-                                   const PlotFrame& plotFrame, const FollowCurveSettings& requested,
-                                   const PixelToPlotX& plotX) {
-  FollowCurveResult result;
-  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return result;
-  const FollowCurveSettings settings = ClampFollowSettings(requested);
+namespace {
+
+// The traced centre line, before it is resampled, in the way of increasing X, and its ends; or
+// the markers, found whole.
+struct CentreLine {
+  std::vector<PixelPosition> line;
+  FollowEnd first, last;
+  bool markers = false;
+};
+
+CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                           const PlotFrame& plotFrame, const FollowCurveSettings& settings) {
+  CentreLine result;
   const std::optional<CPoint> reference = FindReference(map, palette, click, settings.colorTolerance);
   if (!reference) return result;
   const InkModel ink(palette, map.background, map.At(reference->x, reference->y),
@@ -1207,9 +1444,8 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
     std::vector<CPoint> stack;
     const Blob blob = FloodBlob(map, ink, reference->x, reference->y, seen, stack, true);
     if (const bool open = IsOpenMarker(blob, map, ink); open || IsMarker(blob)) {
-      result.points = CollectMarkers(map, ink, frame, blob, open);
-      result.wanted = static_cast<double>(result.points.size());
-      if (result.Refused()) result.points.clear();
+      result.line = CollectMarkers(map, ink, frame, blob, open);
+      result.markers = true;
       return result;
     }
   }
@@ -1230,34 +1466,69 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
                                     (static_cast<std::size_t>(map.height) + 1) / static_cast<std::size_t>(kCell) +
                                 16;
   bool closed = false;
+  bool fromTip = false;  // the way back started on a circle round a click at a tip
+  WalkEnd forwardEnd, backwardEnd;
   const std::vector<Vec> forward =
-      Walk(tracer, frame, grid, p0, d0, half, strokeWidth, settings.largestGap, +1.0, stepLimit, &closed);
+      Walk(tracer, frame, grid, p0, d0, half, strokeWidth, settings.largestGap, +1.0, stepLimit, &closed, &forwardEnd);
   std::vector<Vec> backward;
   if (!closed) {
     bool ignored = false;
     backward = Walk(tracer, frame, grid, p0, -1.0 * d0, half, strokeWidth, settings.largestGap, -1.0, stepLimit,
-                    &ignored, forward);
+                    &ignored, &backwardEnd, forward);
     // Ended at once: the click may be at a tip, with both sides leaving the same way.
     if (backward.size() < kTipStart) {
       if (const auto way = WayBackFromTip(tracer, frame, p0, forward, strokeWidth)) {
         std::vector<Vec> again{way->first};
+        WalkEnd againEnd;
         const std::vector<Vec> on = Walk(tracer, frame, grid, way->first, way->second, half, strokeWidth,
-                                         settings.largestGap, -1.0, stepLimit, &ignored, forward);
+                                         settings.largestGap, -1.0, stepLimit, &ignored, &againEnd, forward);
         again.insert(again.end(), on.begin(), on.end());
-        if (again.size() > backward.size()) backward = std::move(again);
+        if (again.size() > backward.size()) {
+          backward = std::move(again);
+          backwardEnd = againEnd;
+          fromTip = true;
+        }
+      }
+    }
+  } else {
+    backwardEnd = forwardEnd;
+  }
+
+  std::vector<PixelPosition>& line = result.line;
+  line.reserve(backward.size() + 1 + forward.size());
+  for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
+  // At a tip the click and the forward walk's positions up to where it turns round the tip lie
+  // between the two sides, where they are one stroke: only the tip itself is given out.
+  std::size_t skip = 0;
+  if (fromTip) {
+    const double reach = 2.0 * Length(backward.front() - p0);
+    for (std::size_t k = 0; k + 1 < forward.size() && Length(forward[k] - p0) <= reach; ++k) {
+      if (Dot(forward[k + 1] - forward[k], d0) < 0.0) {
+        skip = k + 1;
+        break;
       }
     }
   }
-
-  std::vector<PixelPosition> line;
-  line.reserve(backward.size() + 1 + forward.size());
-  for (auto it = backward.rbegin(); it != backward.rend(); ++it) line.push_back(ToPosition(*it));
-  line.push_back(ToPosition(p0));
-  for (Vec v : forward) line.push_back(ToPosition(v));
+  if (skip == 0) line.push_back(ToPosition(p0));
+  for (std::size_t i = skip == 0 ? 0 : skip - 1; i < forward.size(); ++i) line.push_back(ToPosition(forward[i]));
   // The click's own direction may be too steep to tell the way of increasing X: the whole curve
   // tells it.
-  if (!closed && line.size() > 1 && frame.AlongX(ToVec(line.back())) < frame.AlongX(ToVec(line.front())))
+  const auto endOf = [&](const WalkEnd& walked, PixelPosition at) {
+    return FollowEnd{walked.stop, at, walked.gapPixels, settings.largestGap};
+  };
+  result.first = endOf(backwardEnd, line.front());
+  result.last = endOf(forwardEnd, line.back());
+  if (!closed && line.size() > 1 && frame.AlongX(ToVec(line.back())) < frame.AlongX(ToVec(line.front()))) {
     std::reverse(line.begin(), line.end());
+    std::swap(result.first, result.last);
+  }
+  return result;
+}
+
+// The points the settings give along a centre line, or none and the count when there are too many.
+FollowCurveResult Resampled(const std::vector<PixelPosition>& line, const FollowCurveSettings& settings,
+                            const PixelToPlotX& plotX) {
+  FollowCurveResult result;
 
   // One point past the most is enough to know the trace cannot be handed back whole; how many it
   // would have is then counted, for the message.
@@ -1275,6 +1546,35 @@ FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const Curv
   return result;
 }
 
+}  // namespace
+
+FollowCurveResult FollowCurveWhole(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                   const PlotFrame& plotFrame, const FollowCurveSettings& requested,
+                                   const PixelToPlotX& plotX) {
+  FollowCurveResult result;
+  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return result;
+  const FollowCurveSettings settings = ClampFollowSettings(requested);
+  const CentreLine traced = TraceCentreLine(map, palette, click, plotFrame, settings);
+  if (traced.markers) {
+    result.points = traced.line;
+    result.markers = true;
+    result.wanted = static_cast<double>(result.points.size());
+    if (result.Refused()) result.points.clear();
+    return result;
+  }
+  if (traced.line.empty()) return result;
+  result = Resampled(traced.line, settings, plotX);
+  result.first = traced.first;
+  result.last = traced.last;
+  return result;
+}
+
+std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                       const PlotFrame& frame, const FollowCurveSettings& settings,
+                                       const PixelToPlotX& plotX) {
+  return FollowCurveWhole(map, palette, click, frame, settings, plotX).points;
+}
+
 std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, std::span<const CurveRgb> palette,
                                                       CPoint click, const FollowCurveSettings& requested) {
   if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return std::nullopt;
@@ -1288,8 +1588,83 @@ std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, s
   return shares;
 }
 
-std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
-                                       const PlotFrame& frame, const FollowCurveSettings& settings,
-                                       const PixelToPlotX& plotX) {
-  return FollowCurveWhole(map, palette, click, frame, settings, plotX).points;
+namespace {
+
+// Distance from p to the polyline, or to its one point.
+double DistanceToLine(Vec p, std::span<const PixelPosition> line) {
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const Vec a = ToVec(line[i]);
+    best = std::min(best, Length(p - a));
+    if (i + 1 == line.size()) break;
+    const Vec b = ToVec(line[i + 1]);
+    const Vec ab = b - a;
+    const double along = Dot(p - a, ab);
+    const double span = Dot(ab, ab);
+    if (span > 0.0 && along > 0.0 && along < span) best = std::min(best, Length(p - (a + (along / span) * ab)));
+  }
+  return best;
+}
+
+// Within a pixel of one of the points.
+bool NearAPoint(Vec p, std::span<const PixelPosition> points) {
+  return std::any_of(points.begin(), points.end(), [&](PixelPosition e) { return Length(p - ToVec(e)) <= 1.0; });
+}
+
+}  // namespace
+
+FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                     const PlotFrame& plotFrame, const FollowCurveSettings& requested,
+                                     std::span<const PixelPosition> existing, const PixelToPlotX& plotX) {
+  FollowAppendResult result;
+  if (map.rows == nullptr || map.width <= 0 || map.height <= 0) return result;
+  const FollowCurveSettings settings = ClampFollowSettings(requested);
+  const CentreLine traced = TraceCentreLine(map, palette, click, plotFrame, settings);
+  // Markers are found whole at the first click: a second adds none.
+  if (traced.markers || traced.line.empty()) return result;
+  result.first = traced.first;
+  result.last = traced.last;
+  if (existing.empty()) {
+    const FollowCurveResult whole = Resampled(traced.line, settings, plotX);
+    result.after = whole.points;
+    result.wanted = whole.wanted;
+    return result;
+  }
+  // The centre line beside the existing trace is taken already: where the new trace runs along
+  // it, its centre lies within a pixel and a half of the old one's chords.
+  constexpr double kTaken = 1.5;
+  std::vector<std::vector<PixelPosition>> runs;
+  bool inRun = false;
+  for (PixelPosition p : traced.line) {
+    if (DistanceToLine(ToVec(p), existing) <= kTaken) {
+      inRun = false;
+      continue;
+    }
+    if (!inRun) runs.emplace_back();
+    runs.back().push_back(p);
+    inRun = true;
+  }
+  const Vec front = ToVec(existing.front()), back = ToVec(existing.back());
+  for (const std::vector<PixelPosition>& run : runs) {
+    // A run joins the end of the existing trace it lies next to: ahead of the first point when it
+    // ends nearer that than it starts near the last.
+    const bool before = Length(ToVec(run.back()) - front) < Length(ToVec(run.front()) - back);
+    const FollowCurveResult part = Resampled(run, settings, plotX);
+    result.wanted += part.wanted;
+    std::vector<PixelPosition>& to = before ? result.before : result.after;
+    for (PixelPosition p : part.points)
+      if (!NearAPoint(ToVec(p), existing)) to.push_back(p);
+  }
+  if (result.Refused()) {
+    result.before.clear();
+    result.after.clear();
+  }
+  return result;
+}
+
+std::vector<PixelPosition> JoinAppended(std::span<const PixelPosition> existing, const FollowAppendResult& appended) {
+  std::vector<PixelPosition> whole(appended.before.begin(), appended.before.end());
+  whole.insert(whole.end(), existing.begin(), existing.end());
+  whole.insert(whole.end(), appended.after.begin(), appended.after.end());
+  return whole;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -82,12 +83,42 @@ using PixelToPlotX = std::function<double(PixelPosition)>;
 // The most points one trace gives: Undo counts a batch in 16 bits.
 inline constexpr std::size_t kFollowMaxPoints = 32767;
 
+// Why one end of a trace lies where it does. The values are in the order of the texts
+// IDS_FOLLOW_STOP_FIRST onwards (resources/resource.h): the text of a stop is that id plus its value.
+enum class FollowStop : std::uint8_t {
+  kNone = 0,   // no end: nothing was traced, or the points are markers
+  kFrame,      // the plot's frame, or a frame edge or axis drawn in the curve's colour
+  kCurveEnd,   // the curve's ink ends: none of it goes on ahead
+  kGap,        // a gap wider than the largest gap, with the curve's ink beyond it
+  kCovered,    // ink wider than the stroke (a marker, a label, another curve) for longer than the largest gap
+  kTwoWays,    // the stroke parts into two ways of equal ink
+  kLostWay,    // the curve's ink goes on, but along no way the walk could take (a turn too sharp)
+  kClosed,     // round a closed curve, back at its start
+  kOwnTrace,   // ran onto the trace already walked
+  kStepLimit,  // the most steps one walk takes
+};
+inline constexpr int kFollowStopCount = 10;
+
+// One end of a trace: why it is there, and the last position on the curve at that end. For a
+// gap, `gapPixels` is how far the ink beyond it lies (0 when none was seen) and `largestGap`
+// the setting it is wider than.
+struct FollowEnd {
+  FollowStop stop = FollowStop::kNone;
+  PixelPosition at;
+  double gapPixels = 0.0;
+  int largestGap = 0;
+};
+
 // A trace whole, or refused: `wanted` is how many points the settings give along the whole curve
 // (a double: an X step fine enough gives more than any integer type counts). When that is more
-// than kFollowMaxPoints, `points` is empty rather than cut short.
+// than kFollowMaxPoints, `points` is empty rather than cut short. `first` is the end at the first
+// point (the lower X), `last` the end at the last; both kNone for markers and for nothing found.
 struct FollowCurveResult {
   std::vector<PixelPosition> points;
   double wanted = 0.0;
+  FollowEnd first;
+  FollowEnd last;
+  bool markers = false;  // the points are the centres of markers, not a line
 
   bool Refused() const { return wanted > static_cast<double>(kFollowMaxPoints); }
 };
@@ -106,6 +137,28 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
 // each map value (0 for the background and other colours); none when no ink lies near the click.
 std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, std::span<const CurveRgb> palette,
                                                       CPoint click, const FollowCurveSettings& settings);
+
+// A trace from a second click, beyond where the trace of the same curve already taken
+// (`existing`, its points in their order) stopped: only the part missing from it, with the points
+// that lie within a pixel of the existing trace left out. `before` goes ahead of the existing
+// points and ends next to its first; `after` follows its last, starting next to it: the whole is
+// before, existing, after, in the curve's order. `first` and `last` are the ends of the new trace
+// (FollowCurveResult's); `wanted` and Refused() count the new points.
+struct FollowAppendResult {
+  std::vector<PixelPosition> before;
+  std::vector<PixelPosition> after;
+  double wanted = 0.0;
+  FollowEnd first;
+  FollowEnd last;
+
+  bool Refused() const { return wanted > static_cast<double>(kFollowMaxPoints); }
+};
+
+FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const CurveRgb> palette, CPoint click,
+                                     const PlotFrame& frame, const FollowCurveSettings& settings,
+                                     std::span<const PixelPosition> existing, const PixelToPlotX& plotX = {});
+// The existing points with the appended parts around them.
+std::vector<PixelPosition> JoinAppended(std::span<const PixelPosition> existing, const FollowAppendResult& appended);
 
 // The parts of FollowCurve, for tests.
 namespace follow_curve_detail {

@@ -26,6 +26,20 @@ inline constexpr UINT IDS_FOLLOW_RANGE = 24;
 inline constexpr UINT IDS_FOLLOW_STEP = 25;
 // Follow Curve: a trace with more points than one batch holds.
 inline constexpr UINT IDS_FOLLOW_TOO_MANY_POINTS = 35;
+// Follow Curve: why one end of a trace lies where it does, in the order of FollowStop
+// (analysis/follow_curve.h): the text of a stop is IDS_FOLLOW_STOP_FIRST plus its value. %1 is
+// the largest gap for a gap or a covered stretch, %2 how far the ink beyond a gap lies.
+inline constexpr UINT IDS_FOLLOW_STOP_FIRST = 40;
+inline constexpr UINT IDS_FOLLOW_STOP_NONE = 40;
+inline constexpr UINT IDS_FOLLOW_STOP_FRAME = 41;
+inline constexpr UINT IDS_FOLLOW_STOP_CURVE_END = 42;
+inline constexpr UINT IDS_FOLLOW_STOP_GAP = 43;
+inline constexpr UINT IDS_FOLLOW_STOP_COVERED = 44;
+inline constexpr UINT IDS_FOLLOW_STOP_TWO_WAYS = 45;
+inline constexpr UINT IDS_FOLLOW_STOP_LOST_WAY = 46;
+inline constexpr UINT IDS_FOLLOW_STOP_CLOSED = 47;
+inline constexpr UINT IDS_FOLLOW_STOP_OWN_TRACE = 48;
+inline constexpr UINT IDS_FOLLOW_STOP_STEP_LIMIT = 49;
 // Pictures of other formats that cannot be read, and why.
 inline constexpr UINT IDS_PICTURE_DAMAGED = 26;
 inline constexpr UINT IDS_PDF_LOCKED = 27;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/drawn_canvas.h"
 #include "tests/support/follow_measure.h"
 #include "tests/support/plot_cases.h"
 
@@ -208,6 +209,46 @@ TEST(FollowCurveTest, ResampleByXGivesAMultipleOnATurnOnce) {
   std::vector<double> xs;
   for (PixelPosition p : out) xs.push_back(p.x);
   EXPECT_EQ(xs, (std::vector<double>{0, 1, 2, 1, 0}));
+}
+
+// A spike of measured data whose sides lie within a stroke of each other for much of its height,
+// clicked on either flank and near the tip, where both sides are one stroke: the trace goes round
+// the tip and on to both ends, in the curve's order. (Near the tip the turn search's path round
+// it passes the click, which is no stroke's end.)
+TEST(FollowCurveTest, ANarrowSpikeIsFollowedRoundItsTip) {
+  struct Row {
+    const char* name;
+    std::vector<PixelPosition> line;
+    CPoint click;
+  };
+  const std::vector<Row> rows = {
+      {"a needle, clicked on its way up", {{40, 160}, {150, 160}, {158, 30}, {166, 160}, {280, 160}}, CPoint(152, 130)},
+      {"a needle, clicked on its way down",
+       {{40, 160}, {150, 160}, {158, 30}, {166, 160}, {280, 160}},
+       CPoint(164, 130)},
+      {"a needle, clicked near its tip", {{40, 160}, {150, 160}, {158, 30}, {166, 160}, {280, 160}}, CPoint(158, 40)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DrawnCanvas canvas;
+    canvas.Line(row.line, 2.0);
+    PlotCase c;
+    c.width = canvas.width;
+    c.height = canvas.height;
+    c.palette = canvas.palette;
+    c.values = canvas.values;
+    c.frame = {{20, 180}, {300, 180}, {20, 20}};
+    c.x0 = 0.0;
+    c.x1 = 280.0;
+    c.y0 = 0.0;
+    c.y1 = 160.0;
+    c.click = row.click;
+    c.truth = row.line;
+    const Figures f = Measure(c, Trace(c));
+    EXPECT_GE(f.within2px, 0.95);
+    EXPECT_GE(f.coverage, 0.95);
+    EXPECT_TRUE(f.ordered);
+  }
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
       {"mpl_open_markers_legend", "takes the legend's sample marker (a legend without a box)"},
-      {"mpl_pdf_lakehuron", "stops at a sharp peak or trough of the data"},
+      {"mpl_pdf_lakehuron",
+       "crosses from a narrow peak to the next over their touching fringes: points out of the curve's order"},
       {"mpl_three_crossing_grid",
        "stops where the orange curve hides it for longer than the largest gap (1971 to 1973)"},
-      {"r_cairo_nile", "stops at a sharp peak or trough of the data"},
       {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
       {"scan_gp_cairo_airpassengers",
@@ -55,7 +55,17 @@ struct Traced {
   Figures figures;
   std::size_t markersFound = 0;  // true markers with a traced point within 2 pixels
   std::size_t inLegend = 0;      // traced points inside the legend's box
+  FollowEnd first, last;
 };
+
+// An end in the table: why the trace stopped there, and where.
+std::string EndText(const FollowEnd& end) {
+  static const char* const kNames[kFollowStopCount] = {"-",      "frame", "end",    "gap",       "covered",
+                                                       "2 ways", "lost",  "closed", "own trace", "step limit"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (%.0f, %.0f)", kNames[static_cast<int>(end.stop)], end.at.x, end.at.y);
+  return end.stop == FollowStop::kNone ? "" : text;
+}
 
 // The calibration as a user clicks it: each point on its nearest pixel.
 PixelPosition Clicked(PixelPosition p) { return {std::round(p.x), std::round(p.y)}; }
@@ -82,8 +92,11 @@ Traced TraceRealPlot(const RealPlot& real) {
   }
   const PlotCase& c = real.plot;
   const PlotFrame frame{Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
-  const std::vector<PixelPosition> traced = FollowCurve(map, palette, c.click, frame, FollowCurveSettings{},
-                                                        [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+  const FollowCurveResult result = FollowCurveWhole(map, palette, c.click, frame, FollowCurveSettings{},
+                                                    [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+  const std::vector<PixelPosition>& traced = result.points;
+  out.first = result.first;
+  out.last = result.last;
   out.figures = Measure(c, traced);
   // For looking at a trace over its picture (tests/realplots/gen/overlay.py): the points, one a line.
   if (const char* folder = std::getenv("SCRIVEL_REALPLOTS_TRACES")) {
@@ -123,8 +136,8 @@ class FollowCurveRealPlotTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
     InstallQtPictureDecoder();
-    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %s |\n", "case", "points", "<=2 px", "median", "coverage",
-                "markers", "meets goal?");
+    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %-22s | %-22s | %s |\n", "case", "points", "<=2 px", "median",
+                "coverage", "markers", "first end", "last end", "meets goal?");
   }
 };
 
@@ -137,8 +150,9 @@ TEST_P(FollowCurveRealPlotTest, MeetsTheGoalsOrIsAKnownShortfall) {
       real.plot.markers ? std::to_string(t.markersFound) + "/" + std::to_string(real.plot.truth.size()) : "";
   const auto known = KnownShortfalls().find(GetParam());
   const std::string cause = known == KnownShortfalls().end() ? "" : " (" + known->second + ")";
-  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %s |\n", GetParam().c_str(), f.points,
-              100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
+  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %-22s | %-22s | %s |\n", GetParam().c_str(),
+              f.points, 100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
+              EndText(t.first).c_str(), EndText(t.last).c_str(),
               missed.empty() ? "yes" : ("no: " + missed + cause).c_str());
   if (known == KnownShortfalls().end()) {
     EXPECT_EQ(missed, "") << GetParam() << " misses a goal";
