@@ -90,6 +90,9 @@ SessionOutcome DigitizingSession::Apply(const SessionAction& action, const Follo
       bool refused = false;
       doc_.FollowCurve(action.pixel, follow, &refused);
       if (refused) return SessionOutcome::kRefused;
+      // The table lacks part of the curve: the caller tells where the trace stopped, and why.
+      if (std::string stopped = doc_.FollowStopMessage(); !stopped.empty())
+        Note(SessionMessage::Kind::kFollowStop, std::move(stopped));
       break;
     }
   }

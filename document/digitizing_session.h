@@ -23,6 +23,7 @@ struct SessionMessage {
     kDocument,     // a message box of the document, word for word
     kPicture,      // the session's own: the picture cannot be digitized (it names the picture)
     kCalibration,  // the session's own: the calibration does not fit the picture
+    kFollowStop,   // a Follow Curve trace stopped before the curve's end: where and why
   };
   Kind kind;
   std::string text;

@@ -1,6 +1,8 @@
 #include "document/export.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "document/calibration_file.h"
 #include "document/json_text.h"
@@ -58,8 +60,19 @@ std::string Json(const CLumbraDoc& doc, const ExportOptions& options) {
            "], \"x\": " + JsonNumber(doc.m_xValues.GetValue(i), options.numbers) +
            ", \"y\": " + JsonNumber(doc.m_yValues.GetValue(i), options.numbers) + "}";
   }
-  out += doc.GetPointCount() == 0 ? "]" + end : end + "  ]" + end;
-  out += "}" + end;
+  out += doc.GetPointCount() == 0 ? "]" : end + "  ]";
+  // How the last Follow Curve trace ended, while its points are the table's last batch: a reader
+  // learns that a curve stopped short, and where.
+  if (const std::optional<CLumbraDoc::FollowEnds> ends = doc.LastFollowEnds()) {
+    const auto endJson = [](const FollowEnd& e) {
+      return "{\"stop\": " + JsonQuote(FollowStopName(e.stop)) + ", \"pixel\": [" +
+             std::to_string(std::lround(e.at.x)) + ", " + std::to_string(std::lround(e.at.y)) +
+             "], \"why\": " + JsonQuote(FollowStopReason(e)) + "}";
+    };
+    out += "," + end + "  \"followCurve\": {\"first\": " + endJson(ends->first) + ", \"last\": " + endJson(ends->last) +
+           "}";
+  }
+  out += end + "}" + end;
   return out;
 }
 

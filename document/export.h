@@ -11,8 +11,13 @@
 //     "calibration": { ...as in a calibration file... },
 //     "points": [
 //       {"pixel": [300, 200], "x": 5, "y": 50}
-//     ]
+//     ],
+//     "followCurve": {"first": {"stop": "frame", "pixel": [80, 300], "why": "the plot's frame"},
+//                     "last": {"stop": "gap", "pixel": [410, 120], "why": "a gap wider than ..."}}
 //   }
+// "followCurve" is there only while the table's last batch is a Follow Curve trace: how each end
+// of it came to lie where it does ("frame", "curveEnd", "closed" at a curve's true end; "gap",
+// "covered", "twoWays", "lostWay", "ownTrace", "stepLimit" where it stopped short).
 // A value that is not a finite number is written null.
 
 #include <string>

@@ -46,7 +46,55 @@ std::vector<const BYTE*> MapRows(const CColorMap& map) {
   return rows;
 }
 
+std::string PixelText(PixelPosition p) {
+  return std::to_string(MarkerCoordinate(p.x)) + ", " + std::to_string(MarkerCoordinate(p.y));
+}
+
 }  // namespace
+
+bool FollowStopIsShort(FollowStop stop) {
+  switch (stop) {
+    case FollowStop::kNone:
+    case FollowStop::kFrame:
+    case FollowStop::kCurveEnd:
+    case FollowStop::kClosed:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string FollowStopReason(const FollowEnd& end) {
+  const UINT id = IDS_FOLLOW_STOP_FIRST + static_cast<UINT>(end.stop);
+  return FormatString2(LoadStringResource(id), std::to_string(end.largestGap),
+                       std::to_string(std::lround(end.gapPixels)));
+}
+
+std::string_view FollowStopName(FollowStop stop) {
+  switch (stop) {
+    case FollowStop::kNone:
+      return "none";
+    case FollowStop::kFrame:
+      return "frame";
+    case FollowStop::kCurveEnd:
+      return "curveEnd";
+    case FollowStop::kGap:
+      return "gap";
+    case FollowStop::kCovered:
+      return "covered";
+    case FollowStop::kTwoWays:
+      return "twoWays";
+    case FollowStop::kLostWay:
+      return "lostWay";
+    case FollowStop::kClosed:
+      return "closed";
+    case FollowStop::kOwnTrace:
+      return "ownTrace";
+    case FollowStop::kStepLimit:
+      return "stepLimit";
+  }
+  return "none";
+}
 
 std::vector<CurveRgb> CLumbraDoc::ColorMapPalette() const {
   // A true-colour picture's map keeps its own colours, the quantizer's; a palette picture's values
@@ -67,6 +115,25 @@ std::optional<std::array<double, 256>> CLumbraDoc::FollowCurveInk(CPoint point,
   const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
   const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
   return ::FollowCurveInk(map, ColorMapPalette(), point, settings);
+}
+
+std::optional<CLumbraDoc::FollowEnds> CLumbraDoc::LastFollowEnds() const {
+  if (m_nFollowBatch == 0 || m_nLastAdded != m_nFollowBatch || GetPointCount() != m_nFollowTable) return std::nullopt;
+  return m_followEnds;
+}
+
+std::string CLumbraDoc::FollowStopMessage() const {
+  const std::optional<FollowEnds> ends = LastFollowEnds();
+  if (!ends) return {};
+  std::string where;
+  for (const FollowEnd* end : {&ends->first, &ends->last}) {
+    if (!FollowStopIsShort(end->stop)) continue;
+    const std::string at =
+        FormatString2(LoadStringResource(IDS_FOLLOW_STOP_AT), PixelText(end->at), FollowStopReason(*end));
+    where = where.empty() ? at : FormatString2(LoadStringResource(IDS_FOLLOW_STOP_AND), where, at);
+  }
+  if (where.empty()) return {};
+  return FormatString1(LoadStringResource(IDS_FOLLOW_STOPPED_SHORT), where);
 }
 
 void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
@@ -123,5 +190,8 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
     // The tracer hands back at most kFollowMaxPoints, the most a 16-bit undo count holds.
     if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
   }
+  m_followEnds = {result.first, result.last};
+  m_nFollowBatch = m_nLastAdded;
+  m_nFollowTable = GetPointCount();
   return true;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/color_map.h"
@@ -109,6 +110,16 @@ class CLumbraDoc : public CDocument {
   bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
   void AppendPlotPoint(CPoint pixel, double x, double y);
+  // How the last Follow Curve trace ended at its first and its last point, while its batch is
+  // still the last one added and the table has not changed size since; none otherwise.
+  struct FollowEnds {
+    FollowEnd first;
+    FollowEnd last;
+  };
+  std::optional<FollowEnds> LastFollowEnds() const;
+  // For a last trace that stopped before the curve's end at either end, the sentence that says
+  // where and why ("" when it reached both ends, or there is none).
+  std::string FollowStopMessage() const;
   // The colour of each colour-map value, as the smart modes read them; empty without a map.
   std::vector<CurveRgb> ColorMapPalette() const;
   // The ink that a Follow Curve click at `point` would take for its curve (FollowCurveInk); none
@@ -169,6 +180,10 @@ class CLumbraDoc : public CDocument {
   bool m_bPastedPictureUnsaved = false;
   // The page and resolution the next PDF's question starts from: the last ones chosen.
   PdfPageChoice m_pdfPage;
+  // The last Follow Curve trace's ends, with the batch size and table size they belong to.
+  FollowEnds m_followEnds;
+  int m_nFollowBatch = 0;
+  int m_nFollowTable = -1;
 
  private:
   // Removes the last point of all three arrays.
@@ -177,3 +192,11 @@ class CLumbraDoc : public CDocument {
   // one transformation behind both PixelToPlot forms.
   void PlotFromOffsets(double dx, double dy, double* pX, double* pY) const;
 };
+
+// Whether a trace that ended so stopped before the curve's end: not at the frame, the curve's own
+// end or round a closed curve.
+bool FollowStopIsShort(FollowStop stop);
+// Why an end lies where it does, in the user's words ("a gap wider than 16 pixels ...").
+std::string FollowStopReason(const FollowEnd& end);
+// The stop's name in files: "frame", "curveEnd", "gap", ...
+std::string_view FollowStopName(FollowStop stop);

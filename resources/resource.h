@@ -26,6 +26,11 @@ inline constexpr UINT IDS_FOLLOW_RANGE = 24;
 inline constexpr UINT IDS_FOLLOW_STEP = 25;
 // Follow Curve: a trace with more points than one batch holds.
 inline constexpr UINT IDS_FOLLOW_TOO_MANY_POINTS = 35;
+// Follow Curve: a trace that stopped before the curve's end; %1 is one or both ends, each in the
+// form of IDS_FOLLOW_STOP_AT (%1 the pixel, %2 the reason), joined by IDS_FOLLOW_STOP_AND.
+inline constexpr UINT IDS_FOLLOW_STOPPED_SHORT = 36;
+inline constexpr UINT IDS_FOLLOW_STOP_AT = 37;
+inline constexpr UINT IDS_FOLLOW_STOP_AND = 38;
 // Follow Curve: why one end of a trace lies where it does, in the order of FollowStop
 // (analysis/follow_curve.h): the text of a stop is IDS_FOLLOW_STOP_FIRST plus its value. %1 is
 // the largest gap for a gap or a covered stretch, %2 how far the ink beyond a gap lies.

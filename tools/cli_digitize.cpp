@@ -249,7 +249,8 @@ CalibrationWording WordingOf(const DigitizeRequest& request) {
 std::string MessageLines(const std::vector<SessionMessage>& messages) {
   std::string lines;
   for (const SessionMessage& m : messages) {
-    if (m.kind == SessionMessage::Kind::kPicture) lines += "scrivel-cli: ";
+    if (m.kind == SessionMessage::Kind::kPicture || m.kind == SessionMessage::Kind::kFollowStop)
+      lines += "scrivel-cli: ";
     lines += m.text;
     lines += '\n';
   }

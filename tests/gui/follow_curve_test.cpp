@@ -2,6 +2,7 @@
 // Line, a right click tracing the clicked curve as one undoable batch, and the settings dialog
 // with its bounds, kept in the profile.
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "document/lumbra_doc.h"
 #include "platform/framework/profile.h"
 #include "platform/framework/strings.h"
+#include "platform/qt/control_bars.h"
 #include "resources/resource.h"
 #include "support/gui_support.h"
 #include "support/view_support.h"
@@ -41,9 +43,20 @@ PalettePicture Plot() {
   return p;
 }
 
-bool LoadAndCalibrate(StartedProgram& program) {
+// The same with the sine cut from x = 120 to 145: wider than the largest gap.
+PalettePicture BrokenPlot() {
+  PalettePicture p = Plot();
+  for (int x = 120; x <= 145; ++x) {
+    for (int y = 0; y < 180; ++y) {
+      if (p.At(x, y) == kBlue) p.Set(x, y, kWhite);
+    }
+  }
+  return p;
+}
+
+bool LoadAndCalibrate(StartedProgram& program, const PalettePicture& plot = Plot()) {
   const QString picture = program.tempPath(QStringLiteral("plot.bmp"));
-  return WritePicture(Plot(), picture) && LoadThroughMenu(program, picture) &&
+  return WritePicture(plot, picture) && LoadThroughMenu(program, picture) &&
          CalibrateByClicks(
              program, {QPoint(kOriginX, kOriginY), QPoint(220, kOriginY), QPoint(kOriginX, 20), "0", "0", "20", "140"});
 }
@@ -187,6 +200,24 @@ class FollowCurveTest : public QObject {
     program.frame().UpdateCommandUI();
     QVERIFY(!program.IsChecked(ID_VIEW_INK_MAP));
     QCOMPARE(Screen(view).pixel(sine), qRgb(0, 0, 255));
+  }
+
+  void aTraceThatStopsShortSaysWhereAndWhyInTheStatusBar() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BrokenPlot()));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
+    CStatusBar* bar = program.frame().GetMessageBar();
+    QVERIFY(bar != nullptr);
+    RightClickAt(ViewOf(program), QPoint(80, static_cast<int>(std::lround(SineRow(80)))));
+    QVERIFY(program.document().GetPointCount() > 0);
+    const QString text = QString::fromStdString(bar->GetPaneText(0));
+    QVERIFY2(text.startsWith(QStringLiteral("Follow Curve stopped at 1")), qPrintable(text));
+    // At the cut's left edge, x = 120 in picture pixels.
+    QVERIFY2(
+        text.contains(QRegularExpression(QStringLiteral("^Follow Curve stopped at 1(19|20|21), [0-9]+: a gap wider "
+                                                        "than 16 pixels"))),
+        qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("Click the curve beyond to add the rest.")), qPrintable(text));
   }
 
   void settingsAreCheckedAndKeptInTheProfile() {

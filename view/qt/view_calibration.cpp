@@ -117,7 +117,13 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   if (m_bFollowMode) {
     // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
     m_inkMap.NoteCurveClick(pt);
-    if (doc->FollowCurve(pt, m_follow.Settings())) viewport()->update();
+    if (doc->FollowCurve(pt, m_follow.Settings())) {
+      viewport()->update();
+      // Where a trace stopped short is told where the user looks next, until the next prompt.
+      const std::string stopped = doc->FollowStopMessage();
+      if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && !stopped.empty())
+        frame->SetMessageText(QString::fromStdString(stopped));
+    }
   } else if (m_bAutoLineMode) {
     // The repaint draws every traced point; a trace that found no ink adds and draws nothing.
     if (doc->TraceLine(pt)) viewport()->update();

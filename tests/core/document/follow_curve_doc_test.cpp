@@ -8,6 +8,7 @@
 
 #include "analysis/follow_curve.h"
 #include "document/calibration_file.h"
+#include "document/export.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
 #include "resources/resource.h"
@@ -190,6 +191,52 @@ TEST_F(FollowCurveDocTest, InkOfAClickIsTheClickedCurvesColourAlone) {
 
   // Far from any ink there is no curve to learn.
   EXPECT_FALSE(doc.FollowCurveInk(CPoint(static_cast<std::int16_t>(c.width - 3), 2), FollowCurveSettings{}));
+}
+
+}  // namespace
+
+namespace {
+
+// A dashed curve, its gaps wider than the largest gap asked for: the trace stops at one.
+TEST_F(FollowCurveDocTest, AShortStopIsToldAndExportedWhileItsBatchIsTheLast) {
+  const PlotCase& c = PlotCaseNamed("dashed");
+  Load(c);
+  FollowCurveSettings narrow;
+  narrow.largestGap = 2;
+  ASSERT_TRUE(doc.FollowCurve(c.click, narrow));
+  const auto ends = doc.LastFollowEnds();
+  ASSERT_TRUE(ends);
+  const FollowEnd& gap = ends->first.stop == FollowStop::kGap ? ends->first : ends->last;
+  ASSERT_EQ(gap.stop, FollowStop::kGap);
+  const std::string message = doc.FollowStopMessage();
+  const std::string at = std::to_string(std::lround(gap.at.x)) + ", " + std::to_string(std::lround(gap.at.y));
+  EXPECT_EQ(message.rfind("Follow Curve stopped at " + at + ": a gap wider than 2 pixels", 0), 0u) << message;
+  EXPECT_NE(message.find("Click the curve beyond to add the rest."), std::string::npos) << message;
+  ExportOptions json;
+  json.format = ExportFormat::kJson;
+  const std::string exported = ExportTable(doc, json);
+  EXPECT_NE(exported.find("\"stop\": \"gap\", \"pixel\": [" + at + "], \"why\": \"a gap wider than 2 pixels"),
+            std::string::npos)
+      << exported.substr(exported.size() - 400);
+
+  // A point added after it: the trace is no longer the last batch, and nothing is said of it.
+  doc.AddPoint(CPoint(100, 100), FALSE);
+  EXPECT_FALSE(doc.LastFollowEnds());
+  EXPECT_EQ(doc.FollowStopMessage(), "");
+  EXPECT_EQ(ExportTable(doc, json).find("followCurve"), std::string::npos);
+}
+
+TEST_F(FollowCurveDocTest, AWholeTraceSaysNothingAndItsEndsAreTheCurves) {
+  const PlotCase& c = PlotCaseNamed("linear");
+  Load(c);
+  ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}));
+  const auto ends = doc.LastFollowEnds();
+  ASSERT_TRUE(ends);
+  EXPECT_FALSE(FollowStopIsShort(ends->first.stop)) << FollowStopName(ends->first.stop);
+  EXPECT_FALSE(FollowStopIsShort(ends->last.stop)) << FollowStopName(ends->last.stop);
+  EXPECT_EQ(doc.FollowStopMessage(), "");
+  doc.OnEditUndo();  // the batch gone, its ends with it
+  EXPECT_FALSE(doc.LastFollowEnds());
 }
 
 }  // namespace
