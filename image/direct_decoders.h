@@ -31,7 +31,10 @@ std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 // the file's bytes: no read or seek goes past them.
 //   TIFF: the first page, in strips, not turned, of one plane: 1-bit grey (fax coded too), 8-bit
 //         grey, 8-bit palette, 8-bit RGB.
-//   WebP: a still picture without transparency, lossy or lossless.
+//   WebP: a still picture, lossy or lossless, laid on white where it is transparent; an
+//         animation's first frame, on its canvas as the outside decoder composes it, when it is
+//         copied there (not blended) or, without transparency, covers the whole canvas. A
+//         transparent one is decoded at 4 bytes a pixel inside its own block and packed there.
 // A file their library cannot open, or any other kind, is left to the outside decoder; one it
 // opens but cannot decode to the end is refused (kUndecodable).
 std::optional<DibResult> DecodeTiffDirectly(std::span<const BYTE> file);

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -296,14 +297,24 @@ Bytes WriteTiff(const TiffPicture& p) {
   return ToBytes(file.readAll());
 }
 
-// The noisy plot coded by libwebp, lossy at `quality` or lossless (quality 0), with or without
-// a channel of alpha.
-Bytes WriteWebp(int quality, bool alpha = false) {
-  const QImage plot = Plot(QImage::Format_RGBA8888);
+// The noisy plot, its alpha: none, rising from left to right, or seeded noise of every value.
+enum class WebpAlpha { kNone, kRamp, kNoise };
+
+QImage WebpPlot(WebpAlpha alpha, int width = 45, int height = 29) {
+  const QImage plot = Plot(QImage::Format_RGBA8888).copy(0, 0, width, height);
   QImage image = plot;
-  if (alpha)
+  std::mt19937 random(29);
+  if (alpha != WebpAlpha::kNone)
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (plot.pixel(x, y) & 0xFFFFFF) | (uint(x * 5) << 24));
+      for (int x = 0; x < image.width(); ++x) {
+        const uint a = alpha == WebpAlpha::kRamp ? uint(x * 5) : uint(random() & 0xFF);
+        image.setPixel(x, y, (plot.pixel(x, y) & 0xFFFFFF) | (a << 24));
+      }
+  return image;
+}
+
+// The image coded by libwebp, lossy at `quality` or lossless (quality 0), with its alpha or not.
+Bytes EncodeWebp(const QImage& image, int quality, bool alpha) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   std::uint8_t* out = nullptr;
   std::size_t size = 0;
@@ -321,6 +332,52 @@ Bytes WriteWebp(int quality, bool alpha = false) {
   if (size == 0) qFatal("cannot write the WebP");
   Bytes bytes(out, out + size);
   WebPFree(out);
+  return bytes;
+}
+
+// The noisy plot coded by libwebp, lossy at `quality` or lossless (quality 0).
+Bytes WriteWebp(int quality, WebpAlpha alpha = WebpAlpha::kNone) {
+  return EncodeWebp(WebpPlot(alpha), quality, alpha != WebpAlpha::kNone);
+}
+
+struct WebpAnimation {
+  bool alpha = true;
+  bool blend = false;  // the first frame blended on the canvas, else copied
+  int left = 0;        // the first frame's place on the 60 x 40 canvas (even, as the format has it)
+  int top = 0;
+  int quality = 75;
+};
+
+// An animation of two frames, the first as `a` places it, the second the plot turned over.
+Bytes WriteAnimatedWebp(const WebpAnimation& a) {
+  const int width = 60 - a.left;
+  const int height = 40 - a.top;
+  const WebpAlpha alpha = a.alpha ? WebpAlpha::kNoise : WebpAlpha::kNone;
+  const Bytes first = EncodeWebp(WebpPlot(alpha, std::min(width, 45), std::min(height, 29))
+                                     .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                 a.quality, a.alpha);
+  const Bytes second = EncodeWebp(WebpPlot(alpha).mirrored(true, true), a.quality, a.alpha);
+  WebPMux* mux = WebPMuxNew();
+  WebPMuxFrameInfo frame{};
+  frame.id = WEBP_CHUNK_ANMF;
+  frame.duration = 100;
+  frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+  frame.bitstream = {first.data(), first.size()};
+  frame.x_offset = a.left;
+  frame.y_offset = a.top;
+  frame.blend_method = a.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+  if (WebPMuxPushFrame(mux, &frame, 1) != WEBP_MUX_OK) qFatal("cannot add a WebP frame");
+  frame.bitstream = {second.data(), second.size()};
+  frame.x_offset = frame.y_offset = 0;
+  if (WebPMuxPushFrame(mux, &frame, 1) != WEBP_MUX_OK) qFatal("cannot add a WebP frame");
+  const WebPMuxAnimParams params{0xFF00FF00u, 0};
+  WebPMuxSetAnimationParams(mux, &params);
+  WebPMuxSetCanvasSize(mux, 60, 40);
+  WebPData assembled{};
+  if (WebPMuxAssemble(mux, &assembled) != WEBP_MUX_OK) qFatal("cannot write the animated WebP");
+  Bytes bytes(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  WebPMuxDelete(mux);
   return bytes;
 }
 
@@ -542,9 +599,22 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("webp_lossy", WriteWebp(75), true);
   row("webp_lossy_quality_100", WriteWebp(100), true);
   row("webp_lossless", WriteWebp(0), true);
-  // Left to the Qt decoder.
-  row("webp_lossy_alpha", WriteWebp(75, true), false);
-  row("webp_lossless_alpha", WriteWebp(0, true), false);
+  row("webp_lossy_alpha", WriteWebp(75, WebpAlpha::kRamp), true);
+  row("webp_lossless_alpha", WriteWebp(0, WebpAlpha::kRamp), true);
+  row("webp_lossy_alpha_of_every_value", WriteWebp(90, WebpAlpha::kNoise), true);
+  row("webp_lossless_alpha_of_every_value", WriteWebp(0, WebpAlpha::kNoise), true);
+  // An animation's first frame: copied onto a transparent canvas, or covering an opaque one.
+  const auto animation = [](bool alpha, bool blend, int left, int top, int quality = 75) {
+    return WriteAnimatedWebp({alpha, blend, left, top, quality});
+  };
+  row("webp_animation_alpha", animation(true, false, 0, 0), true);
+  row("webp_animation_alpha_lossless", animation(true, false, 0, 0, 0), true);
+  row("webp_animation_alpha_frame_inside", animation(true, false, 6, 10), true);
+  row("webp_animation_opaque", animation(false, false, 0, 0), true);
+  row("webp_animation_opaque_blended", animation(false, true, 0, 0, 0), true);
+  // Left to the Qt decoder: a transparent frame blended; an opaque canvas the frame leaves unset.
+  row("webp_animation_alpha_blended", animation(true, true, 0, 0), false);
+  row("webp_animation_opaque_frame_inside", animation(false, false, 4, 2), false);
 }
 
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
@@ -604,6 +674,10 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   row("webp_without_its_end", Cut(webp, webp.size() - 10));
   const Bytes lossless = WriteWebp(0);
   row("webp_lossless_cut_in_half", Cut(lossless, lossless.size() / 2));
+  const Bytes alpha = WriteWebp(75, WebpAlpha::kNoise);
+  row("webp_alpha_cut_in_half", Cut(alpha, alpha.size() / 2));
+  const Bytes losslessAlpha = WriteWebp(0, WebpAlpha::kNoise);
+  row("webp_lossless_alpha_without_its_end", Cut(losslessAlpha, losslessAlpha.size() - 10));
 }
 
 // What libpng or libjpeg finds damaged is refused at once: neither shown with grey or blank rows
@@ -626,9 +700,11 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
   const DibResult qt = DecodePicture(bytes);
   if (!read) {
     // What stays the Qt decoder's: a true-colour picture is the block made the plain way. Not the
-    // 16-bit RGB picture with a transparent colour: Qt's PNG reader leaves some of its pixels
-    // undefined, so that two plain decodes of it differ.
-    if (QByteArrayView(QTest::currentDataTag()) == "png_rgb_transparent_colour_16_bits") return;
+    // 16-bit RGB picture with a transparent colour, nor the animation whose first frame leaves
+    // part of its opaque canvas unset: Qt leaves some of their pixels undefined, so that two plain
+    // decodes of them differ.
+    const QByteArrayView tag(QTest::currentDataTag());
+    if (tag == "png_rgb_transparent_colour_16_bits" || tag == "webp_animation_opaque_frame_inside") return;
     if (const std::optional<GlobalBlock> plain = TrueColourBlockThePlainWay(bytes)) QVERIFY(SameBlock(qt.dib, *plain));
     return;
   }
