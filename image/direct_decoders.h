@@ -9,8 +9,10 @@
 //   PNG:  RGB and grey of 8 or 16 bits (scaled to 8, rounded) without a transparent colour,
 //         interlaced or not; grey of 1, 2 or 4 bits without a transparent colour, as a table of
 //         evenly spaced greys (white first for 1 bit); RGBA and grey with alpha of 8 or 16 bits
-//         not interlaced, laid on white; palette pictures of 1 to 8 bits (of two colours at least
-//         when of 1 bit).
+//         not interlaced, laid on white; RGB of 8 or 16 bits and grey of 16 bits with a
+//         transparent colour, not interlaced, that colour white; grey of 8 bits with a transparent
+//         level, as the table of every level, that one white; palette pictures of 1 to 8 bits (of
+//         two colours at least when of 1 bit).
 //   JPEG: grey and YCbCr or RGB pictures whose Exif data, if any, does not turn them.
 //
 // A kind left alone is still read to its end, without keeping its pixels, so that damage is found.

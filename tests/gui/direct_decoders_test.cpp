@@ -26,6 +26,7 @@
 
 #include "image/dib.h"
 #include "image/picture_signature.h"
+#include "image/pixel_buffer.h"
 #include "image/qt/picture_decoder.h"
 #include "support/qt_reference_block.h"
 #include "tests/support/corpus.h"
@@ -84,11 +85,16 @@ Bytes WritePng(const PngPicture& p) {
   png_write_info(png, info);
   const std::size_t rowBytes = png_get_rowbytes(png, info);
   const int samplesPerRow = static_cast<int>(rowBytes * 8 / static_cast<std::size_t>(p.depth));
+  const int channels = samplesPerRow / p.width;
   std::vector<Bytes> rows(static_cast<std::size_t>(p.height), Bytes(rowBytes));
   for (Bytes& row : rows) {
     for (int s = 0; s < samplesPerRow; ++s) {
       auto v = static_cast<unsigned>(random() & ((1u << p.depth) - 1));
       if (p.paletteSize > 0) v %= static_cast<unsigned>(p.paletteSize);
+      // A third of the pixels of the transparent colour, a third with samples near it.
+      const int pixel = s / channels;
+      if (p.transparentColour && pixel % 3 == 0) v = 1;
+      if (p.transparentColour && pixel % 3 == 1) v &= 3;
       if (p.depth == 16) {
         row[static_cast<std::size_t>(2 * s)] = BYTE(v >> 8);
         row[static_cast<std::size_t>(2 * s + 1)] = BYTE(v);
@@ -410,6 +416,8 @@ class DirectDecodersTest : public QObject {
  private slots:
   void sameBlockAsTheQtDecoder_data();
   void sameBlockAsTheQtDecoder();
+  void deepTransparentColourByItsRule_data();
+  void deepTransparentColourByItsRule();
   void damagedFilesAreRefusedByTheirReader_data();
   void damagedFilesAreRefusedByTheirReader();
   void corpusPicturesAsTheQtDecoderGivesThem();
@@ -488,12 +496,15 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_grey_1_bit_interlaced", png(PNG_COLOR_TYPE_GRAY, 1, true), true);
   row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true);
   row("png_grey_alpha_16_bits", png(PNG_COLOR_TYPE_GRAY_ALPHA, 16), true);
+  // A transparent colour, matched at the file's depth before it is scaled.
+  row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), true);
+  row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), true);
+  row("png_grey_transparent_colour_interlaced", png(PNG_COLOR_TYPE_GRAY, 8, true, 0, 0, true), true);
+  row("png_grey_transparent_colour_16_bits", png(PNG_COLOR_TYPE_GRAY, 16, false, 0, 0, true), true);
   // Left to the Qt decoder.
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
-  row("png_rgb_transparent_colour_16_bits", png(PNG_COLOR_TYPE_RGB, 16, false, 0, 0, true), false);
   row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
-  row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
-  row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
+  row("png_rgb_transparent_colour_interlaced", png(PNG_COLOR_TYPE_RGB, 8, true, 0, 0, true), false);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
   row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
   row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
@@ -617,6 +628,68 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("webp_animation_opaque_frame_inside", animation(false, false, 4, 2), false);
 }
 
+void DirectDecodersTest::deepTransparentColourByItsRule_data() {
+  QTest::addColumn<int>("colorType");
+  QTest::addColumn<bool>("sameAsQt");
+  QTest::newRow("grey") << PNG_COLOR_TYPE_GRAY << true;
+  QTest::newRow("rgb") << PNG_COLOR_TYPE_RGB << false;
+}
+
+// A 16-bit PNG with a transparent colour: a pixel whose every sample is the colour's, at 16 bits,
+// is white; the others are each sample v scaled as Qt scales 16 bits to 8, (v + 128) / 257
+// rounded down. Grey is held to Qt's decoder as well; RGB cannot be: Qt 6.4 reads its rows as if
+// libpng gave 8 bytes a pixel, and shows pixels that are not the file's.
+void DirectDecodersTest::deepTransparentColourByItsRule() {
+  QFETCH(int, colorType);
+  QFETCH(bool, sameAsQt);
+  PngPicture p;
+  p.colorType = colorType;
+  p.depth = 16;
+  p.transparentColour = true;
+  const Bytes file = WritePng(p);
+  // The samples as stored, big-endian, read with no transformation.
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) qFatal("cannot read the PNG");
+  std::size_t at = 0;
+  const auto source = std::make_pair(&file, &at);
+  png_set_read_fn(png, const_cast<void*>(static_cast<const void*>(&source)),
+                  [](png_structp s, png_bytep out, std::size_t n) {
+                    const auto* from = static_cast<const std::pair<const Bytes*, std::size_t*>*>(png_get_io_ptr(s));
+                    std::memcpy(out, from->first->data() + *from->second, n);
+                    *from->second += n;
+                  });
+  png_read_info(png, info);
+  png_color_16p key = nullptr;
+  png_get_tRNS(png, info, nullptr, nullptr, &key);
+  QVERIFY(key != nullptr);
+  const int channels = png_get_channels(png, info);
+  DibResult expected = EmptyBlockFor(PixelFormat::kRgb24, p.width, p.height);
+  Bytes row(png_get_rowbytes(png, info));
+  int transparent = 0;
+  for (int y = 0; y < p.height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    BYTE* out = BlockRowFromTop(expected.dib, y);
+    for (int x = 0; x < p.width; ++x, out += 3) {
+      unsigned v[3];
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t i = 2 * static_cast<std::size_t>(x * channels + (channels == 1 ? 0 : c));
+        v[c] = (unsigned{row[i]} << 8) | row[i + 1];
+      }
+      const bool clear =
+          channels == 1 ? v[0] == key->gray : v[0] == key->red && v[1] == key->green && v[2] == key->blue;
+      transparent += clear ? 1 : 0;
+      for (int c = 0; c < 3; ++c) out[2 - c] = clear ? BYTE{255} : static_cast<BYTE>((v[c] + 128) / 257);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  QVERIFY(transparent > 0);
+  const std::optional<DibResult> read = DecodePngDirectly(file);
+  QVERIFY(read.has_value());
+  QVERIFY(SameBlock(read->dib, expected.dib));
+  if (sameAsQt) QVERIFY(SameBlock(DecodePicture(file).dib, expected.dib));
+}
+
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   QTest::addColumn<QByteArray>("file");
   const auto row = [](const char* name, const Bytes& file) { QTest::newRow(name) << ToArray(file); };
@@ -700,11 +773,9 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
   const DibResult qt = DecodePicture(bytes);
   if (!read) {
     // What stays the Qt decoder's: a true-colour picture is the block made the plain way. Not the
-    // 16-bit RGB picture with a transparent colour, nor the animation whose first frame leaves
-    // part of its opaque canvas unset: Qt leaves some of their pixels undefined, so that two plain
-    // decodes of them differ.
-    const QByteArrayView tag(QTest::currentDataTag());
-    if (tag == "png_rgb_transparent_colour_16_bits" || tag == "webp_animation_opaque_frame_inside") return;
+    // animation whose first frame leaves part of its opaque canvas unset: Qt leaves that part
+    // undefined, so that two plain decodes of it differ.
+    if (QByteArrayView(QTest::currentDataTag()) == "webp_animation_opaque_frame_inside") return;
     if (const std::optional<GlobalBlock> plain = TrueColourBlockThePlainWay(bytes)) QVERIFY(SameBlock(qt.dib, *plain));
     return;
   }
