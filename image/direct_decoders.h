@@ -32,7 +32,9 @@ std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 // TIFF and WebP pictures of the common kinds, read the same way, with libtiff and libwebp, from
 // the file's bytes: no read or seek goes past them.
 //   TIFF: the first page, in strips, not turned, of one plane: 1-bit grey (fax coded too), 8-bit
-//         grey, 8-bit palette, 8-bit RGB.
+//         grey, 8-bit palette, 8-bit RGB; of 16 bits grey, RGB, and RGB with alpha not
+//         premultiplied, each sample scaled to 8 bits as (v + 128) / 257, and grey inverted or
+//         with alpha as libtiff's RGBA reading gives it (the high byte, alpha dropped).
 //   WebP: a still picture, lossy or lossless, laid on white where it is transparent; an
 //         animation's first frame, on its canvas as the outside decoder composes it, when it is
 //         copied there (not blended) or, without transparency, covers the whole canvas. A

@@ -65,12 +65,52 @@ void UnmapProc(thandle_t, void*, toff_t) {}
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 // The kinds read here, each as the outside decoder lays it out before it becomes a block.
-enum class Kind { kMono, kGrey, kIndexed, kRgb, kLeftAlone };
+// Of 16 bits: grey and RGB as Qt keeps them, 16 bits a sample, each scaled to 8 as Qt does,
+// (v + 128) / 257; RGB with alpha of its own laid on white after that; grey taken by libtiff's
+// RGBA reading (inverted, or with alpha), which keeps each sample's high byte and drops alpha.
+enum class Kind { kMono, kGrey, kIndexed, kRgb, kGrey16, kRgb16, kRgba16, kGreyHigh16, kLeftAlone };
 
 struct TiffLayout {
   Kind kind = Kind::kLeftAlone;
   std::vector<RgbColor> palette;  // kMono and kIndexed
+  bool inverted = false;          // kGreyHigh16: 0 is white
 };
+
+// Qt's rule for a 16-bit sample in 8 bits.
+BYTE Scaled(std::uint16_t v) { return static_cast<BYTE>((unsigned{v} + 128) / 257); }
+
+BYTE OverWhite(unsigned channel, unsigned alpha) {
+  return static_cast<BYTE>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+// One row of 16-bit samples of the file's, `samples` a pixel, into the block's row.
+void PutDeepRow(const TiffLayout& layout, const std::uint16_t* in, std::size_t width, std::size_t samples, BYTE* out) {
+  for (std::size_t x = 0; x < width; ++x, in += samples) {
+    switch (layout.kind) {
+      case Kind::kGrey16:
+        out[x] = Scaled(in[0]);
+        break;
+      case Kind::kRgb16:
+        out[3 * x] = Scaled(in[2]);
+        out[3 * x + 1] = Scaled(in[1]);
+        out[3 * x + 2] = Scaled(in[0]);
+        break;
+      case Kind::kRgba16: {
+        const unsigned a = Scaled(in[3]);
+        out[3 * x] = OverWhite(Scaled(in[2]), a);
+        out[3 * x + 1] = OverWhite(Scaled(in[1]), a);
+        out[3 * x + 2] = OverWhite(Scaled(in[0]), a);
+        break;
+      }
+      default: {
+        const auto high = static_cast<BYTE>(in[0] >> 8);
+        const auto c = static_cast<BYTE>(layout.inverted ? 255 - high : high);
+        out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = c;
+        break;
+      }
+    }
+  }
+}
 
 TiffLayout LayoutOf(TIFF* tiff) {
   TiffLayout layout;
@@ -116,6 +156,21 @@ TiffLayout LayoutOf(TIFF* tiff) {
   } else if (photometric == PHOTOMETRIC_RGB && bits == 8 && samples == 3 && format == SAMPLEFORMAT_UINT) {
     // The outside decoder takes these through libtiff's RGBA reading, which copies them as they are.
     layout.kind = Kind::kRgb;
+  } else if (bits == 16 && format == SAMPLEFORMAT_UINT) {
+    std::uint16_t count = 0;
+    std::uint16_t* extra = nullptr;
+    const bool associated = TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &extra) && count > 0 && extra != nullptr &&
+                            extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    if (photometric == PHOTOMETRIC_MINISBLACK && samples == 1) {
+      layout.kind = Kind::kGrey16;
+    } else if (photometric == PHOTOMETRIC_RGB && samples == 3) {
+      layout.kind = Kind::kRgb16;
+    } else if (photometric == PHOTOMETRIC_RGB && samples == 4 && !associated) {
+      layout.kind = Kind::kRgba16;
+    } else if (grey && (samples == 1 || samples == 2)) {
+      layout.kind = Kind::kGreyHigh16;
+      layout.inverted = photometric == PHOTOMETRIC_MINISWHITE;
+    }
   }
   return layout;
 }
@@ -136,6 +191,7 @@ Outcome Decode(TIFF* tiff, DibResult& picture) {
   const int h = static_cast<int>(height);
   const auto uw = static_cast<std::size_t>(w);
   std::size_t rowBytes = 0;
+  std::size_t deepSamples = 0;  // 16-bit kinds: samples a pixel, read into a row of their own
   switch (layout.kind) {
     case Kind::kMono:
       picture = EmptyIndexedBlockFor(w, h, layout.palette);
@@ -149,12 +205,34 @@ Outcome Decode(TIFF* tiff, DibResult& picture) {
       picture = EmptyBlockFor(PixelFormat::kGrey8, w, h);
       rowBytes = uw;
       break;
+    case Kind::kGrey16:
+      picture = EmptyBlockFor(PixelFormat::kGrey8, w, h);
+      deepSamples = 1;
+      break;
+    case Kind::kRgb16:
+    case Kind::kRgba16:
+    case Kind::kGreyHigh16: {
+      picture = EmptyBlockFor(PixelFormat::kRgb24, w, h);
+      std::uint16_t samples = 1;
+      TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+      deepSamples = samples;
+      break;
+    }
     default:
       picture = EmptyBlockFor(PixelFormat::kRgb24, w, h);
       rowBytes = 3 * uw;
       break;
   }
   if (!picture.dib) return picture.fault == ReadFault::kTooLarge ? Outcome::kTooLarge : Outcome::kNoMemory;
+  if (deepSamples > 0) {
+    std::vector<std::uint16_t> deep(deepSamples * uw);
+    if (TIFFScanlineSize64(tiff) != 2 * deep.size()) return Outcome::kLeftAlone;
+    for (int y = 0; y < h; ++y) {
+      if (TIFFReadScanline(tiff, deep.data(), static_cast<std::uint32_t>(y), 0) < 0) return Outcome::kDamaged;
+      PutDeepRow(layout, deep.data(), uw, deepSamples, BlockRowFromTop(picture.dib, y));
+    }
+    return Outcome::kDone;
+  }
   // libtiff writes a whole scanline of the file's; the block's row must hold it.
   if (TIFFScanlineSize64(tiff) != rowBytes) return Outcome::kLeftAlone;
   for (int y = 0; y < h; ++y) {

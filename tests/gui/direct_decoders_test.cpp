@@ -257,7 +257,7 @@ Bytes WriteTiff(const TiffPicture& p) {
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, p.compression);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, p.planar);
   if (p.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
-  if (p.samples == 4) {
+  if (p.samples == 4 || (p.samples == 2 && p.photometric != PHOTOMETRIC_PALETTE)) {
     const std::uint16_t extra = p.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
   }
@@ -579,7 +579,22 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WriteTiff(p);
       }(),
       false);
-  row("tiff_rgb_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3)), false);
+  // 16 bits, scaled to 8.
+  row("tiff_rgb_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3)), true);
+  row("tiff_rgb_16_bits_lzw", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_LZW)), true);
+  row("tiff_rgba_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 4)), true);
+  row("tiff_grey_16_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 16, 1)), true);
+  row("tiff_grey_16_bits_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 16, 1)), true);
+  row("tiff_grey_alpha_16_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 16, 2)), true);
+  row("tiff_grey_alpha_16_bits_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 16, 2)), true);
+  row(
+      "tiff_rgba_16_bits_associated",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 16, 4);
+        p.associatedAlpha = true;
+        return WriteTiff(p);
+      }(),
+      false);
   row("tiff_palette_4_bits", WriteTiff(tiff(PHOTOMETRIC_PALETTE, 4, 1)), false);
   row("tiff_grey_4_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 4, 1)), false);
   row(
