@@ -13,12 +13,14 @@
 //         transparent colour, not interlaced, that colour white; grey of 8 bits with a transparent
 //         level, as the table of every level, that one white; palette pictures of 1 to 8 bits (of
 //         two colours at least when of 1 bit).
-//   JPEG: grey and YCbCr or RGB pictures whose Exif data, if any, does not turn them.
+//   JPEG: grey and YCbCr or RGB pictures, turned as their Exif orientation (1 to 8) asks, when
+//         their Exif data, if any, can be read.
 //
 // A kind left alone is still read to its end, without keeping its pixels, so that damage is found.
 //
-// A header that claims a side beyond the block's limit is refused (kTooLarge) before anything of
-// its size is allocated.
+// A turned picture's rows are put in their turned places as they are decoded (image/turned_rows.h),
+// with no second image of it. A header that claims a side beyond the block's limit is refused
+// (kTooLarge) before anything of its size is allocated.
 
 #include <optional>
 #include <span>
@@ -31,7 +33,7 @@ std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 
 // TIFF and WebP pictures of the common kinds, read the same way, with libtiff and libwebp, from
 // the file's bytes: no read or seek goes past them.
-//   TIFF: the first page, in strips, not turned, of one plane: 1-bit grey (fax coded too), 8-bit
+//   TIFF: the first page, in strips, of one plane, turned as its Orientation asks: 1-bit grey (fax coded too), 8-bit
 //         grey, 8-bit palette, 8-bit RGB; of 16 bits grey, RGB, and RGB with alpha not
 //         premultiplied, each sample scaled to 8 bits as (v + 128) / 257, and grey inverted or
 //         with alpha as libtiff's RGBA reading gives it (the high byte, alpha dropped).

@@ -12,6 +12,7 @@
 #include "image/dib.h"
 #include "image/direct_decoders.h"
 #include "image/pixel_buffer.h"
+#include "image/turned_rows.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ struct TiffLayout {
   Kind kind = Kind::kLeftAlone;
   std::vector<RgbColor> palette;  // kMono and kIndexed
   bool inverted = false;          // kGreyHigh16: 0 is white
+  int orientation = 1;            // how the stored rows are turned to be shown: 1 to 8
 };
 
 // Qt's rule for a 16-bit sample in 8 bits.
@@ -125,8 +127,10 @@ TiffLayout LayoutOf(TIFF* tiff) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-  // A turned picture, tiles and separate planes stay the outside decoder's.
-  if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) && orientation != ORIENTATION_TOPLEFT) return layout;
+  // Tiles and separate planes stay the outside decoder's. libtiff takes no orientation but 1 to 8.
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+  if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) return layout;
+  layout.orientation = orientation;
   if (TIFFIsTiled(tiff) || planar != PLANARCONFIG_CONTIG) return layout;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
   const RgbColor black{0, 0, 0};
@@ -190,60 +194,76 @@ Outcome Decode(TIFF* tiff, DibResult& picture) {
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
   const auto uw = static_cast<std::size_t>(w);
-  std::size_t rowBytes = 0;
+  // The block is of the picture as shown: a picture whose rows are laid as columns has its sides
+  // swapped.
+  const bool transposed = OrientationTransposes(layout.orientation);
+  const int tw = transposed ? h : w;
+  const int th = transposed ? w : h;
+  std::size_t rowBytes = 0;     // a stored row as libtiff gives it
+  std::size_t blockBytes = 0;   // and as the block packs it
   std::size_t deepSamples = 0;  // 16-bit kinds: samples a pixel, read into a row of their own
+  unsigned bits = 24;
   switch (layout.kind) {
     case Kind::kMono:
-      picture = EmptyIndexedBlockFor(w, h, layout.palette);
-      rowBytes = (uw + 7) / 8;
+      picture = EmptyIndexedBlockFor(tw, th, layout.palette);
+      rowBytes = blockBytes = (uw + 7) / 8;
+      bits = 1;
       break;
     case Kind::kIndexed:
-      picture = EmptyIndexedBlockFor(w, h, layout.palette);
-      rowBytes = uw;
+      picture = EmptyIndexedBlockFor(tw, th, layout.palette);
+      rowBytes = blockBytes = uw;
+      bits = 8;
       break;
     case Kind::kGrey:
-      picture = EmptyBlockFor(PixelFormat::kGrey8, w, h);
-      rowBytes = uw;
+      picture = EmptyBlockFor(PixelFormat::kGrey8, tw, th);
+      rowBytes = blockBytes = uw;
+      bits = 8;
       break;
     case Kind::kGrey16:
-      picture = EmptyBlockFor(PixelFormat::kGrey8, w, h);
+      picture = EmptyBlockFor(PixelFormat::kGrey8, tw, th);
       deepSamples = 1;
+      blockBytes = uw;
+      bits = 8;
       break;
     case Kind::kRgb16:
     case Kind::kRgba16:
     case Kind::kGreyHigh16: {
-      picture = EmptyBlockFor(PixelFormat::kRgb24, w, h);
+      picture = EmptyBlockFor(PixelFormat::kRgb24, tw, th);
       std::uint16_t samples = 1;
       TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
       deepSamples = samples;
+      blockBytes = 3 * uw;
       break;
     }
     default:
-      picture = EmptyBlockFor(PixelFormat::kRgb24, w, h);
-      rowBytes = 3 * uw;
+      picture = EmptyBlockFor(PixelFormat::kRgb24, tw, th);
+      rowBytes = blockBytes = 3 * uw;
       break;
   }
   if (!picture.dib) return picture.fault == ReadFault::kTooLarge ? Outcome::kTooLarge : Outcome::kNoMemory;
-  if (deepSamples > 0) {
-    std::vector<std::uint16_t> deep(deepSamples * uw);
-    if (TIFFScanlineSize64(tiff) != 2 * deep.size()) return Outcome::kLeftAlone;
-    for (int y = 0; y < h; ++y) {
-      if (TIFFReadScanline(tiff, deep.data(), static_cast<std::uint32_t>(y), 0) < 0) return Outcome::kDamaged;
-      PutDeepRow(layout, deep.data(), uw, deepSamples, BlockRowFromTop(picture.dib, y));
-    }
-    return Outcome::kDone;
-  }
-  // libtiff writes a whole scanline of the file's; the block's row must hold it.
+  std::vector<std::uint16_t> deep(deepSamples * uw);
+  if (deepSamples > 0) rowBytes = 2 * deep.size();
+  // libtiff writes a whole scanline of the file's; the row it is given must hold it.
   if (TIFFScanlineSize64(tiff) != rowBytes) return Outcome::kLeftAlone;
+  // A turned picture's rows go through one row of their own to their places in the block.
+  const bool turned = layout.orientation != 1;
+  std::vector<BYTE> stored(turned ? blockBytes : 0);
+  TurnedRows turn(picture.dib, layout.orientation, w, h, bits);
   for (int y = 0; y < h; ++y) {
-    BYTE* row = BlockRowFromTop(picture.dib, y);
-    if (TIFFReadScanline(tiff, row, static_cast<std::uint32_t>(y), 0) < 0) return Outcome::kDamaged;
-    if (layout.kind == Kind::kRgb) {
-      for (std::size_t x = 0; x < uw; ++x) std::swap(row[3 * x], row[3 * x + 2]);
-    } else if (layout.kind == Kind::kMono && uw % 8 != 0) {
-      // The bits beyond the last pixel are left zero, as the block's packing leaves them.
-      row[rowBytes - 1] &= static_cast<BYTE>(0xFF00u >> (uw % 8));
+    BYTE* row = turned ? stored.data() : BlockRowFromTop(picture.dib, y);
+    if (deepSamples > 0) {
+      if (TIFFReadScanline(tiff, deep.data(), static_cast<std::uint32_t>(y), 0) < 0) return Outcome::kDamaged;
+      PutDeepRow(layout, deep.data(), uw, deepSamples, row);
+    } else {
+      if (TIFFReadScanline(tiff, row, static_cast<std::uint32_t>(y), 0) < 0) return Outcome::kDamaged;
+      if (layout.kind == Kind::kRgb) {
+        for (std::size_t x = 0; x < uw; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+      } else if (layout.kind == Kind::kMono && uw % 8 != 0) {
+        // The bits beyond the last pixel are left zero, as the block's packing leaves them.
+        row[rowBytes - 1] &= static_cast<BYTE>(0xFF00u >> (uw % 8));
+      }
     }
+    if (turned) turn.Put(y, row);
   }
   return Outcome::kDone;
 }

@@ -519,10 +519,18 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
   row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
   row("jpeg_exif_without_orientation", WithExifOrientation(colour, 0), true);
-  // Left to the Qt decoder: the Exif orientation turns the picture; CMYK.
-  row("jpeg_exif_orientation", WithExifOrientation(colour), false);
+  // Turned by their Exif orientation, each of its seven turns, in either byte order; grey too.
+  const Bytes grey = WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false);
+  for (BYTE orientation = 2; orientation <= 8; ++orientation) {
+    const QByteArray n = QByteArray::number(orientation);
+    row(("jpeg_exif_orientation_" + n).constData(), WithExifOrientation(colour, orientation), true);
+    row(("jpeg_exif_orientation_" + n + "_intel_order").constData(), WithExifOrientation(colour, orientation, 'I'),
+        true);
+    row(("jpeg_grey_exif_orientation_" + n).constData(), WithExifOrientation(grey, orientation), true);
+  }
+  // Left to the Qt decoder: an orientation Qt does not turn by; CMYK.
+  row("jpeg_exif_orientation_9", WithExifOrientation(colour, 9), false);
   row("jpeg_cmyk", WriteCmykJpeg(37, 23), false);
-  row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
 
   const auto tiff = [](std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
                        std::uint16_t compression = COMPRESSION_NONE) {
@@ -613,14 +621,22 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WriteTiff(p);
       }(),
       false);
-  row(
-      "tiff_turned",
-      [&] {
-        TiffPicture p = tiff(PHOTOMETRIC_MINISBLACK, 8, 1);
-        p.orientation = ORIENTATION_RIGHTTOP;
-        return WriteTiff(p);
-      }(),
-      false);
+  // Turned by their Orientation tag, each of its seven turns, in every kind read directly.
+  const TiffPicture turnedKinds[] = {tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW),
+                                     tiff(PHOTOMETRIC_MINISBLACK, 8, 1),
+                                     tiff(PHOTOMETRIC_PALETTE, 8, 1),
+                                     tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4),
+                                     tiff(PHOTOMETRIC_RGB, 16, 3),
+                                     tiff(PHOTOMETRIC_MINISBLACK, 16, 1)};
+  const char* const turnedNames[] = {"rgb", "grey", "palette", "fax", "rgb_16_bits", "grey_16_bits"};
+  for (std::size_t k = 0; k < std::size(turnedKinds); ++k) {
+    for (std::uint16_t orientation = 2; orientation <= 8; ++orientation) {
+      TiffPicture p = turnedKinds[k];
+      p.orientation = orientation;
+      const QByteArray name = QByteArray("tiff_") + turnedNames[k] + "_orientation_" + QByteArray::number(orientation);
+      row(name.constData(), WriteTiff(p), true);
+    }
+  }
 
   row("webp_lossy", WriteWebp(75), true);
   row("webp_lossy_quality_100", WriteWebp(100), true);
