@@ -7,6 +7,7 @@
 #include "image/dib.h"
 #include "image/direct_decoders.h"
 #include "image/pixel_buffer.h"
+#include "image/turned_rows.h"
 
 // Last: it needs <cstdio> before it, and its TRUE and FALSE macros would rename the constants of
 // the headers above.
@@ -77,17 +78,18 @@ unsigned ExifOrientation(const BYTE* data, std::size_t size) {
   return 1;
 }
 
-// Exif data that would turn the picture (an orientation other than 1), or that cannot be read, so
-// that the outside decoder, which turns it, decides.
-bool TurnedByExif(j_decompress_ptr info) {
+// How the picture's Exif data, if any, turns it: 1 to 8 (1 when there is none), or 0 when it
+// cannot be read or names another value, so that the outside decoder decides.
+unsigned OrientationByExif(j_decompress_ptr info) {
   static constexpr BYTE kExif[] = {'E', 'x', 'i', 'f', 0, 0};
   for (jpeg_saved_marker_ptr m = info->marker_list; m != nullptr; m = m->next) {
     if (m->marker == JPEG_APP0 + 1 && m->data_length >= sizeof kExif &&
         std::memcmp(m->data, kExif, sizeof kExif) == 0) {
-      return ExifOrientation(m->data, m->data_length) != 1;
+      const unsigned orientation = ExifOrientation(m->data, m->data_length);
+      return orientation <= 8 ? orientation : 0;
     }
   }
-  return false;
+  return 1;
 }
 
 // A kind left to the outside decoder is still read to its end here, one row at a time in
@@ -116,7 +118,8 @@ Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const
       info.image_height > static_cast<JDIMENSION>(kMaxDibSide)) {
     return Outcome::kTooLarge;
   }
-  if (TurnedByExif(&info)) return CheckLeftAlone(info, errors);
+  const unsigned orientation = OrientationByExif(&info);
+  if (orientation == 0) return CheckLeftAlone(info, errors);
   PixelFormat format = PixelFormat::kRgb24;
   if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
     info.out_color_space = JCS_GRAYSCALE;
@@ -134,11 +137,25 @@ Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const
   }
   const int w = static_cast<int>(info.output_width);
   const int h = static_cast<int>(info.output_height);
-  picture = EmptyBlockFor(format, w, h);
+  const auto turn = static_cast<int>(orientation);
+  const bool transposed = OrientationTransposes(turn);
+  picture = EmptyBlockFor(format, transposed ? h : w, transposed ? w : h);
   if (!picture.dib) return Outcome::kNoMemory;
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = BlockRowFromTop(picture.dib, static_cast<int>(info.output_scanline));
-    if (jpeg_read_scanlines(&info, &row, 1) != 1) return Outcome::kDamaged;
+  if (turn == 1) {
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = BlockRowFromTop(picture.dib, static_cast<int>(info.output_scanline));
+      if (jpeg_read_scanlines(&info, &row, 1) != 1) return Outcome::kDamaged;
+    }
+  } else {
+    // A turned picture's rows go through one row, in libjpeg's own pool, to their places.
+    const auto rowBytes = static_cast<JDIMENSION>(info.output_width * static_cast<JDIMENSION>(components));
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowBytes, 1);
+    TurnedRows rows(picture.dib, turn, w, h, format == PixelFormat::kGrey8 ? 8 : 24);
+    while (info.output_scanline < info.output_height) {
+      const auto y = static_cast<int>(info.output_scanline);
+      if (jpeg_read_scanlines(&info, row, 1) != 1) return Outcome::kDamaged;
+      rows.Put(y, row[0]);
+    }
   }
   jpeg_finish_decompress(&info);
   // Other warnings (bytes between segments, an unknown revision) leave the picture whole.

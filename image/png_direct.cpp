@@ -82,6 +82,26 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
     kind = Kind::kRgba;
   } else if (colorType == PNG_COLOR_TYPE_GRAY && (depth == 8 || deep) && !transparentColour) {
     kind = Kind::kGrey;
+  } else if (colorType == PNG_COLOR_TYPE_GRAY && depth == 8) {
+    // Grey of 8 bits with a transparent level: the outside decoder's table of every grey level,
+    // that one laid on white.
+    png_bytep unusedAlphas = nullptr;
+    int unusedCount = 0;
+    png_color_16p key = nullptr;
+    png_get_tRNS(png, info, &unusedAlphas, &unusedCount, &key);
+    if (key != nullptr && key->gray <= 255) {
+      kind = Kind::kPalette;
+      for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<BYTE>(i == key->gray ? 255 : i);
+        read.palette.push_back({c, c, c});
+      }
+    } else {
+      kind = Kind::kLeftAlone;
+    }
+  } else if ((colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_GRAY) && (depth == 8 || deep) &&
+             !interlaced) {
+    // A transparent colour: its pixels (matched at the file's own depth) made transparent, so white.
+    kind = Kind::kRgba;
   } else if ((colorType == PNG_COLOR_TYPE_PALETTE && depth <= 8) || greyLow) {
     kind = Kind::kPalette;
   } else {
@@ -101,7 +121,7 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
         read.palette.push_back({c, c, c});
       }
     }
-  } else if (kind == Kind::kPalette) {
+  } else if (kind == Kind::kPalette && colorType == PNG_COLOR_TYPE_PALETTE) {
     png_colorp entries = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &entries, &count) == 0 || count <= 0 || count > 256) {
@@ -132,7 +152,8 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
   if (kind == Kind::kPalette && !packedRows && !read.wholeIndices && interlaced) return Outcome::kRetry;
   if (kind == Kind::kPalette && !packedRows) png_set_packing(png);
   if (kind == Kind::kRgb || kind == Kind::kRgba) png_set_bgr(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (kind == Kind::kRgba && transparentColour) png_set_tRNS_to_alpha(png);
+  if (kind == Kind::kRgba && (colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if (deep) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);

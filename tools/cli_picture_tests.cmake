@@ -43,5 +43,5 @@ scrivel_cli_libraries_test(jpeg_needs_no_qt ${cli_samples}/colour.jpg OFF)
 scrivel_cli_libraries_test(tiff_needs_no_qt ${cli_samples}/colour.tif OFF)
 scrivel_cli_libraries_test(webp_needs_no_qt ${cli_samples}/colour.webp OFF)
 scrivel_cli_libraries_test(pdf_loads_the_module ${cli_samples}/colour.pdf ON)
-# A PNG with a transparent colour is the Qt decoder's: the module is loaded for it.
-scrivel_cli_libraries_test(png_transparent_colour_loads_the_module ${cli_corpus}/bmpsuite/ref/rgb16faketrns.png ON)
+# A 1-bit PNG of one colour is the Qt decoder's: the module is loaded for it.
+scrivel_cli_libraries_test(png_of_one_colour_loads_the_module ${cli_corpus}/bmpsuite/ref/pal1p1.png ON)

@@ -14,6 +14,11 @@
 //   deep4000.png    4000 x 3000, 16-bit RGB
 //   rgba4000.tif    4000 x 3000, 8-bit RGB with unassociated alpha, as rgb4000.tif otherwise
 //   alpha4000.webp  4000 x 3000, lossy with alpha, quality 75
+//   anim4000.webp   4000 x 3000, two frames of alpha4000.webp's picture, each copied onto the canvas
+//   deep4000.tif    4000 x 3000, 16-bit RGB, as rgb4000.tif otherwise
+//   trns4000.png    4000 x 3000, 16-bit RGB with a transparent colour
+//   turned4000.tif  4000 x 3000 as stored, 8-bit RGB turned a quarter by its Orientation (6)
+//   turned4000.jpg  4000 x 3000 as stored, quality 75, turned a quarter by its Exif orientation (6)
 //   plot8000.png    8000 x 6000, 8-bit palette: a blue sine 8000 wide (bench/follow_curve_bench.cpp's)
 //                   and 400 red discs, for bench/memory/follow_peak_memory
 //   plot8000rgb.png the same plot in 8-bit RGB
@@ -23,6 +28,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +78,7 @@ unsigned char Channel(int x, int y, int k) {
   return static_cast<unsigned char>(200 + ((x * (k + 3) + y * (k + 5)) % 56));
 }
 
-bool WriteRgbPng(const std::string& path, int side, int height, int depth) {
+bool WriteRgbPng(const std::string& path, int side, int height, int depth, bool transparentColour = false) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -82,6 +88,11 @@ bool WriteRgbPng(const std::string& path, int side, int height, int depth) {
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(height), depth, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The colour of the top left pixel, and of every pixel like it.
+  png_color_16 key{};
+  key.red = key.green = key.blue =
+      static_cast<png_uint_16>(depth == 16 ? Channel(0, 0, 0) * 257 + 1 : Channel(0, 0, 0));
+  if (transparentColour) png_set_tRNS(png, info, nullptr, 0, &key);
   png_write_info(png, info);
   const std::size_t bytes = static_cast<std::size_t>(depth / 8);
   Bytes row(3 * bytes * static_cast<std::size_t>(side));
@@ -97,7 +108,8 @@ bool WriteRgbPng(const std::string& path, int side, int height, int depth) {
   return std::fclose(f) == 0;
 }
 
-bool WriteJpeg(const std::string& path, int side) {
+bool WriteJpeg(const std::string& path, int side, int height = 0, unsigned char orientation = 1) {
+  if (height == 0) height = side;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   jpeg_compress_struct c{};
@@ -106,12 +118,18 @@ bool WriteJpeg(const std::string& path, int side) {
   jpeg_create_compress(&c);
   jpeg_stdio_dest(&c, f);
   c.image_width = static_cast<JDIMENSION>(side);
-  c.image_height = static_cast<JDIMENSION>(side);
+  c.image_height = static_cast<JDIMENSION>(height);
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 75, TRUE);
   jpeg_start_compress(&c, TRUE);
+  if (orientation != 1) {
+    // Exif data of one entry: the orientation, big-endian.
+    const unsigned char exif[] = {'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 42,          0, 0, 0, 8, 0, 1,
+                                  0x01, 0x12, 0,   3,   0, 0, 0,   1,   0, orientation, 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+  }
   Bytes row(3 * static_cast<std::size_t>(side));
   while (c.next_scanline < c.image_height) {
     const int y = static_cast<int>(c.next_scanline);
@@ -264,15 +282,17 @@ bool WritePdf(const std::string& path) {
 // A band of half-transparent columns every 200, so that the alpha is not all opaque.
 unsigned char Alpha(int x) { return x % 200 < 20 ? 128 : 255; }
 
-bool WriteRgbTiff(const std::string& path, int width, int height, bool alpha = false) {
+bool WriteRgbTiff(const std::string& path, int width, int height, bool alpha = false, int bits = 8,
+                  std::uint16_t orientation = ORIENTATION_TOPLEFT) {
   const int samples = alpha ? 4 : 3;
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) return false;
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+  if (orientation != ORIENTATION_TOPLEFT) TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
   if (alpha) {
     const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
@@ -283,13 +303,17 @@ bool WriteRgbTiff(const std::string& path, int width, int height, bool alpha = f
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64u);
   const auto n = static_cast<std::size_t>(samples);
   Bytes row(n * static_cast<std::size_t>(width));
+  std::vector<std::uint16_t> deep(bits == 16 ? row.size() : 0);
   bool ok = true;
   for (int y = 0; y < height && ok; ++y) {
     for (int x = 0; x < width; ++x) {
       for (int k = 0; k < 3; ++k) row[n * static_cast<std::size_t>(x) + static_cast<std::size_t>(k)] = Channel(x, y, k);
       if (alpha) row[n * static_cast<std::size_t>(x) + 3] = Alpha(x);
     }
-    ok = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+    // 16 bits: each sample spread over the range, with the low byte varying too.
+    for (std::size_t i = 0; i < deep.size(); ++i) deep[i] = static_cast<std::uint16_t>(row[i] * 257 + (i % 7));
+    void* data = bits == 16 ? static_cast<void*>(deep.data()) : row.data();
+    ok = TIFFWriteScanline(tiff, data, static_cast<std::uint32_t>(y), 0) == 1;
   }
   TIFFClose(tiff);
   return ok;
@@ -320,7 +344,7 @@ bool WriteFaxTiff(const std::string& path, int side) {
   return ok;
 }
 
-bool WriteWebp(const std::string& path, int width, int height, bool alpha = false) {
+bool WriteWebp(const std::string& path, int width, int height, bool alpha = false, bool animated = false) {
   const std::size_t n = alpha ? 4 : 3;
   Bytes pixels(n * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
@@ -336,8 +360,31 @@ bool WriteWebp(const std::string& path, int width, int height, bool alpha = fals
   const std::size_t size = alpha ? WebPEncodeRGBA(pixels.data(), width, height, stride, 75.0f, &out)
                                  : WebPEncodeRGB(pixels.data(), width, height, stride, 75.0f, &out);
   if (size == 0) return false;
+  WebPData file{out, size};
+  WebPData assembled{};
+  if (animated) {
+    // The picture twice, each frame copied onto the canvas, not blended.
+    WebPMux* mux = WebPMuxNew();
+    WebPMuxFrameInfo frame{};
+    frame.id = WEBP_CHUNK_ANMF;
+    frame.bitstream = file;
+    frame.duration = 100;
+    frame.blend_method = WEBP_MUX_NO_BLEND;
+    const WebPMuxAnimParams params{0xFFFFFFFFu, 0};
+    const bool made =
+        mux != nullptr && WebPMuxPushFrame(mux, &frame, 0) == WEBP_MUX_OK &&
+        WebPMuxPushFrame(mux, &frame, 0) == WEBP_MUX_OK && WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK &&
+        WebPMuxSetCanvasSize(mux, width, height) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    WebPMuxDelete(mux);
+    if (!made) {
+      WebPFree(out);
+      return false;
+    }
+    file = assembled;
+  }
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  const bool ok = f != nullptr && std::fwrite(out, 1, size, f) == size;
+  const bool ok = f != nullptr && std::fwrite(file.bytes, 1, file.size, f) == file.size;
+  WebPDataClear(&assembled);
   WebPFree(out);
   return f != nullptr && std::fclose(f) == 0 && ok;
 }
@@ -434,7 +481,12 @@ int main(int argc, char** argv) {
       WriteFaxTiff(dir + "/fax20000.tif", 20000) && WriteWebp(dir + "/photo4000.webp", 4000, 3000) &&
       WriteRgbTiff(dir + "/rgba4000.tif", 4000, 3000, true) && WriteWebp(dir + "/alpha4000.webp", 4000, 3000, true) &&
       WritePlotPng(dir + "/plot8000.png", 8000, 6000, false) &&
-      WritePlotPng(dir + "/plot8000rgb.png", 8000, 6000, true) && WritePlotPng(dir + "/plot800.png", 800, 600, false);
+      WritePlotPng(dir + "/plot8000rgb.png", 8000, 6000, true) && WritePlotPng(dir + "/plot800.png", 800, 600, false) &&
+      WriteWebp(dir + "/anim4000.webp", 4000, 3000, true, true) &&
+      WriteRgbTiff(dir + "/deep4000.tif", 4000, 3000, false, 16) &&
+      WriteRgbPng(dir + "/trns4000.png", 4000, 3000, 16, true) &&
+      WriteRgbTiff(dir + "/turned4000.tif", 4000, 3000, false, 8, ORIENTATION_RIGHTTOP) &&
+      WriteJpeg(dir + "/turned4000.jpg", 4000, 3000, 6);
   if (!ok) std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

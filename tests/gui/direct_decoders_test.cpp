@@ -7,6 +7,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #include "image/dib.h"
 #include "image/picture_signature.h"
+#include "image/pixel_buffer.h"
 #include "image/qt/picture_decoder.h"
 #include "support/qt_reference_block.h"
 #include "tests/support/corpus.h"
@@ -83,11 +85,16 @@ Bytes WritePng(const PngPicture& p) {
   png_write_info(png, info);
   const std::size_t rowBytes = png_get_rowbytes(png, info);
   const int samplesPerRow = static_cast<int>(rowBytes * 8 / static_cast<std::size_t>(p.depth));
+  const int channels = samplesPerRow / p.width;
   std::vector<Bytes> rows(static_cast<std::size_t>(p.height), Bytes(rowBytes));
   for (Bytes& row : rows) {
     for (int s = 0; s < samplesPerRow; ++s) {
       auto v = static_cast<unsigned>(random() & ((1u << p.depth) - 1));
       if (p.paletteSize > 0) v %= static_cast<unsigned>(p.paletteSize);
+      // A third of the pixels of the transparent colour, a third with samples near it.
+      const int pixel = s / channels;
+      if (p.transparentColour && pixel % 3 == 0) v = 1;
+      if (p.transparentColour && pixel % 3 == 1) v &= 3;
       if (p.depth == 16) {
         row[static_cast<std::size_t>(2 * s)] = BYTE(v >> 8);
         row[static_cast<std::size_t>(2 * s + 1)] = BYTE(v);
@@ -250,7 +257,7 @@ Bytes WriteTiff(const TiffPicture& p) {
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, p.compression);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, p.planar);
   if (p.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, p.orientation);
-  if (p.samples == 4) {
+  if (p.samples == 4 || (p.samples == 2 && p.photometric != PHOTOMETRIC_PALETTE)) {
     const std::uint16_t extra = p.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
   }
@@ -296,14 +303,24 @@ Bytes WriteTiff(const TiffPicture& p) {
   return ToBytes(file.readAll());
 }
 
-// The noisy plot coded by libwebp, lossy at `quality` or lossless (quality 0), with or without
-// a channel of alpha.
-Bytes WriteWebp(int quality, bool alpha = false) {
-  const QImage plot = Plot(QImage::Format_RGBA8888);
+// The noisy plot, its alpha: none, rising from left to right, or seeded noise of every value.
+enum class WebpAlpha { kNone, kRamp, kNoise };
+
+QImage WebpPlot(WebpAlpha alpha, int width = 45, int height = 29) {
+  const QImage plot = Plot(QImage::Format_RGBA8888).copy(0, 0, width, height);
   QImage image = plot;
-  if (alpha)
+  std::mt19937 random(29);
+  if (alpha != WebpAlpha::kNone)
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (plot.pixel(x, y) & 0xFFFFFF) | (uint(x * 5) << 24));
+      for (int x = 0; x < image.width(); ++x) {
+        const uint a = alpha == WebpAlpha::kRamp ? uint(x * 5) : uint(random() & 0xFF);
+        image.setPixel(x, y, (plot.pixel(x, y) & 0xFFFFFF) | (a << 24));
+      }
+  return image;
+}
+
+// The image coded by libwebp, lossy at `quality` or lossless (quality 0), with its alpha or not.
+Bytes EncodeWebp(const QImage& image, int quality, bool alpha) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   std::uint8_t* out = nullptr;
   std::size_t size = 0;
@@ -321,6 +338,52 @@ Bytes WriteWebp(int quality, bool alpha = false) {
   if (size == 0) qFatal("cannot write the WebP");
   Bytes bytes(out, out + size);
   WebPFree(out);
+  return bytes;
+}
+
+// The noisy plot coded by libwebp, lossy at `quality` or lossless (quality 0).
+Bytes WriteWebp(int quality, WebpAlpha alpha = WebpAlpha::kNone) {
+  return EncodeWebp(WebpPlot(alpha), quality, alpha != WebpAlpha::kNone);
+}
+
+struct WebpAnimation {
+  bool alpha = true;
+  bool blend = false;  // the first frame blended on the canvas, else copied
+  int left = 0;        // the first frame's place on the 60 x 40 canvas (even, as the format has it)
+  int top = 0;
+  int quality = 75;
+};
+
+// An animation of two frames, the first as `a` places it, the second the plot turned over.
+Bytes WriteAnimatedWebp(const WebpAnimation& a) {
+  const int width = 60 - a.left;
+  const int height = 40 - a.top;
+  const WebpAlpha alpha = a.alpha ? WebpAlpha::kNoise : WebpAlpha::kNone;
+  const Bytes first = EncodeWebp(WebpPlot(alpha, std::min(width, 45), std::min(height, 29))
+                                     .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                 a.quality, a.alpha);
+  const Bytes second = EncodeWebp(WebpPlot(alpha).mirrored(true, true), a.quality, a.alpha);
+  WebPMux* mux = WebPMuxNew();
+  WebPMuxFrameInfo frame{};
+  frame.id = WEBP_CHUNK_ANMF;
+  frame.duration = 100;
+  frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+  frame.bitstream = {first.data(), first.size()};
+  frame.x_offset = a.left;
+  frame.y_offset = a.top;
+  frame.blend_method = a.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+  if (WebPMuxPushFrame(mux, &frame, 1) != WEBP_MUX_OK) qFatal("cannot add a WebP frame");
+  frame.bitstream = {second.data(), second.size()};
+  frame.x_offset = frame.y_offset = 0;
+  if (WebPMuxPushFrame(mux, &frame, 1) != WEBP_MUX_OK) qFatal("cannot add a WebP frame");
+  const WebPMuxAnimParams params{0xFF00FF00u, 0};
+  WebPMuxSetAnimationParams(mux, &params);
+  WebPMuxSetCanvasSize(mux, 60, 40);
+  WebPData assembled{};
+  if (WebPMuxAssemble(mux, &assembled) != WEBP_MUX_OK) qFatal("cannot write the animated WebP");
+  Bytes bytes(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  WebPMuxDelete(mux);
   return bytes;
 }
 
@@ -353,6 +416,8 @@ class DirectDecodersTest : public QObject {
  private slots:
   void sameBlockAsTheQtDecoder_data();
   void sameBlockAsTheQtDecoder();
+  void deepTransparentColourByItsRule_data();
+  void deepTransparentColourByItsRule();
   void damagedFilesAreRefusedByTheirReader_data();
   void damagedFilesAreRefusedByTheirReader();
   void corpusPicturesAsTheQtDecoderGivesThem();
@@ -431,12 +496,15 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_grey_1_bit_interlaced", png(PNG_COLOR_TYPE_GRAY, 1, true), true);
   row("png_grey_alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8), true);
   row("png_grey_alpha_16_bits", png(PNG_COLOR_TYPE_GRAY_ALPHA, 16), true);
+  // A transparent colour, matched at the file's depth before it is scaled.
+  row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), true);
+  row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), true);
+  row("png_grey_transparent_colour_interlaced", png(PNG_COLOR_TYPE_GRAY, 8, true, 0, 0, true), true);
+  row("png_grey_transparent_colour_16_bits", png(PNG_COLOR_TYPE_GRAY, 16, false, 0, 0, true), true);
   // Left to the Qt decoder.
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
-  row("png_rgb_transparent_colour_16_bits", png(PNG_COLOR_TYPE_RGB, 16, false, 0, 0, true), false);
   row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
-  row("png_rgb_transparent_colour", png(PNG_COLOR_TYPE_RGB, 8, false, 0, 0, true), false);
-  row("png_grey_transparent_colour", png(PNG_COLOR_TYPE_GRAY, 8, false, 0, 0, true), false);
+  row("png_rgb_transparent_colour_interlaced", png(PNG_COLOR_TYPE_RGB, 8, true, 0, 0, true), false);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
   row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
   row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
@@ -451,10 +519,18 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
   row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
   row("jpeg_exif_without_orientation", WithExifOrientation(colour, 0), true);
-  // Left to the Qt decoder: the Exif orientation turns the picture; CMYK.
-  row("jpeg_exif_orientation", WithExifOrientation(colour), false);
+  // Turned by their Exif orientation, each of its seven turns, in either byte order; grey too.
+  const Bytes grey = WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false);
+  for (BYTE orientation = 2; orientation <= 8; ++orientation) {
+    const QByteArray n = QByteArray::number(orientation);
+    row(("jpeg_exif_orientation_" + n).constData(), WithExifOrientation(colour, orientation), true);
+    row(("jpeg_exif_orientation_" + n + "_intel_order").constData(), WithExifOrientation(colour, orientation, 'I'),
+        true);
+    row(("jpeg_grey_exif_orientation_" + n).constData(), WithExifOrientation(grey, orientation), true);
+  }
+  // Left to the Qt decoder: an orientation Qt does not turn by; CMYK.
+  row("jpeg_exif_orientation_9", WithExifOrientation(colour, 9), false);
   row("jpeg_cmyk", WriteCmykJpeg(37, 23), false);
-  row("jpeg_exif_orientation_intel_order", WithExifOrientation(colour, 6, 'I'), false);
 
   const auto tiff = [](std::uint16_t photometric, std::uint16_t bits, std::uint16_t samples,
                        std::uint16_t compression = COMPRESSION_NONE) {
@@ -511,7 +587,22 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WriteTiff(p);
       }(),
       false);
-  row("tiff_rgb_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3)), false);
+  // 16 bits, scaled to 8.
+  row("tiff_rgb_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3)), true);
+  row("tiff_rgb_16_bits_lzw", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 3, COMPRESSION_LZW)), true);
+  row("tiff_rgba_16_bits", WriteTiff(tiff(PHOTOMETRIC_RGB, 16, 4)), true);
+  row("tiff_grey_16_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 16, 1)), true);
+  row("tiff_grey_16_bits_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 16, 1)), true);
+  row("tiff_grey_alpha_16_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 16, 2)), true);
+  row("tiff_grey_alpha_16_bits_min_is_white", WriteTiff(tiff(PHOTOMETRIC_MINISWHITE, 16, 2)), true);
+  row(
+      "tiff_rgba_16_bits_associated",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 16, 4);
+        p.associatedAlpha = true;
+        return WriteTiff(p);
+      }(),
+      false);
   row("tiff_palette_4_bits", WriteTiff(tiff(PHOTOMETRIC_PALETTE, 4, 1)), false);
   row("tiff_grey_4_bits", WriteTiff(tiff(PHOTOMETRIC_MINISBLACK, 4, 1)), false);
   row(
@@ -530,21 +621,104 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
         return WriteTiff(p);
       }(),
       false);
-  row(
-      "tiff_turned",
-      [&] {
-        TiffPicture p = tiff(PHOTOMETRIC_MINISBLACK, 8, 1);
-        p.orientation = ORIENTATION_RIGHTTOP;
-        return WriteTiff(p);
-      }(),
-      false);
+  // Turned by their Orientation tag, each of its seven turns, in every kind read directly.
+  const TiffPicture turnedKinds[] = {tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW),
+                                     tiff(PHOTOMETRIC_MINISBLACK, 8, 1),
+                                     tiff(PHOTOMETRIC_PALETTE, 8, 1),
+                                     tiff(PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4),
+                                     tiff(PHOTOMETRIC_RGB, 16, 3),
+                                     tiff(PHOTOMETRIC_MINISBLACK, 16, 1)};
+  const char* const turnedNames[] = {"rgb", "grey", "palette", "fax", "rgb_16_bits", "grey_16_bits"};
+  for (std::size_t k = 0; k < std::size(turnedKinds); ++k) {
+    for (std::uint16_t orientation = 2; orientation <= 8; ++orientation) {
+      TiffPicture p = turnedKinds[k];
+      p.orientation = orientation;
+      const QByteArray name = QByteArray("tiff_") + turnedNames[k] + "_orientation_" + QByteArray::number(orientation);
+      row(name.constData(), WriteTiff(p), true);
+    }
+  }
 
   row("webp_lossy", WriteWebp(75), true);
   row("webp_lossy_quality_100", WriteWebp(100), true);
   row("webp_lossless", WriteWebp(0), true);
-  // Left to the Qt decoder.
-  row("webp_lossy_alpha", WriteWebp(75, true), false);
-  row("webp_lossless_alpha", WriteWebp(0, true), false);
+  row("webp_lossy_alpha", WriteWebp(75, WebpAlpha::kRamp), true);
+  row("webp_lossless_alpha", WriteWebp(0, WebpAlpha::kRamp), true);
+  row("webp_lossy_alpha_of_every_value", WriteWebp(90, WebpAlpha::kNoise), true);
+  row("webp_lossless_alpha_of_every_value", WriteWebp(0, WebpAlpha::kNoise), true);
+  // An animation's first frame: copied onto a transparent canvas, or covering an opaque one.
+  const auto animation = [](bool alpha, bool blend, int left, int top, int quality = 75) {
+    return WriteAnimatedWebp({alpha, blend, left, top, quality});
+  };
+  row("webp_animation_alpha", animation(true, false, 0, 0), true);
+  row("webp_animation_alpha_lossless", animation(true, false, 0, 0, 0), true);
+  row("webp_animation_alpha_frame_inside", animation(true, false, 6, 10), true);
+  row("webp_animation_opaque", animation(false, false, 0, 0), true);
+  row("webp_animation_opaque_blended", animation(false, true, 0, 0, 0), true);
+  // Left to the Qt decoder: a transparent frame blended; an opaque canvas the frame leaves unset.
+  row("webp_animation_alpha_blended", animation(true, true, 0, 0), false);
+  row("webp_animation_opaque_frame_inside", animation(false, false, 4, 2), false);
+}
+
+void DirectDecodersTest::deepTransparentColourByItsRule_data() {
+  QTest::addColumn<int>("colorType");
+  QTest::addColumn<bool>("sameAsQt");
+  QTest::newRow("grey") << PNG_COLOR_TYPE_GRAY << true;
+  QTest::newRow("rgb") << PNG_COLOR_TYPE_RGB << false;
+}
+
+// A 16-bit PNG with a transparent colour: a pixel whose every sample is the colour's, at 16 bits,
+// is white; the others are each sample v scaled as Qt scales 16 bits to 8, (v + 128) / 257
+// rounded down. Grey is held to Qt's decoder as well; RGB cannot be: Qt 6.4 reads its rows as if
+// libpng gave 8 bytes a pixel, and shows pixels that are not the file's.
+void DirectDecodersTest::deepTransparentColourByItsRule() {
+  QFETCH(int, colorType);
+  QFETCH(bool, sameAsQt);
+  PngPicture p;
+  p.colorType = colorType;
+  p.depth = 16;
+  p.transparentColour = true;
+  const Bytes file = WritePng(p);
+  // The samples as stored, big-endian, read with no transformation.
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) qFatal("cannot read the PNG");
+  std::size_t at = 0;
+  const auto source = std::make_pair(&file, &at);
+  png_set_read_fn(png, const_cast<void*>(static_cast<const void*>(&source)),
+                  [](png_structp s, png_bytep out, std::size_t n) {
+                    const auto* from = static_cast<const std::pair<const Bytes*, std::size_t*>*>(png_get_io_ptr(s));
+                    std::memcpy(out, from->first->data() + *from->second, n);
+                    *from->second += n;
+                  });
+  png_read_info(png, info);
+  png_color_16p key = nullptr;
+  png_get_tRNS(png, info, nullptr, nullptr, &key);
+  QVERIFY(key != nullptr);
+  const int channels = png_get_channels(png, info);
+  DibResult expected = EmptyBlockFor(PixelFormat::kRgb24, p.width, p.height);
+  Bytes row(png_get_rowbytes(png, info));
+  int transparent = 0;
+  for (int y = 0; y < p.height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    BYTE* out = BlockRowFromTop(expected.dib, y);
+    for (int x = 0; x < p.width; ++x, out += 3) {
+      unsigned v[3];
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t i = 2 * static_cast<std::size_t>(x * channels + (channels == 1 ? 0 : c));
+        v[c] = (unsigned{row[i]} << 8) | row[i + 1];
+      }
+      const bool clear =
+          channels == 1 ? v[0] == key->gray : v[0] == key->red && v[1] == key->green && v[2] == key->blue;
+      transparent += clear ? 1 : 0;
+      for (int c = 0; c < 3; ++c) out[2 - c] = clear ? BYTE{255} : static_cast<BYTE>((v[c] + 128) / 257);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  QVERIFY(transparent > 0);
+  const std::optional<DibResult> read = DecodePngDirectly(file);
+  QVERIFY(read.has_value());
+  QVERIFY(SameBlock(read->dib, expected.dib));
+  if (sameAsQt) QVERIFY(SameBlock(DecodePicture(file).dib, expected.dib));
 }
 
 void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
@@ -604,6 +778,10 @@ void DirectDecodersTest::damagedFilesAreRefusedByTheirReader_data() {
   row("webp_without_its_end", Cut(webp, webp.size() - 10));
   const Bytes lossless = WriteWebp(0);
   row("webp_lossless_cut_in_half", Cut(lossless, lossless.size() / 2));
+  const Bytes alpha = WriteWebp(75, WebpAlpha::kNoise);
+  row("webp_alpha_cut_in_half", Cut(alpha, alpha.size() / 2));
+  const Bytes losslessAlpha = WriteWebp(0, WebpAlpha::kNoise);
+  row("webp_lossless_alpha_without_its_end", Cut(losslessAlpha, losslessAlpha.size() - 10));
 }
 
 // What libpng or libjpeg finds damaged is refused at once: neither shown with grey or blank rows
@@ -626,9 +804,9 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder() {
   const DibResult qt = DecodePicture(bytes);
   if (!read) {
     // What stays the Qt decoder's: a true-colour picture is the block made the plain way. Not the
-    // 16-bit RGB picture with a transparent colour: Qt's PNG reader leaves some of its pixels
+    // animation whose first frame leaves part of its opaque canvas unset: Qt leaves that part
     // undefined, so that two plain decodes of it differ.
-    if (QByteArrayView(QTest::currentDataTag()) == "png_rgb_transparent_colour_16_bits") return;
+    if (QByteArrayView(QTest::currentDataTag()) == "webp_animation_opaque_frame_inside") return;
     if (const std::optional<GlobalBlock> plain = TrueColourBlockThePlainWay(bytes)) QVERIFY(SameBlock(qt.dib, *plain));
     return;
   }

@@ -138,9 +138,9 @@ const FailureCase kFailures[] = {
      {"%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
      {"Scrivel"},
      {kExclamation}},
-    // A PNG with a transparent colour: not one the core reads itself, and no outside decoder is
+    // A 1-bit PNG of one colour: not one the core reads itself, and no outside decoder is
     // installed here.
-    {"neither_bmp_nor_pcx", "bmpsuite/ref/rgb16faketrns.png", "picture.png", {"Couldn't load DIB"}, {""}, {kInfo}},
+    {"neither_bmp_nor_pcx", "bmpsuite/ref/pal1p1.png", "picture.png", {"Couldn't load DIB"}, {""}, {kInfo}},
     {"bmp_cut_short", "bmpsuite/b/shortfile.bmp", "short.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
     {"bmp_rle_outside", "bmpsuite/b/badrle.bmp", "badrle.bmp", {"Couldn't load DIB"}, {""}, {kInfo}},
     {"bmp_too_large",
