@@ -41,6 +41,9 @@ struct PictureInput {
   std::FILE* file = nullptr;
   // The page of a PDF, and its resolution.
   PdfPageChoice page;
+
+  static PictureInput Bytes(std::span<const BYTE> whole) { return {whole, nullptr, {}}; }
+  static PictureInput Open(std::FILE* open, std::span<const BYTE> consumed) { return {consumed, open, {}}; }
 };
 
 // A reader: the picture, a refusal (no block, and its fault), or nullopt when it leaves the file to
