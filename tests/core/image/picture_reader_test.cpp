@@ -1,7 +1,11 @@
 // The one shape of the readers: every reader of picture bytes refuses a block larger than the
 // caller's bound before making it, and gives the same block under a bound it fits as without one.
 
+#include "image/picture_reader.h"
+
 #include <gtest/gtest.h>
+#include <png.h>
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +18,8 @@
 #include "image/bitmap_loader.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
-#include "image/picture_reader.h"
 #include "image/picture_signature.h"
 #include "tests/support/test_pictures.h"
-
-#include <png.h>
-#include <webp/encode.h>
 // Last: it needs <cstdio> before it.
 #include <jpeglib.h>
 
@@ -77,8 +77,8 @@ Bytes RleClaim(int width, int height) {
 
 // A 1 x 1 GIF of two colours.
 Bytes Gif1x1() {
-  return {'G',  'I',  'F',  '8',  '9',  'a',  1,    0,    1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,
-          0,    0x2C, 0,    0,    0,    0,    1,    0,    1, 0, 0,    2, 2, 0x44, 0x01, 0,    0x3B};
+  return {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0,   0,
+          0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0,    0x3B};
 }
 
 Bytes Png(int width, int height, bool grey) {
@@ -91,7 +91,8 @@ Bytes Png(int width, int height, bool grey) {
   Bytes pixels(PNG_IMAGE_SIZE(image));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < channels; ++c) pixels[static_cast<std::size_t>((y * width + x) * channels + c)] = Shade(x, y, c);
+      for (int c = 0; c < channels; ++c)
+        pixels[static_cast<std::size_t>((y * width + x) * channels + c)] = Shade(x, y, c);
     }
   }
   png_alloc_size_t size = 0;
@@ -149,9 +150,15 @@ Bytes TiffGrey(int width, int height) {
   const DWORD pixels = static_cast<DWORD>(width * height);
   const std::size_t entries = 9;
   const DWORD dataAt = static_cast<DWORD>(8 + 2 + 12 * entries + 4);
-  const Entry directory[entries] = {
-      {256, 3, static_cast<DWORD>(width)}, {257, 3, static_cast<DWORD>(height)}, {258, 3, 8}, {259, 3, 1},
-      {262, 3, 1}, {273, 4, dataAt}, {277, 3, 1}, {278, 3, static_cast<DWORD>(height)}, {279, 4, pixels}};
+  const Entry directory[entries] = {{256, 3, static_cast<DWORD>(width)},
+                                    {257, 3, static_cast<DWORD>(height)},
+                                    {258, 3, 8},
+                                    {259, 3, 1},
+                                    {262, 3, 1},
+                                    {273, 4, dataAt},
+                                    {277, 3, 1},
+                                    {278, 3, static_cast<DWORD>(height)},
+                                    {279, 4, pixels}};
   Bytes f(dataAt + pixels);
   f[0] = 'I';
   f[1] = 'I';
@@ -190,8 +197,14 @@ const ReaderCase kReaderCases[] = {
        const GlobalBlock dib = MakeDib(Pattern(9, 3), 4);
        return BlockBytes(dib);
      }},
-    {"pcx_mono", ReadPcxPicture, [] { return PcxBytes(Pattern(33, 4), {1, {}, 0, 0}); }},
-    {"pcx_256", ReadPcxPicture, [] { return PcxBytes(Pattern(13, 6), {8, GreyRamp(), 0, 0}); }},
+    {"pcx_mono", ReadPcxPicture,
+     [] {
+       return PcxBytes(Pattern(33, 4), {1, {}, 0, 0});
+     }},
+    {"pcx_256", ReadPcxPicture,
+     [] {
+       return PcxBytes(Pattern(13, 6), {8, GreyRamp(), 0, 0});
+     }},
     {"gif", ReadGifPicture, Gif1x1},
     {"png_rgb", ReadPngDirectly, [] { return Png(11, 7, false); }},
     {"png_grey", ReadPngDirectly, [] { return Png(5, 9, true); }},

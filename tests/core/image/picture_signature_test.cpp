@@ -1,5 +1,7 @@
 // The table of signatures and readers that the loader walks.
 
+#include "image/picture_signature.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "image/picture_decoders.h"
-#include "image/picture_signature.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ using namespace std::string_view_literals;
 
 std::vector<BYTE> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
-constexpr PictureFormat kFormats[] = {PictureFormat::kBmp,  PictureFormat::kPcx,  PictureFormat::kPng,
-                                      PictureFormat::kJpeg, PictureFormat::kGif,  PictureFormat::kTiff,
+constexpr PictureFormat kFormats[] = {PictureFormat::kBmp,  PictureFormat::kPcx, PictureFormat::kPng,
+                                      PictureFormat::kJpeg, PictureFormat::kGif, PictureFormat::kTiff,
                                       PictureFormat::kWebp, PictureFormat::kPdf};
 
 TEST(PictureSignatureTest, TellsEachFormatByItsFirstBytes) {
