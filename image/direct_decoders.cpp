@@ -84,6 +84,8 @@ std::optional<DibResult> ReadJpegDirectly(const PictureInput& input, const ReadL
 }
 
 std::optional<DibResult> ReadTiffDirectly(const PictureInput& input, const ReadLimits& limits) {
+  // Nothing libtiff can open, and its reads would copy from a null buffer.
+  if (input.bytes.empty()) return std::nullopt;
   const ReadLimitsScope scope(limits);
   return DecodeTiffDirectly(input.bytes);
 }

@@ -9,7 +9,9 @@
 namespace {
 
 const ReadLimits kNoLimits;
-thread_local const ReadLimits* t_limits = &kNoLimits;
+// Initial-exec: the decoder module, loaded late, holds its own copy, and a variable of the dynamic
+// model there is one that LeakSanitizer's scan of the threads crashes on at the program's exit.
+thread_local const ReadLimits* t_limits __attribute__((tls_model("initial-exec"))) = &kNoLimits;
 
 }  // namespace
 

@@ -237,6 +237,17 @@ TEST_P(ReaderBound, CountsExactlyTheBlockAndChangesNothingItFits) {
 INSTANTIATE_TEST_SUITE_P(EveryReader, ReaderBound, testing::ValuesIn(kReaderCases),
                          [](const testing::TestParamInfo<ReaderCase>& row) { return std::string(row.param.name); });
 
+// No bytes at all (a null buffer, as an empty vector holds): no block, and a refusal says why.
+TEST(PictureReaderTest, EveryReaderRefusesOrLeavesAnEmptyFile) {
+  const std::vector<BYTE> none;
+  for (const ReaderCase& c : kReaderCases) {
+    const std::optional<DibResult> read = c.reader(PictureInput::Bytes(none), {});
+    if (!read) continue;
+    EXPECT_FALSE(read->dib) << c.name;
+    EXPECT_NE(read->fault, ReadFault::kNone) << c.name;
+  }
+}
+
 TEST(ReaderBoundTest, ASmallFileClaimingAGigabyteIsRefusedUnderTheBound) {
   // 32767 x 32767 at 8 bits: a block of a gigabyte from 64 bytes.
   const Bytes file = RleClaim(32767, 32767);
