@@ -119,9 +119,8 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
       ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
       return FALSE;
     }
-    // What the preparation would refuse is refused here, while the old picture is still in place.
-    if (picture.dib && !DibSizeAllowed(picture.dib)) picture = DibResult::Fail(ReadFault::kTooLarge);
-    if (picture.dib && !DibFitsBlock(picture.dib)) picture = DibResult::Fail(ReadFault::kTruncated);
+    // What the preparation would refuse has been refused by the readers (AdmitBlock) before its
+    // block was allocated, while the old picture is still in place.
     if (picture.fault == ReadFault::kTooLarge) {
       SystemMessageBox(Prompt(), LoadStringResource(IDS_DIB_TOO_LARGE), MB_OK | MB_ICONINFORMATION);
     }

@@ -7,22 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "image/dib.h"
+#include "image/picture_reader.h"
 
 // Where the reads of CheckAcceptedBlock go, so that they are not optimised away.
 inline volatile unsigned g_fuzzSink = 0;
 
-// Blocks larger than this are not decoded by the targets: filling a gigabyte that 60 bytes of
-// run-length data declare says nothing about the reader and would stall the harness.
-inline constexpr std::uint64_t kFuzzBlockLimit = std::uint64_t{64} << 20;
-
-// The largest block a picture of these sides can give (32 bits per pixel, a full table).
-inline bool FuzzBlockTooLarge(std::int64_t width, std::int64_t height) {
-  if (width < 0) width = -width;
-  if (height < 0) height = -height;
-  return DibRowBytes(width, 32) * static_cast<std::uint64_t>(height) > kFuzzBlockLimit;
-}
+// The readers' bound in the targets: filling a gigabyte that 60 bytes of run-length data declare
+// says nothing about the reader and would stall the harness. A larger block is refused unmade.
+inline constexpr ReadLimits kFuzzLimits{std::uint64_t{64} << 20};
 
 [[noreturn]] inline void FuzzFail(const char* what) {
   std::fprintf(stderr, "accepted block: %s\n", what);
@@ -36,6 +31,7 @@ inline void TouchBytes(const BYTE* p, std::size_t n, unsigned& sum) {
 // `reader`: the block comes from a reader, which stores rows of exactly the DIB row size and
 // nothing after them (a pasted block kept by PrepareDib may be longer).
 inline void CheckAcceptedBlock(const GlobalBlock& dib, bool reader = true) {
+  if (reader && dib.size() > kFuzzLimits.blockBytes) FuzzFail("larger than the bound");
   if (!DibFitsBlock(dib) || !DibSizeAllowed(dib)) FuzzFail("does not fit its header");
   const std::size_t offset = PixelDataOffset(dib);
   const auto height = static_cast<std::uint64_t>(ImageHeight(dib));
@@ -51,4 +47,14 @@ inline void CheckAcceptedBlock(const GlobalBlock& dib, bool reader = true) {
     }
   }
   g_fuzzSink = sum;
+}
+
+// A reader's result: a block is checked as above, a refusal must say why.
+inline void CheckRead(const std::optional<DibResult>& read) {
+  if (!read) return;
+  if (read->dib) {
+    CheckAcceptedBlock(read->dib);
+  } else if (read->fault == ReadFault::kNone) {
+    FuzzFail("refused without a fault");
+  }
 }

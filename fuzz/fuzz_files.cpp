@@ -19,27 +19,11 @@
 
 #include "fuzz_check.h"
 #include "image/bitmap_loader.h"
-#include "image/bmp_layout.h"
-#include "image/bmp_reader.h"
-#include "image/byte_order.h"
-#include "image/pcx_reader.h"
+#include "image/picture_reader.h"
+#include "image/picture_signature.h"
 #include "platform/framework/file_exception.h"
 
 namespace {
-
-// Whether the block either decoder could make is larger than the harness decodes.
-bool TooLarge(std::span<const BYTE> bytes) {
-  if (bytes.size() >= kPcxHeaderSize) {
-    const auto width = static_cast<std::int16_t>(LoadU16(bytes.data() + 8) - LoadU16(bytes.data() + 4) + 1);
-    const auto height = static_cast<std::int16_t>(LoadU16(bytes.data() + 10) - LoadU16(bytes.data() + 6) + 1);
-    if (FuzzBlockTooLarge(width, height)) return true;
-  }
-  if (bytes.size() < kBmpFileHeaderSize) return false;
-  std::optional<std::size_t> bitsOffset;
-  if (LoadU32(bytes.data() + 10) >= kBmpFileHeaderSize) bitsOffset = LoadU32(bytes.data() + 10) - kBmpFileHeaderSize;
-  const BmpLayoutResult parsed = ParseBmpLayout(bytes.subspan(kBmpFileHeaderSize), bitsOffset);
-  return parsed.fault == ReadFault::kNone && FuzzBlockTooLarge(parsed.layout.width, parsed.layout.height);
-}
 
 void Same(const DibResult& expected, const DibResult& got, const char* path) {
   if (got.fault != expected.fault) {
@@ -120,14 +104,16 @@ class OpenBytes {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const BYTE> bytes(data, size);
-  if (TooLarge(bytes)) return 0;
   // A picture named by its path as PCX, or not: the choice for bytes that show no format.
   const std::string path = size != 0 && (data[0] & 1) != 0 ? "FUZZ.PCX" : "fuzz.bmp";
   const PictureFormat format = ChoosePictureFormat(bytes.first(std::min(size, kSignatureBytes)), path);
-  if (format != PictureFormat::kBmp && format != PictureFormat::kPcx) return 0;  // outside decoders
-  const bool pcx = format == PictureFormat::kPcx;
-  const DibResult decoded = pcx ? DecodePcx(bytes) : DecodeBmp(bytes);
-  if (decoded.dib) CheckAcceptedBlock(decoded.dib);
+  const PictureReaders& readers = ReadersOf(format);
+  if (!readers.readsOpenFile) return 0;  // read whole, as in memory
+  const PictureReader reader = readers.readers[0];
+  const std::optional<DibResult> inMemory = reader(PictureInput::Bytes(bytes), kFuzzLimits);
+  if (!inMemory) std::abort();  // a reader of open files never leaves one to another
+  CheckRead(inMemory);
+  const DibResult& decoded = *inMemory;
 
   // A reader that stops before the end closes the pipe under its writer, which is told so by EPIPE.
   static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
@@ -141,15 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BYTE first[2] = {};
         if (consumed != 0 && std::fread(first, 1, consumed, open.file()) != consumed) std::abort();
         const std::span<const BYTE> head(first, consumed);
-        const DibResult read = pcx ? ReadPcxFile(open.file(), head) : ReadBmpFile(open.file(), head);
-        Same(decoded, read, pipe ? "reader, pipe" : "reader, regular file");
+        const std::optional<DibResult> fromFile = reader(PictureInput::Open(open.file(), head), kFuzzLimits);
+        if (!fromFile) std::abort();
+        Same(decoded, *fromFile, pipe ? "reader, pipe" : "reader, regular file");
       }
       {
         // The loader's way, which tells the format from the first bytes itself.
         OpenBytes open(bytes, pipe);
         PictureFilePtr file = open.Take();
         PdfPageChoice pdf;
-        const PictureRead read = ReadPictureFile(file, path, pdf, [](int, PdfPageChoice&) { return false; });
+        const PictureRead read = ReadPictureFile(
+            file, path, pdf, [](int, PdfPageChoice&) { return false; }, kFuzzLimits);
         if (read.format != format) std::abort();
         Same(decoded, read.picture, pipe ? "loader, pipe" : "loader, regular file");
       }

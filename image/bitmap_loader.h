@@ -11,20 +11,13 @@
 #include <string_view>
 
 #include "image/decoded_picture.h"
+#include "image/picture_reader.h"
 #include "image/picture_signature.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
 
-// BMP and PCX have readers of their own; the others are read by an outside decoder.
-enum class PictureFormat { kBmp, kPcx, kPng, kJpeg, kGif, kTiff, kWebp, kPdf };
-
-std::string_view PictureFormatName(PictureFormat format);  // "BMP", "PCX", "PNG", ...
-// The outside decoder's format, or nullopt for BMP and PCX.
-std::optional<DecodedFormat> DecodedFormatOf(PictureFormat format);
-
-// By the file's first bytes: "BM" is BMP, the PCX manufacturer byte 10 is PCX, then the
-// signatures of the decoded formats (image/picture_signature.h). A file that shows none is PCX
-// when an upper-cased copy of its path contains ".PCX", else BMP.
+// By the file's first bytes (SniffPictureFormat, image/picture_signature.h). A file that shows no
+// signature is PCX when an upper-cased copy of its path contains ".PCX", else BMP.
 PictureFormat ChoosePictureFormat(std::span<const BYTE> firstBytes, std::string_view path);
 
 // The first bytes of a file as they were read to tell its format.
@@ -53,9 +46,9 @@ struct PictureRead {
   bool cancelled = false;  // the PDF page question was cancelled: no picture, nothing to report
 };
 
-// Reads the picture in `file` (open at its start, the file at `path`) with the reader its first
-// bytes choose; `file` is closed once it has served. A PDF's page and resolution come from `ask`,
-// which starts from `pdf` (and `pdf` keeps the answer). Throws CFileException when it cannot be
-// read.
+// Reads the picture in `file` (open at its start, the file at `path`) with the readers its first
+// bytes choose (ReadersOf), its block within `limits`; `file` is closed once it has served. A PDF's
+// page and resolution come from `ask`, which starts from `pdf` (and `pdf` keeps the answer). Throws
+// CFileException when it cannot be read.
 PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPageChoice& pdf,
-                            const PdfPageQuestion& ask);
+                            const PdfPageQuestion& ask, const ReadLimits& limits = {});

@@ -10,6 +10,7 @@
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/dib.h"
+#include "image/picture_reader.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ DibResult ConvertBmp(std::span<const BYTE> dib, const BmpLayout& l) {
   const std::size_t rowsOffset = headerBytes + outEntries * l.entrySize;
   const std::size_t imageBytes = outRowBytes * height;
 
+  if (const ReadFault fault = AdmitBlock(l.width, l.height, rowsOffset + imageBytes); fault != ReadFault::kNone) {
+    return DibResult::Fail(fault);
+  }
   // Zero-filled: run-length data may leave pixels unwritten, and they read as index 0.
   GlobalBlock block = GlobalBlock::Alloc(rowsOffset + imageBytes);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);

@@ -9,6 +9,7 @@
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/file_bytes.h"
+#include "image/picture_reader.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ DibResult DecodePackedDib(std::span<const BYTE> dib, std::optional<std::size_t> 
   if (parsed.fault != ReadFault::kNone) return DibResult::Fail(parsed.fault);
   if (!IsNormalLayout(parsed.layout)) return ConvertBmp(dib, parsed.layout);
   const std::size_t size = NormalSize(parsed.layout);
+  if (const ReadFault fault = AdmitBlock(parsed.layout.width, parsed.layout.height, size); fault != ReadFault::kNone) {
+    return DibResult::Fail(fault);
+  }
   // Copied over whole: no zero fill first.
   GlobalBlock block = GlobalBlock::AllocForWrite(size);
   if (!block) return DibResult::Fail(size == 0 ? ReadFault::kTooShort : ReadFault::kNoMemory);
@@ -81,6 +85,12 @@ DibResult ReadBmpFile(std::FILE* file, std::span<const BYTE> consumed) {
     }
     // A file of known length: read straight into the block, so an uncompressed picture is never
     // copied. Every byte is then written by the copy and the read, so the block is not zero-filled.
+    // It is the picture's block when its rows need no conversion; otherwise it holds no more than
+    // the file does, and the conversion's block is judged on its own.
+    if (IsNormalLayout(parsed.layout)) {
+      const ReadFault fault = AdmitBlock(parsed.layout.width, parsed.layout.height, needed);
+      if (fault != ReadFault::kNone) return DibResult::Fail(fault);
+    }
     GlobalBlock block = GlobalBlock::AllocForWrite(needed);
     if (!block) return DibResult::Fail(ReadFault::kNoMemory);
     std::memcpy(block.data(), dib.data(), dib.size());

@@ -1,9 +1,10 @@
 #include "image/clipboard_dib.h"
 
 #include <cstring>
+#include <utility>
 
-#include "image/bmp_reader.h"
 #include "image/dib.h"
+#include "image/picture_reader.h"
 
 GlobalBlock DuplicateBlock(const GlobalBlock& hSource) {
   if (!hSource) return GlobalBlock();
@@ -19,9 +20,6 @@ ReadFault CheckNewPicture(const GlobalBlock& dib) {
 }
 
 DibResult PastedBmpToDib(std::span<const BYTE> bmpFile) {
-  DibResult picture = DecodeBmp(bmpFile);
-  if (!picture.dib) return picture;
-  const ReadFault fault = CheckNewPicture(picture.dib);
-  if (fault != ReadFault::kNone) return DibResult::Fail(fault);
-  return picture;
+  // The reader's block has passed AdmitBlock and fits its header: nothing is checked a second time.
+  return std::move(*ReadBmpPicture(PictureInput::Bytes(bmpFile), {}));
 }

@@ -18,5 +18,5 @@ GlobalBlock DuplicateBlock(const GlobalBlock& hSource);
 ReadFault CheckNewPicture(const GlobalBlock& dib);
 
 // BMP data from the clipboard (the file form: 14-byte file header, then the DIB), read and brought
-// into the normal form as a BMP file is, then checked as above.
+// into the normal form as a BMP file is: its block passes the checks above by the reader's making.
 DibResult PastedBmpToDib(std::span<const BYTE> bmpFile);

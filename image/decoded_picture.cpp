@@ -2,43 +2,19 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <vector>
 
-#include "image/direct_decoders.h"
 #include "image/file_bytes.h"
 
-namespace {
-
-DibResult WithFault(DibResult picture) {
-  if (!picture.dib && picture.fault == ReadFault::kNone) picture.fault = ReadFault::kUndecodable;
-  return picture;
-}
-
-}  // namespace
-
-DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, const PdfPageChoice& choice) {
-  std::optional<DibResult> direct;
-  if (format == DecodedFormat::kPng) direct = DecodePngDirectly(bytes);
-  if (format == DecodedFormat::kJpeg) direct = DecodeJpegDirectly(bytes);
-  if (format == DecodedFormat::kGif) direct = DecodeGif(bytes);
-  if (format == DecodedFormat::kTiff) direct = DecodeTiffDirectly(bytes);
-  if (format == DecodedFormat::kWebp) direct = DecodeWebpDirectly(bytes);
-  if (direct) return WithFault(std::move(*direct));
-  IPictureDecoder* decoder = PictureDecoder();
-  if (decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);
-  return WithFault(decoder->DecodePicture(bytes, choice));
-}
-
-DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, DecodedFormat format,
-                               PdfPageChoice& choice, const PdfPageQuestion& ask) {
+DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, PictureFormat format,
+                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits) {
   DecodedRead read;
   // The decoders take the file whole; what it claims inside is checked before decoding.
   std::vector<BYTE> bytes;
   FileBytes source(file, sniffed);
   source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
 
-  if (format == DecodedFormat::kPdf) {
+  if (format == PictureFormat::kPdf) {
     IPictureDecoder* decoder = PictureDecoder();
     if (decoder == nullptr) {
       read.picture = DibResult::Fail(ReadFault::kUnsupported);
@@ -57,6 +33,6 @@ DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, D
     }
     choice = asked;
   }
-  read.picture = DecodePictureBytes(bytes, format, choice);
+  read.picture = ReadPictureBytes(bytes, format, choice, limits);
   return read;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Reading a picture file of a format an outside decoder reads (image/picture_decoders.h): the
-// whole file, the page question for a PDF, then the decoder.
+// Reading a picture file whose readers take it whole (image/picture_signature.h): the whole file,
+// the page question for a PDF, then the readers of its format.
 
 #include <cstdio>
 #include <functional>
 #include <span>
 
 #include "image/picture_decoders.h"
+#include "image/picture_reader.h"
 #include "image/picture_signature.h"
 #include "image/read_fault.h"
 
@@ -19,14 +20,8 @@ struct DecodedRead {
   bool cancelled = false;  // the page question was cancelled: no picture, and nothing to say
 };
 
-// The picture in `bytes`, of `format`, by the direct readers where they take it, else by the
-// installed decoder (kUnsupported when none is installed); a PDF gives the page `choice` names.
-// Never a block without a reason: a refusal always carries its fault.
-DibResult DecodePictureBytes(std::span<const BYTE> bytes, DecodedFormat format, const PdfPageChoice& choice);
-
-// Reads the rest of `file` (`sniffed`: the bytes already read from its start) and decodes it as
-// `format` with the installed decoder; kUnsupported when none is installed. `choice` is where the
-// page question starts and holds the answer afterwards. Throws CFileException when the file
-// cannot be read.
-DecodedRead ReadDecodedPicture(std::FILE* file, std::span<const BYTE> sniffed, DecodedFormat format,
-                               PdfPageChoice& choice, const PdfPageQuestion& ask);
+// Reads the rest of `file` (`sniffed`: the bytes already read from its start) and reads it as
+// `format` with ReadPictureBytes, its block within `limits`. `choice` is where the page question
+// starts and holds the answer afterwards. Throws CFileException when the file cannot be read.
+DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, PictureFormat format,
+                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits = {});

@@ -10,6 +10,7 @@
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/file_bytes.h"
+#include "image/picture_reader.h"
 
 void ReadPcxPalette(std::span<const BYTE> file, BYTE* colorTable) {
   const BYTE* rgb = file.data() + file.size() - kPcxPaletteSize;
@@ -90,8 +91,12 @@ DibResult DecodePcx(std::span<const BYTE> file) {
   const auto stride = static_cast<std::size_t>(DibRowBytes(header.width, bits));
   const std::size_t kept = std::min(line, stride);
   const std::size_t tableBytes = std::size_t{4} << bits;
+  const std::size_t blockBytes = kInfoHeaderSize + tableBytes + lines * stride;
+  if (const ReadFault fault = AdmitBlock(header.width, header.height, blockBytes); fault != ReadFault::kNone) {
+    return DibResult::Fail(fault);
+  }
   // Every byte of the block is written below (header, table, rows with their padding): no zero fill.
-  GlobalBlock block = GlobalBlock::AllocForWrite(kInfoHeaderSize + tableBytes + lines * stride);
+  GlobalBlock block = GlobalBlock::AllocForWrite(blockBytes);
   if (!block) return DibResult::Fail(ReadFault::kNoMemory);
   BYTE* out = block.data();
   std::memset(out, 0, kInfoHeaderSize);

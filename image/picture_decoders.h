@@ -6,18 +6,9 @@
 
 #include <span>
 
+#include "image/picture_reader.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
-
-inline constexpr int kDefaultPdfDpi = 300;
-inline constexpr int kMinPdfDpi = 72;
-inline constexpr int kMaxPdfDpi = 1200;
-
-struct PdfPageChoice {
-  int page = 1;  // counted from 1
-  int dpi = kDefaultPdfDpi;
-  friend bool operator==(const PdfPageChoice&, const PdfPageChoice&) = default;
-};
 
 // What a PDF file holds: its page count, or the fault (kUndecodable, kLocked) that stops it.
 struct PdfInfo {
@@ -29,8 +20,10 @@ class IPictureDecoder {
  public:
   virtual ~IPictureDecoder() = default;
   virtual PdfInfo InspectPdf(std::span<const BYTE> file) = 0;
-  // A whole picture file, of a format SniffDecodedFormat tells; for a PDF the chosen page.
-  virtual DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) = 0;
+  // A whole picture file, of a format SniffDecodedFormat tells; for a PDF the chosen page. Its
+  // block is judged by AdmitBlock under `limits` before it is allocated.
+  virtual DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice,
+                                  const ReadLimits& limits) = 0;
 };
 
 // The decoder in force: the one installed, else what the loader gives on this first need; nullptr

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "image/byte_order.h"
 #include "image/dib.h"
+#include "image/picture_reader.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ DibResult AllocBlock(int width, int height, const BlockShape& shape, bool greyTa
   const std::uint64_t rows = stride * static_cast<std::uint64_t>(height);
   const std::uint64_t total = kInfoHeaderSize + 4 * shape.tableEntries + rows;
   const std::uint64_t allocated = std::max(total, kInfoHeaderSize + room);
-  if (allocated > std::numeric_limits<std::size_t>::max()) return DibResult::Fail(ReadFault::kNoMemory);
+  if (const ReadFault fault = AdmitBlock(width, height, allocated); fault != ReadFault::kNone) {
+    return DibResult::Fail(fault);
+  }
   DibResult result;
   result.dib = GlobalBlock::Alloc(static_cast<std::size_t>(allocated));
   if (!result.dib) return DibResult::Fail(ReadFault::kNoMemory);

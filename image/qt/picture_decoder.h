@@ -36,7 +36,8 @@ DibResult DecodePdfPageInBands(std::span<const BYTE> file, const PdfPageChoice& 
 class QtPictureDecoder final : public IPictureDecoder {
  public:
   PdfInfo InspectPdf(std::span<const BYTE> file) override { return ::InspectPdf(file); }
-  DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice) override {
+  DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice, const ReadLimits& limits) override {
+    const ReadLimitsScope scope(limits);
     return ::DecodePicture(file, choice);
   }
 };

@@ -153,6 +153,8 @@ class PictureDecoderTest : public QObject {
   void refusals_data();
   void refusals();
   void lockedPdfSaysSo();
+  void boundRefusesTheBlockBeforeItIsMade_data();
+  void boundRefusesTheBlockBeforeItIsMade();
 };
 
 void PictureDecoderTest::eachFormatGivesItsBlock_data() {
@@ -385,4 +387,44 @@ void PictureDecoderTest::lockedPdfSaysSo() {
 }
 
 QTEST_MAIN(PictureDecoderTest)
+void PictureDecoderTest::boundRefusesTheBlockBeforeItIsMade_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("dpi");
+  const QImage plot = Plot();
+  const auto row = [](const char* name, const Bytes& b, int dpi) {
+    QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())) << dpi;
+  };
+  row("png_true_colour", Encode(plot, "png"), 0);
+  row("png_palette", Encode(plot.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "png"), 0);
+  row("png_grey", Encode(plot.convertToFormat(QImage::Format_Grayscale8), "png"), 0);
+  row("jpeg", Encode(plot, "jpeg", 75), 0);
+  row("tiff", Encode(plot, "tiff"), 0);
+  row("webp", Encode(plot, "webp", 100), 0);
+  row("pdf_page", VectorPdf(24, 16), 72);
+}
+
+// The bound the loader gives reaches the decoder through its interface: a block one byte beyond it
+// is refused, and under a bound with room for Qt's 4 bytes a pixel (which some of its readers
+// decode into the block itself) the block is the one made without a bound.
+void PictureDecoderTest::boundRefusesTheBlockBeforeItIsMade() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, dpi);
+  const Bytes bytes = ToBytes(file);
+  const PdfPageChoice page{1, dpi == 0 ? kDefaultPdfDpi : dpi};
+  QtPictureDecoder decoder;
+  const DibResult unbounded = decoder.DecodePicture(bytes, page, {});
+  QCOMPARE(unbounded.fault, ReadFault::kNone);
+  QCOMPARE(ImageWidth(unbounded.dib), 24);
+  QCOMPARE(ImageHeight(unbounded.dib), 16);
+
+  const DibResult roomy = decoder.DecodePicture(bytes, page, {kInfoHeaderSize + 4 * 24 * 16});
+  QCOMPARE(roomy.fault, ReadFault::kNone);
+  QCOMPARE(roomy.dib.size(), unbounded.dib.size());
+  QVERIFY(std::memcmp(roomy.dib.data(), unbounded.dib.data(), unbounded.dib.size()) == 0);
+
+  const DibResult over = decoder.DecodePicture(bytes, page, {unbounded.dib.size() - 1});
+  QVERIFY(!over.dib);
+  QCOMPARE(over.fault, ReadFault::kNoMemory);
+}
+
 #include "picture_decoder_test.moc"

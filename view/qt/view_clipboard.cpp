@@ -14,9 +14,9 @@
 #include "document/lumbra_doc.h"
 #include "image/bmp_writer.h"
 #include "image/clipboard_dib.h"
-#include "image/decoded_picture.h"
 #include "image/device_bitmap.h"
 #include "image/dib.h"
+#include "image/picture_signature.h"
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
@@ -95,7 +95,7 @@ std::optional<DibResult> EncodedPictureToDib() {
     const std::optional<DecodedFormat> decoded =
         SniffDecodedFormat(std::span<const BYTE>(bytes).first(std::min(bytes.size(), kSignatureBytes)));
     if (!decoded || *decoded == DecodedFormat::kPdf) continue;
-    return DecodePictureBytes(bytes, *decoded, PdfPageChoice{});
+    return ReadPictureBytes(bytes, PictureFormatOf(*decoded), PdfPageChoice{});
   }
   return std::nullopt;
 }
