@@ -152,34 +152,10 @@ void CLumbraDoc::AppendPlotPoint(CPoint pixel, double x, double y) {
   }
 }
 
-bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused) {
-  if (pRefused != nullptr) *pRefused = false;
-  if (!HasColorMap()) return false;
-  const CWaitCursor waitCursor(Prompt());
-  // The tracer reads plain rows; the map keeps each row in an allocation of its own.
-  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
-  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
-  const std::vector<CurveRgb> palette = ColorMapPalette();
-  const AxisCalibration axes = CalibrationOf(*this);
-  const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};
-  const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, [this](PixelPosition p) {
-    double x = 0.0;
-    double y = 0.0;
-    PixelToPlot(p.x, p.y, &x, &y);
-    return x;
-  });
-  if (result.Refused()) {
-    // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
-    if (pRefused != nullptr) *pRefused = true;
-    AfxMessageBox(Prompt(),
-                  FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(result.wanted),
-                                std::to_string(kFollowMaxPoints)),
-                  MB_OK | MB_ICONEXCLAMATION);
-    return false;
+void CLumbraDoc::AddFollowBatch(const std::vector<PixelPosition>& points, bool replace) {
+  if (replace) {
+    for (int n = m_nLastAdded; n > 0 && GetPointCount() > 0; --n) RemoveLastPoint();
   }
-  const std::vector<PixelPosition>& points = result.points;
-  if (points.empty()) return false;
-
   m_nLastAdded = 0;
   for (const PixelPosition& p : points) {
     double x = 0.0;
@@ -190,8 +166,93 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
     // The tracer hands back at most kFollowMaxPoints, the most a 16-bit undo count holds.
     if (m_nLastAdded < INT16_MAX) m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded + 1);
   }
-  m_followEnds = {result.first, result.last};
   m_nFollowBatch = m_nLastAdded;
   m_nFollowTable = GetPointCount();
+}
+
+namespace {
+
+// The map value a curve's ink is most made of: its clicked colour.
+std::size_t CoreValue(const std::array<double, 256>& ink) {
+  return static_cast<std::size_t>(std::max_element(ink.begin(), ink.end()) - ink.begin());
+}
+
+// Two clicks on one curve learn the same ink: each one's own colour is the other's too.
+bool SameInk(const std::array<double, 256>& a, const std::array<double, 256>& b) {
+  constexpr double kCore = 0.4;
+  return a[CoreValue(a)] > 0.0 && b[CoreValue(b)] > 0.0 && a[CoreValue(b)] >= kCore && b[CoreValue(a)] >= kCore;
+}
+
+double Distance(PixelPosition a, PixelPosition b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// How far beyond a stop the other side of the curve may start and still be taken for it: the
+// gap the stop measured, with room, but never less than a few gaps of the setting.
+double JoinReach(const FollowEnd& end, const FollowCurveSettings& settings) {
+  return std::max({64.0, 3.0 * settings.largestGap, 2.0 * end.gapPixels});
+}
+
+}  // namespace
+
+bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused) {
+  if (pRefused != nullptr) *pRefused = false;
+  if (!HasColorMap()) return false;
+  const CWaitCursor waitCursor(Prompt());
+  // The tracer reads plain rows; the map keeps each row in an allocation of its own.
+  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
+  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
+  const std::vector<CurveRgb> palette = ColorMapPalette();
+  const AxisCalibration axes = CalibrationOf(*this);
+  const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};
+  const PixelToPlotX plotX = [this](PixelPosition p) {
+    double x = 0.0;
+    double y = 0.0;
+    PixelToPlot(p.x, p.y, &x, &y);
+    return x;
+  };
+  const auto refuse = [&](double wanted) {
+    // Cut short, the batch would end anywhere along the curve, and Undo could not remove it.
+    if (pRefused != nullptr) *pRefused = true;
+    AfxMessageBox(Prompt(),
+                  FormatString2(LoadStringResource(IDS_FOLLOW_TOO_MANY_POINTS), CountText(wanted),
+                                std::to_string(kFollowMaxPoints)),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  };
+  const std::optional<std::array<double, 256>> ink = ::FollowCurveInk(map, palette, point, settings);
+
+  // A second click on the same curve, beyond a stop of the last trace: only the missing part.
+  if (const std::optional<FollowEnds> ends = LastFollowEnds();
+      ends && ink && SameInk(*ink, m_followInk) &&
+      (FollowStopIsShort(ends->first.stop) || FollowStopIsShort(ends->last.stop))) {
+    const FollowAppendResult appended = FollowCurveAppend(map, palette, point, frame, settings, m_followPoints, plotX);
+    const auto joins = [&](const std::vector<PixelPosition>& part, const FollowEnd& end, bool atFront) {
+      if (part.empty()) return true;
+      if (!FollowStopIsShort(end.stop)) return false;
+      return Distance(atFront ? part.back() : part.front(), end.at) <= JoinReach(end, settings);
+    };
+    if (!appended.before.empty() || !appended.after.empty() || appended.Refused()) {
+      if (joins(appended.before, ends->first, true) && joins(appended.after, ends->last, false)) {
+        const double total = appended.wanted + static_cast<double>(m_followPoints.size());
+        if (appended.Refused() || total > static_cast<double>(kFollowMaxPoints)) return refuse(total);
+        std::vector<PixelPosition> whole = JoinAppended(m_followPoints, appended);
+        m_followBeforeJoin = FollowTrace{m_followPoints, *ends, m_followInk};
+        AddFollowBatch(whole, true);
+        if (!appended.before.empty()) m_followEnds.first = appended.first;
+        if (!appended.after.empty()) m_followEnds.last = appended.last;
+        m_followPoints = std::move(whole);
+        return true;
+      }
+    }
+  }
+
+  const FollowCurveResult result = FollowCurveWhole(map, palette, point, frame, settings, plotX);
+  if (result.Refused()) return refuse(result.wanted);
+  const std::vector<PixelPosition>& points = result.points;
+  if (points.empty()) return false;
+  AddFollowBatch(points, false);
+  m_followEnds = {result.first, result.last};
+  m_followPoints = points;
+  m_followInk = ink ? *ink : std::array<double, 256>{};
+  m_followBeforeJoin.reset();
   return true;
 }

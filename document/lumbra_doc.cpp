@@ -29,6 +29,9 @@ void CLumbraDoc::DeleteContents() {
   // Nothing left to undo; and the table to come (a new picture's, or none after Open) is not the
   // one written to the last saved file.
   m_nLastAdded = 0;
+  m_nFollowBatch = 0;
+  m_followPoints.clear();
+  m_followBeforeJoin.reset();
   ForgetWrittenFile();
 }
 
@@ -44,6 +47,17 @@ void CLumbraDoc::RemoveLastPoint() {
 }
 
 void CLumbraDoc::OnEditUndo() {
+  // A second Follow Curve click joined the trace before it: Undo takes back that click alone.
+  if (m_followBeforeJoin && LastFollowEnds()) {
+    FollowTrace before = std::move(*m_followBeforeJoin);
+    m_followBeforeJoin.reset();
+    AddFollowBatch(before.points, true);
+    m_followPoints = std::move(before.points);
+    m_followEnds = before.ends;
+    m_followInk = before.ink;
+    UpdateAllViews(nullptr, HINT_REPAINT);
+    return;
+  }
   // The count can exceed the table after rows were deleted or the table emptied: never remove
   // more rows than there are.
   while (m_nLastAdded != 0) {

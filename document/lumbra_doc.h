@@ -107,7 +107,12 @@ class CLumbraDoc : public CDocument {
   // modified; FALSE (nothing added) without a colour map or when no curve's ink was near, and
   // when the settings would give more points than one batch holds: then a message says how many,
   // and `pRefused`, if given, is set.
+  // A click on the curve of the last trace, beyond where that trace stopped short, adds the part
+  // it missed instead: the whole curve is then one batch in its order, and Undo takes back the
+  // second click alone.
   bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr);
+  // Adds sub-pixel points as one batch, replacing the current batch's rows when `replace` is set.
+  void AddFollowBatch(const std::vector<PixelPosition>& points, bool replace);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
   void AppendPlotPoint(CPoint pixel, double x, double y);
   // How the last Follow Curve trace ended at its first and its last point, while its batch is
@@ -180,10 +185,20 @@ class CLumbraDoc : public CDocument {
   bool m_bPastedPictureUnsaved = false;
   // The page and resolution the next PDF's question starts from: the last ones chosen.
   PdfPageChoice m_pdfPage;
-  // The last Follow Curve trace's ends, with the batch size and table size they belong to.
+  // The last Follow Curve trace's ends, with the batch size and table size they belong to, its
+  // points as traced and the ink of its click: a second click beyond a stop joins that curve.
   FollowEnds m_followEnds;
   int m_nFollowBatch = 0;
   int m_nFollowTable = -1;
+  std::vector<PixelPosition> m_followPoints;
+  std::array<double, 256> m_followInk{};
+  // The trace before the last second click joined it: what Undo puts back.
+  struct FollowTrace {
+    std::vector<PixelPosition> points;
+    FollowEnds ends;
+    std::array<double, 256> ink{};
+  };
+  std::optional<FollowTrace> m_followBeforeJoin;
 
  private:
   // Removes the last point of all three arrays.

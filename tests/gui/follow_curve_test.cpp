@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/follow_settings.h"
 #include "analysis/ink_map.h"
@@ -218,6 +219,48 @@ class FollowCurveTest : public QObject {
                                                         "than 16 pixels"))),
         qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral("Click the curve beyond to add the rest.")), qPrintable(text));
+  }
+
+  void aSecondClickBeyondTheStopAddsTheRestInOrderAndUndoTakesItBack() {
+    StartedProgram program;
+    QVERIFY(LoadAndCalibrate(program, BrokenPlot()));
+    QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
+    CLumbraDoc& doc = program.document();
+    const auto pixelX = [&doc](int i) { return 20.0 + 10.0 * doc.m_xValues.GetValue(i); };
+    const auto pixelY = [&doc](int i) { return 160.0 - doc.m_yValues.GetValue(i); };
+    RightClickAt(ViewOf(program), QPoint(80, static_cast<int>(std::lround(SineRow(80)))));
+    const int first = doc.GetPointCount();
+    QVERIFY(first > 0);
+    QVERIFY(pixelX(first - 1) < 125.0);  // up to the cut at x = 120
+    std::vector<double> firstX;
+    for (int i = 0; i < first; ++i) firstX.push_back(doc.m_xValues.GetValue(i));
+
+    // Beyond the cut, on the same curve: the rest of it joins the trace.
+    RightClickAt(ViewOf(program), QPoint(180, static_cast<int>(std::lround(SineRow(180)))));
+    const int whole = doc.GetPointCount();
+    QVERIFY2(whole > first + 10, qPrintable(QStringLiteral("%1 then %2 points").arg(first).arg(whole)));
+    QCOMPARE(int(doc.m_nLastAdded), whole);
+    for (int i = 0; i < whole; ++i) {
+      QVERIFY2(std::abs(pixelY(i) - SineRow(static_cast<int>(std::lround(pixelX(i))))) <= 2.0,
+               qPrintable(QStringLiteral("point %1, %2").arg(pixelX(i)).arg(pixelY(i))));
+      // In X order, without a point twice.
+      if (i > 0) QVERIFY(pixelX(i) > pixelX(i - 1) + 0.5);
+    }
+    QVERIFY(pixelX(whole - 1) >= 205.0);
+    // The joined trace's last end is the curve's, not the cut.
+    QVERIFY(doc.LastFollowEnds() && doc.LastFollowEnds()->last.at.x > 200.0);
+
+    // Undo takes back the second click alone.
+    program.frame().UpdateCommandUI();
+    program.Trigger(ID_EDIT_UNDO);
+    QCOMPARE(doc.GetPointCount(), first);
+    for (int i = 0; i < first; ++i) QCOMPARE(doc.m_xValues.GetValue(i), firstX[static_cast<std::size_t>(i)]);
+
+    // Another curve is a trace of its own, after the first.
+    RightClickAt(ViewOf(program), QPoint(180, 40 + (180 - 30) * 110 / 180));
+    QVERIFY(doc.GetPointCount() > first);
+    for (int i = first; i < doc.GetPointCount(); ++i)
+      QVERIFY(std::abs(pixelY(i) - (40.0 + (pixelX(i) - 30.0) * 110.0 / 180.0)) <= 2.5);
   }
 
   void settingsAreCheckedAndKeptInTheProfile() {
