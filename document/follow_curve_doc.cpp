@@ -237,8 +237,12 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
         std::vector<PixelPosition> whole = JoinAppended(m_followPoints, appended);
         m_followBeforeJoin = FollowTrace{m_followPoints, *ends, m_followInk};
         AddFollowBatch(whole, true);
-        if (!appended.before.empty()) m_followEnds.first = appended.first;
-        if (!appended.after.empty()) m_followEnds.last = appended.last;
+        // The joined curve's outer ends are the new trace's ends nearest its outer points.
+        const auto outer = [&](PixelPosition p) {
+          return Distance(appended.first.at, p) <= Distance(appended.last.at, p) ? appended.first : appended.last;
+        };
+        if (!appended.before.empty()) m_followEnds.first = outer(appended.before.front());
+        if (!appended.after.empty()) m_followEnds.last = outer(appended.after.back());
         m_followPoints = std::move(whole);
         return true;
       }
