@@ -406,6 +406,14 @@ class Tracer {
     return reach;
   }
 
+  // Whether the pixel nearest p is drawn in another colour: neither background nor the curve's ink.
+  bool OtherInk(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    if (x < 0 || y < 0 || x >= map_.width || y >= map_.height) return false;
+    const BYTE v = map_.At(x, y);
+    return v != map_.background && ink_.Share(v) == 0.0;
+  }
+
   // Whether the pixel nearest p is the curve's ink.
   bool IsInk(Vec p) const {
     const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
@@ -697,6 +705,8 @@ struct WalkEnd {
 // Two ways at a fork are of equal ink when they turn by this little more than each other, degrees.
 constexpr double kTwoWaysDegrees = 6.0;
 constexpr double kTwoWaysMost = 120.0;
+// The longest a gap hidden under other ink may be, in largest gaps.
+constexpr double kHiddenGaps = 3.0;
 // How far beyond the largest gap the walk looks for the curve's ink going on, to tell a gap from
 // the curve's end: this many largest gaps, and at least the pixels.
 constexpr double kBeyondGaps = 4.0;
@@ -1034,6 +1044,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   };
   // Steps of the current gap where ink wider than the stroke lay across the way.
   int wideSteps = 0;
+  double hidden = 0.0;  // of the current gap, where another colour lay over the way
   // After a gap wider than the largest: how far ahead the curve's ink goes on, if it does.
   const auto inkBeyond = [&]() -> std::optional<double> {
     const double farthest = std::max(kBeyondGaps * largestGap, kBeyondLeast);
@@ -1171,8 +1182,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     if (!found) {
       gap += kStep;
       if (wideHere) ++wideSteps;
-      if (gap <= largestGap && !left) continue;
-      const bool covered = 2.0 * wideSteps >= gap / kStep;
+      // Where another curve's ink lies over the way, the curve may run on hidden beneath it: only
+      // the stretch without any ink counts towards the largest gap, up to a few of them in all.
+      if (tracer.OtherInk(q)) hidden += kStep;
+      if (gap - hidden <= largestGap && gap <= kHiddenGaps * std::max(largestGap, kStep) && !left) continue;
+      // Mostly under ink, of the curve's colour but wider or of another colour: covered.
+      const bool covered = 2.0 * (wideSteps * kStep + hidden) >= gap;
       const auto jump = covered ? std::nullopt : jumpOn();
       if (!jump) {
         if (left) {
@@ -1197,6 +1212,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       firstAfterTurn = points.size();
     }
     wideSteps = 0;
+    hidden = 0.0;
     const Vec next = *found;
     if (!frame.Contains(next)) {
       end->stop = FollowStop::kFrame;

@@ -88,7 +88,8 @@ enum class FollowStop : std::uint8_t {
   kFrame,      // the plot's frame, or a frame edge or axis drawn in the curve's colour
   kCurveEnd,   // the curve's ink ends: none of it goes on ahead
   kGap,        // a gap wider than the largest gap, with the curve's ink beyond it
-  kCovered,    // ink wider than the stroke (a marker, a label, another curve) for longer than the largest gap
+  kCovered,    // ink wider than the stroke (a marker, a label) or of another colour (another curve over it)
+               // for longer than the walk crosses
   kTwoWays,    // the stroke parts into two ways of equal ink
   kLostWay,    // the curve's ink goes on, but along no way the walk could take (a turn too sharp)
   kClosed,     // round a closed curve, back at its start

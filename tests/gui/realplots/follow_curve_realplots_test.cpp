@@ -40,8 +40,6 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"mpl_open_markers_legend", "takes the legend's sample marker (a legend without a box)"},
       {"mpl_pdf_lakehuron",
        "crosses from a narrow peak to the next over their touching fringes: points out of the curve's order"},
-      {"mpl_three_crossing_grid",
-       "stops where the orange curve hides it for longer than the largest gap (1971 to 1973)"},
       {"r_dotted_lynx", "stops at a sharp peak or trough of the data"},
       {"r_thick_grid_airquality", "stops at a sharp peak or trough of the data (a 5-pixel line)"},
       {"scan_gp_cairo_airpassengers",
