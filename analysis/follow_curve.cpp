@@ -769,6 +769,14 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     return false;
   };
+  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
+  const auto ofTrace = [&](Vec at) {
+    if (onTrace(at)) return true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
+    return false;
+  };
   // Where the stroke turns, at a corner: the ink on a circle around p nearest the way ahead,
   // turning by 20 degrees or more, apart from the stroke walked so far. Wider circles find the
   // far side of a sharp V, whose sides lie close together near its tip.
@@ -795,7 +803,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         const Vec at = p + radius * dir;
         // The frame's edges are no corner of the curve.
         const bool ink =
-            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !onTrace(at);
+            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !ofTrace(at);
         if (ink && !inRun) runStart = degrees;
         if (!ink && inRun) {
           const double middle = 0.5 * (runStart + degrees - 3);
@@ -1032,14 +1040,6 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   const auto nearMerged = [&](Vec at) {
     for (Vec m : merged)
       if (Length(at - m) <= mergedReach) return true;
-    return false;
-  };
-  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
-  const auto ofTrace = [&](Vec at) {
-    if (onTrace(at)) return true;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
     return false;
   };
   // Steps of the current gap where ink wider than the stroke lay across the way.

@@ -34,7 +34,6 @@ const std::map<std::string, std::string>& KnownShortfalls() {
       {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
       {"mpl_default_lynx_jpeg50",
        "stops at a peak where JPEG noise breaks the stroke: the noise lies beyond the tolerance learnt near the click"},
-      {"mpl_ggplot_airpassengers", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
       {"mpl_open_markers_legend", "takes the legend's sample marker (a legend without a box)"},
