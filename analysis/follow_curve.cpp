@@ -15,6 +15,7 @@
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -1595,26 +1596,49 @@ std::vector<PixelPosition> FollowCurve(const ColorMapView& map, std::span<const 
 
 namespace {
 
-// Distance from p to the polyline, or to its one point.
-double DistanceToLine(Vec p, std::span<const PixelPosition> line) {
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const Vec a = ToVec(line[i]);
-    best = std::min(best, Length(p - a));
-    if (i + 1 == line.size()) break;
-    const Vec b = ToVec(line[i + 1]);
-    const Vec ab = b - a;
-    const double along = Dot(p - a, ab);
-    const double span = Dot(ab, ab);
-    if (span > 0.0 && along > 0.0 && along < span) best = std::min(best, Length(p - (a + (along / span) * ab)));
+// The segments of a polyline by the square cells of the picture they pass near, for asking what
+// lies within `reach` of a position at a cost that does not grow with the polyline's length.
+class SegmentIndex {
+ public:
+  SegmentIndex(std::span<const PixelPosition> line, double reach) : line_(line), reach_(reach) {
+    const std::size_t segments = line.size() > 1 ? line.size() - 1 : line.size();
+    for (std::size_t i = 0; i < segments; ++i) {
+      const Vec a = ToVec(line[i]), b = ToVec(line[std::min(i + 1, line.size() - 1)]);
+      const long x0 = Cell(std::min(a.x, b.x) - reach), x1 = Cell(std::max(a.x, b.x) + reach);
+      const long y0 = Cell(std::min(a.y, b.y) - reach), y1 = Cell(std::max(a.y, b.y) + reach);
+      for (long y = y0; y <= y1; ++y)
+        for (long x = x0; x <= x1; ++x) cells_[Key(x, y)].push_back(i);
+    }
   }
-  return best;
-}
+  // Whether p lies within the reach of the polyline, or, with `points`, of one of its points.
+  bool Near(Vec p, bool points) const {
+    const auto found = cells_.find(Key(Cell(p.x), Cell(p.y)));
+    if (found == cells_.end()) return false;
+    for (const std::size_t i : found->second) {
+      const Vec a = ToVec(line_[i]);
+      if (Length(p - a) <= reach_) return true;
+      if (i + 1 >= line_.size()) continue;
+      const Vec b = ToVec(line_[i + 1]);
+      if (Length(p - b) <= reach_) return true;
+      if (points) continue;
+      const Vec ab = b - a;
+      const double span = Dot(ab, ab), along = Dot(p - a, ab);
+      if (span > 0.0 && along > 0.0 && along < span && Length(p - (a + (along / span) * ab)) <= reach_) return true;
+    }
+    return false;
+  }
 
-// Within a pixel of one of the points.
-bool NearAPoint(Vec p, std::span<const PixelPosition> points) {
-  return std::any_of(points.begin(), points.end(), [&](PixelPosition e) { return Length(p - ToVec(e)) <= 1.0; });
-}
+ private:
+  static constexpr double kSide = 8.0;
+  static long Cell(double v) { return static_cast<long>(std::floor(v / kSide)); }
+  static std::int64_t Key(long x, long y) {
+    return static_cast<std::int64_t>(x) * 1000003 + static_cast<std::int64_t>(y);
+  }
+
+  std::span<const PixelPosition> line_;
+  double reach_;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+};
 
 }  // namespace
 
@@ -1638,10 +1662,12 @@ FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const Cu
   // The centre line beside the existing trace is taken already: where the new trace runs along
   // it, its centre lies within a pixel and a half of the old one's chords.
   constexpr double kTaken = 1.5;
+  const SegmentIndex taken(existing, kTaken);
+  const SegmentIndex existingPoints(existing, 1.0);
   std::vector<std::vector<PixelPosition>> runs;
   bool inRun = false;
   for (PixelPosition p : traced.line) {
-    if (DistanceToLine(ToVec(p), existing) <= kTaken) {
+    if (taken.Near(ToVec(p), false)) {
       inRun = false;
       continue;
     }
@@ -1658,7 +1684,7 @@ FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const Cu
     result.wanted += part.wanted;
     std::vector<PixelPosition>& to = before ? result.before : result.after;
     for (PixelPosition p : part.points)
-      if (!NearAPoint(ToVec(p), existing)) to.push_back(p);
+      if (!existingPoints.Near(ToVec(p), true)) to.push_back(p);
   }
   if (result.Refused()) {
     result.before.clear();
