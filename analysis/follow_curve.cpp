@@ -1122,6 +1122,9 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     tooWide = false;
     if (frame.Contains(q)) found = probe(q, d, gap);
     const bool wideHere = tooWide;
+    // Ink wider than the stroke round it along a stroke without a gap: the stroke may go on by its
+    // edge beside other ink touching it.
+    if (!found && wideHere && gap == 0.0) found = probe(q, d, 0.0, true);
     if (!found && gap == 0.0 && turnedAt != points.size() && !goesOnAhead()) {
       // Once per point: a corner leaves no stroke ahead, so there is nothing to keep straight.
       turnedAt = points.size();

@@ -29,12 +29,11 @@ const std::string kFolder = SCRIVEL_REALPLOTS_DIR;
 const std::map<std::string, std::string>& KnownShortfalls() {
   static const std::map<std::string, std::string> table = {
       {"gp_cairo_airpassengers_jpeg90", "stops at a sharp peak or trough of the data"},
-      {"gp_cairo_linespoints_grid", "stops at a sharp peak or trough of the data; strays over the point symbols"},
+      {"gp_cairo_linespoints_grid", "strays over the point symbols: points out of the curve's order"},
       {"gp_gd_lynx", "stops at a sharp peak or trough of the data (a one-pixel line without antialiasing)"},
       {"mpl_classic_dashed_sunspots", "stops at a sharp peak or trough of the data, a few dashes from the click"},
       {"mpl_default_lynx_jpeg50",
        "stops at a peak where JPEG noise breaks the stroke: the noise lies beyond the tolerance learnt near the click"},
-      {"mpl_ggplot_airpassengers_webp", "stops at a sharp peak or trough of the data (grey panel, white grid)"},
       {"mpl_logy_stocks", "stops at a sharp peak or trough of the data (the deep dip of 1997)"},
       {"mpl_open_markers_legend", "takes the legend's sample marker (a legend without a box)"},
       {"mpl_pdf_lakehuron",
