@@ -15,6 +15,7 @@
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/sparse_grid.h"
@@ -409,6 +410,14 @@ class Tracer {
     return reach;
   }
 
+  // Whether the pixel nearest p is drawn in another colour: neither background nor the curve's ink.
+  bool OtherInk(Vec p) const {
+    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    if (x < 0 || y < 0 || x >= map_.width || y >= map_.height) return false;
+    const BYTE v = map_.At(x, y);
+    return v != map_.background && ink_.Share(v) == 0.0;
+  }
+
   // Whether the pixel nearest p is the curve's ink.
   bool IsInk(Vec p) const {
     const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
@@ -695,6 +704,8 @@ struct WalkEnd {
 // Two ways at a fork are of equal ink when they turn by this little more than each other, degrees.
 constexpr double kTwoWaysDegrees = 6.0;
 constexpr double kTwoWaysMost = 120.0;
+// The longest a gap hidden under other ink may be, in largest gaps.
+constexpr double kHiddenGaps = 3.0;
 // How far beyond the largest gap the walk looks for the curve's ink going on, to tell a gap from
 // the curve's end: this many largest gaps, and at least the pixels.
 constexpr double kBeyondGaps = 4.0;
@@ -757,6 +768,14 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     }
     return false;
   };
+  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
+  const auto ofTrace = [&](Vec at) {
+    if (onTrace(at)) return true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
+    return false;
+  };
   // Where the stroke turns, at a corner: the ink on a circle around p nearest the way ahead,
   // turning by 20 degrees or more, apart from the stroke walked so far. Wider circles find the
   // far side of a sharp V, whose sides lie close together near its tip.
@@ -783,7 +802,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
         const Vec at = p + radius * dir;
         // The frame's edges are no corner of the curve.
         const bool ink =
-            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !onTrace(at);
+            degrees <= kDegrees && frame.Contains(at) && !frame.NearEdge(at) && joined.Reaches(at) && !ofTrace(at);
         if (ink && !inRun) runStart = degrees;
         if (!ink && inRun) {
           const double middle = 0.5 * (runStart + degrees - 3);
@@ -1022,16 +1041,9 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       if (Length(at - m) <= mergedReach) return true;
     return false;
   };
-  // Whether `at` is a pixel of the stroke walked, its fringe beside the cells its centre entered.
-  const auto ofTrace = [&](Vec at) {
-    if (onTrace(at)) return true;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (grid.Entered(at + Vec{static_cast<double>(dx * kCell), static_cast<double>(dy * kCell)})) return true;
-    return false;
-  };
   // Steps of the current gap where ink wider than the stroke lay across the way.
   int wideSteps = 0;
+  double hidden = 0.0;  // of the current gap, where another colour lay over the way
   // After a gap wider than the largest: how far ahead the curve's ink goes on, if it does.
   const auto inkBeyond = [&]() -> std::optional<double> {
     const double farthest = std::max(kBeyondGaps * largestGap, kBeyondLeast);
@@ -1108,6 +1120,9 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     tooWide = false;
     if (frame.Contains(q)) found = probe(q, d, gap);
     const bool wideHere = tooWide;
+    // Ink wider than the stroke round it along a stroke without a gap: the stroke may go on by its
+    // edge beside other ink touching it.
+    if (!found && wideHere && gap == 0.0) found = probe(q, d, 0.0, true);
     if (!found && gap == 0.0 && turnedAt != points.size() && !goesOnAhead()) {
       // Once per point: a corner leaves no stroke ahead, so there is nothing to keep straight.
       turnedAt = points.size();
@@ -1169,8 +1184,12 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     if (!found) {
       gap += kStep;
       if (wideHere) ++wideSteps;
-      if (gap <= largestGap && !left) continue;
-      const bool covered = 2.0 * wideSteps >= gap / kStep;
+      // Where another curve's ink lies over the way, the curve may run on hidden beneath it: only
+      // the stretch without any ink counts towards the largest gap, up to a few of them in all.
+      if (tracer.OtherInk(q)) hidden += kStep;
+      if (gap - hidden <= largestGap && gap <= kHiddenGaps * std::max(largestGap, kStep) && !left) continue;
+      // Mostly under ink, of the curve's colour but wider or of another colour: covered.
+      const bool covered = 2.0 * (wideSteps * kStep + hidden) >= gap;
       const auto jump = covered ? std::nullopt : jumpOn();
       if (!jump) {
         if (left) {
@@ -1195,6 +1214,7 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       firstAfterTurn = points.size();
     }
     wideSteps = 0;
+    hidden = 0.0;
     const Vec next = *found;
     if (!frame.Contains(next)) {
       end->stop = FollowStop::kFrame;
@@ -1590,26 +1610,49 @@ std::optional<std::array<double, 256>> FollowCurveInk(const ColorMapView& map, s
 
 namespace {
 
-// Distance from p to the polyline, or to its one point.
-double DistanceToLine(Vec p, std::span<const PixelPosition> line) {
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const Vec a = ToVec(line[i]);
-    best = std::min(best, Length(p - a));
-    if (i + 1 == line.size()) break;
-    const Vec b = ToVec(line[i + 1]);
-    const Vec ab = b - a;
-    const double along = Dot(p - a, ab);
-    const double span = Dot(ab, ab);
-    if (span > 0.0 && along > 0.0 && along < span) best = std::min(best, Length(p - (a + (along / span) * ab)));
+// The segments of a polyline by the square cells of the picture they pass near, for asking what
+// lies within `reach` of a position at a cost that does not grow with the polyline's length.
+class SegmentIndex {
+ public:
+  SegmentIndex(std::span<const PixelPosition> line, double reach) : line_(line), reach_(reach) {
+    const std::size_t segments = line.size() > 1 ? line.size() - 1 : line.size();
+    for (std::size_t i = 0; i < segments; ++i) {
+      const Vec a = ToVec(line[i]), b = ToVec(line[std::min(i + 1, line.size() - 1)]);
+      const long x0 = Cell(std::min(a.x, b.x) - reach), x1 = Cell(std::max(a.x, b.x) + reach);
+      const long y0 = Cell(std::min(a.y, b.y) - reach), y1 = Cell(std::max(a.y, b.y) + reach);
+      for (long y = y0; y <= y1; ++y)
+        for (long x = x0; x <= x1; ++x) cells_[Key(x, y)].push_back(i);
+    }
   }
-  return best;
-}
+  // Whether p lies within the reach of the polyline, or, with `points`, of one of its points.
+  bool Near(Vec p, bool points) const {
+    const auto found = cells_.find(Key(Cell(p.x), Cell(p.y)));
+    if (found == cells_.end()) return false;
+    for (const std::size_t i : found->second) {
+      const Vec a = ToVec(line_[i]);
+      if (Length(p - a) <= reach_) return true;
+      if (i + 1 >= line_.size()) continue;
+      const Vec b = ToVec(line_[i + 1]);
+      if (Length(p - b) <= reach_) return true;
+      if (points) continue;
+      const Vec ab = b - a;
+      const double span = Dot(ab, ab), along = Dot(p - a, ab);
+      if (span > 0.0 && along > 0.0 && along < span && Length(p - (a + (along / span) * ab)) <= reach_) return true;
+    }
+    return false;
+  }
 
-// Within a pixel of one of the points.
-bool NearAPoint(Vec p, std::span<const PixelPosition> points) {
-  return std::any_of(points.begin(), points.end(), [&](PixelPosition e) { return Length(p - ToVec(e)) <= 1.0; });
-}
+ private:
+  static constexpr double kSide = 8.0;
+  static long Cell(double v) { return static_cast<long>(std::floor(v / kSide)); }
+  static std::int64_t Key(long x, long y) {
+    return static_cast<std::int64_t>(x) * 1000003 + static_cast<std::int64_t>(y);
+  }
+
+  std::span<const PixelPosition> line_;
+  double reach_;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+};
 
 }  // namespace
 
@@ -1633,10 +1676,12 @@ FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const Cu
   // The centre line beside the existing trace is taken already: where the new trace runs along
   // it, its centre lies within a pixel and a half of the old one's chords.
   constexpr double kTaken = 1.5;
+  const SegmentIndex taken(existing, kTaken);
+  const SegmentIndex existingPoints(existing, 1.0);
   std::vector<std::vector<PixelPosition>> runs;
   bool inRun = false;
   for (PixelPosition p : traced.line) {
-    if (DistanceToLine(ToVec(p), existing) <= kTaken) {
+    if (taken.Near(ToVec(p), false)) {
       inRun = false;
       continue;
     }
@@ -1653,7 +1698,7 @@ FollowAppendResult FollowCurveAppend(const ColorMapView& map, std::span<const Cu
     result.wanted += part.wanted;
     std::vector<PixelPosition>& to = before ? result.before : result.after;
     for (PixelPosition p : part.points)
-      if (!NearAPoint(ToVec(p), existing)) to.push_back(p);
+      if (!existingPoints.Near(ToVec(p), true)) to.push_back(p);
   }
   if (result.Refused()) {
     result.before.clear();

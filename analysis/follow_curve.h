@@ -6,9 +6,11 @@
 // The curve's ink is the clicked stroke's colour and its blends with the background (antialiased
 // fringes, JPEG noise), as near them as the clicked stroke's own pixels lie; other colours are not
 // its ink. The walk runs both ways from the click, each way with its own direction, keeps its
-// direction through crossings, bridges gaps up to the largest gap, turns where the stroke turns a
-// corner or turns back at a spike, and stops at the frame, at a frame edge or axis drawn in the
-// curve's colour, and where it comes back onto itself (a closed curve). A click
+// direction through crossings, bridges gaps up to the largest gap (further where another colour
+// hides the curve, and to the next dash past a bend), turns where the stroke turns a corner or
+// turns back at a spike, keeps to a stroke's edge where other ink touches it, and stops at the
+// frame, at a frame edge or axis drawn in the curve's colour, and where it comes back onto itself
+// (a closed curve); each end of the trace says why it is there. A click
 // on a marker, filled or open (an outline), gives the centre of every marker of that colour, kind
 // and size inside the frame, bar a legend's sample in a box.
 
@@ -90,7 +92,8 @@ enum class FollowStop : std::uint8_t {
   kFrame,      // the plot's frame, or a frame edge or axis drawn in the curve's colour
   kCurveEnd,   // the curve's ink ends: none of it goes on ahead
   kGap,        // a gap wider than the largest gap, with the curve's ink beyond it
-  kCovered,    // ink wider than the stroke (a marker, a label, another curve) for longer than the largest gap
+  kCovered,    // ink wider than the stroke (a marker, a label) or of another colour (another curve over it)
+               // for longer than the walk crosses
   kTwoWays,    // the stroke parts into two ways of equal ink
   kLostWay,    // the curve's ink goes on, but along no way the walk could take (a turn too sharp)
   kClosed,     // round a closed curve, back at its start

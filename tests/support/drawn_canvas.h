@@ -33,9 +33,10 @@ struct DrawnCanvas {
       }
     }
   }
-  void Fill(int left, int top, int right, int bottom) {
+  // A block of ink, or of another colour of the palette.
+  void Fill(int left, int top, int right, int bottom, BYTE value = 1) {
     for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) values[static_cast<std::size_t>(y * width + x)] = 1;
+      for (int x = left; x <= right; ++x) values[static_cast<std::size_t>(y * width + x)] = value;
   }
   ColorMapView View() {
     rows.clear();

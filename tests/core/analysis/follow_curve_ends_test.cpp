@@ -138,6 +138,29 @@ TEST(FollowCurveStopTest, InkWiderThanTheLineCoveringItIsNoGap) {
   EXPECT_EQ(result.last.largestGap, FollowCurveSettings{}.largestGap);
 }
 
+// A band of another colour over the line hides it rather than breaks it: the walk crosses up to
+// a few largest gaps of it, and stops at a gap of nothing as wide; beyond that it is covered.
+TEST(FollowCurveStopTest, ALineHiddenUnderAnotherColourIsCrossedFurtherThanAGap) {
+  struct Row {
+    const char* name;
+    BYTE value;  // of the band: another colour, or the background
+    int wide;    // of the band, pixels
+    FollowStop last;
+  };
+  for (const Row row : {Row{"a red band 30 pixels wide", 2, 30, FollowStop::kCurveEnd},
+                        Row{"a white band 30 pixels wide", 0, 30, FollowStop::kGap},
+                        Row{"a red band 70 pixels wide", 2, 70, FollowStop::kCovered}}) {
+    SCOPED_TRACE(row.name);
+    DrawnCanvas canvas;
+    canvas.palette.push_back({220, 0, 0});
+    canvas.Line({{40, 100}, {280, 100}});
+    canvas.Fill(140, 60, 140 + row.wide - 1, 140, row.value);
+    const FollowCurveResult result = Trace(canvas, CPoint(80, 100));
+    EXPECT_EQ(result.last.stop, row.last);
+    EXPECT_NEAR(result.last.at.x, row.last == FollowStop::kCurveEnd ? 280.0 : 139.0, 3.0);
+  }
+}
+
 TEST(FollowCurveStopTest, AClosedCurveEndsBothWaysAtItsStart) {
   DrawnCanvas canvas;
   std::vector<PixelPosition> circle;
