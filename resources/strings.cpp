@@ -58,7 +58,7 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_FOLLOW_TOO_MANY_POINTS,
      "Follow Curve would give %1 points along this curve, more than the %2 one trace can add.  Nothing was "
      "added: please choose a larger spacing or X step."},
-    {IDS_FOLLOW_STOPPED_SHORT, "Follow Curve stopped %1. Click the curve beyond to add the rest."},
+    {IDS_FOLLOW_STOPPED_SHORT, "Follow Curve stopped %1. If the curve goes on there, click it beyond to add the rest."},
     {IDS_FOLLOW_STOP_AT, "at %1: %2"},
     {IDS_FOLLOW_STOP_AND, "%1; and %2"},
     {IDS_FOLLOW_STOP_NONE, "no line traced"},

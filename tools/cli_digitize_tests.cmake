@@ -119,6 +119,6 @@ scrivel_cli_test(digitize_follow_step_too_fine ARGS digitize ${cli_samples}/line
 # A trace that stops before the curve's end says where and why on standard error; the table of
 # what it found is written all the same.
 scrivel_cli_test(digitize_follow_says_where_it_stopped ARGS digitize
-  ${PROJECT_SOURCE_DIR}/tests/realplots/cases/mpl_three_crossing_grid.png --origin 100,534=1967.95,11.865
-  --xlimit 720,534=2013.05 --ylimit 100,72=50.035 --follow 348,257 EXIT 0 STDOUT_MATCHES "^19[78][0-9]\\.[0-9]+  [0-9.]+\n"
-  STDERR "^scrivel-cli: Follow Curve stopped at [0-9]+, [0-9]+: a gap wider than 16 pixels \\(the line goes on [0-9]+ pixels further\\)\\. Click the curve beyond to add the rest\\.\n$")
+  ${PROJECT_SOURCE_DIR}/tests/realplots/cases/mpl_classic_dashed_sunspots.png --origin 100,540=1700,0
+  --xlimit 720,540=2000 --ylimit 100,60=200 --follow 348,502 EXIT 0 STDOUT_MATCHES "^17[0-9][0-9]\\.[0-9]+  [0-9.]+\n"
+  STDERR "^scrivel-cli: Follow Curve stopped at [0-9]+, [0-9]+: a gap wider than 16 pixels \\(the line goes on [0-9]+ pixels further\\)\\. If the curve goes on there, click it beyond to add the rest\\.\n$")

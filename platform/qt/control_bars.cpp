@@ -87,6 +87,9 @@ BOOL CStatusBar::SetIndicators(std::span<const UINT> ids) {
     label->setIndent(0);
     Pane pane{id, label, QString(), true};
     if (id == ID_SEPARATOR) {
+      // A long message is cut at the window's edge; it never widens the window.
+      label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+      label->setMinimumWidth(0);
       addWidget(label, 1);
     } else {
       pane.text = QString::fromUtf8(LoadStringResource(id));

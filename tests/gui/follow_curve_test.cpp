@@ -2,6 +2,7 @@
 // Line, a right click tracing the clicked curve as one undoable batch, and the settings dialog
 // with its bounds, kept in the profile.
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -209,7 +210,12 @@ class FollowCurveTest : public QObject {
     QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
     CStatusBar* bar = program.frame().GetMessageBar();
     QVERIFY(bar != nullptr);
+    const int width = program.frame().width();
     RightClickAt(ViewOf(program), QPoint(80, static_cast<int>(std::lround(SineRow(80)))));
+    // A long message is cut at the window's edge: the window need not grow to show it.
+    QApplication::processEvents();
+    QVERIFY2(program.frame().minimumSizeHint().width() <= width,
+             qPrintable(QStringLiteral("%1 > %2").arg(program.frame().minimumSizeHint().width()).arg(width)));
     QVERIFY(program.document().GetPointCount() > 0);
     const QString text = QString::fromStdString(bar->GetPaneText(0));
     QVERIFY2(text.startsWith(QStringLiteral("Follow Curve stopped at 1")), qPrintable(text));
@@ -218,7 +224,8 @@ class FollowCurveTest : public QObject {
         text.contains(QRegularExpression(QStringLiteral("^Follow Curve stopped at 1(19|20|21), [0-9]+: a gap wider "
                                                         "than 16 pixels"))),
         qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral("Click the curve beyond to add the rest.")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("If the curve goes on there, click it beyond to add the rest.")),
+             qPrintable(text));
   }
 
   void aSecondClickBeyondTheStopAddsTheRestInOrderAndUndoTakesItBack() {

@@ -211,7 +211,7 @@ TEST_F(FollowCurveDocTest, AShortStopIsToldAndExportedWhileItsBatchIsTheLast) {
   const std::string message = doc.FollowStopMessage();
   const std::string at = std::to_string(std::lround(gap.at.x)) + ", " + std::to_string(std::lround(gap.at.y));
   EXPECT_EQ(message.rfind("Follow Curve stopped at " + at + ": a gap wider than 2 pixels", 0), 0u) << message;
-  EXPECT_NE(message.find("Click the curve beyond to add the rest."), std::string::npos) << message;
+  EXPECT_NE(message.find("If the curve goes on there, click it beyond to add the rest."), std::string::npos) << message;
   ExportOptions json;
   json.format = ExportFormat::kJson;
   const std::string exported = ExportTable(doc, json);
