@@ -144,7 +144,11 @@ QLabel* CStatusBar::PaneLabel(int nIndex) const {
   return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].label : nullptr;
 }
 
-void CStatusBar::Show(Pane& pane) { pane.label->setText(pane.enabled ? pane.text : QString()); }
+void CStatusBar::Show(Pane& pane) {
+  pane.label->setText(pane.enabled ? pane.text : QString());
+  // The message pane may cut a long text at the window's edge: the whole of it is its tip.
+  if (pane.id == ID_SEPARATOR) pane.label->setToolTip(pane.label->text());
+}
 
 void CStatusCmdUI::Enable(BOOL bOn) {
   CCmdUI::Enable(bOn);

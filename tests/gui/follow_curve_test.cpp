@@ -226,6 +226,7 @@ class FollowCurveTest : public QObject {
         qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral("If the curve goes on there, click it beyond to add the rest.")),
              qPrintable(text));
+    QCOMPARE(bar->PaneLabel(0)->toolTip(), text);  // the whole message, however narrow the window
   }
 
   void aSecondClickBeyondTheStopAddsTheRestInOrderAndUndoTakesItBack() {
