@@ -4,6 +4,11 @@
 // Each reader asks AdmitBlock before it allocates its block, so that a header's claim is judged
 // against the sides every block keeps and the caller's bound in one place, once, and never after
 // the memory is taken.
+//
+// Errors in this layer: a reader tells no one and throws nothing for a bad picture; it returns the
+// fault (read_fault.h) that names why, and the caller words it. The one exception is a file that
+// cannot be read while a reader reads it (CFileException, as the system's error number says),
+// which the loader catches; running out of memory is the kNoMemory fault, never a throw.
 
 #include <cstddef>
 #include <cstdint>
