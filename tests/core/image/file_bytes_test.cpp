@@ -59,7 +59,7 @@ class OpenBytes {
             ("scrivel-file-bytes-" + std::to_string(::getpid()) + (piped ? "-pipe" : "-file"));
     std::FILE* out = std::fopen(path_.c_str(), "wb");
     if (out != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
       std::fclose(out);
     }
     file = piped ? ::popen(("cat '" + path_.string() + "'").c_str(), "r") : std::fopen(path_.c_str(), "rb");
