@@ -1,3 +1,6 @@
+// Following a line of ink from a click: the walk's steps along straight, diagonal, closed and
+// turning lines, the direction rule at either end, and the list it fills.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +13,10 @@
 #include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "tests/support/doc_fixtures.h"
+#include "tests/support/line_trace_fixture.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
-
-constexpr int kSide = 400;
 
 std::vector<CPoint> TablePixels(const CLumbraDoc& doc) {
   std::vector<CPoint> pixels;
@@ -23,19 +25,6 @@ std::vector<CPoint> TablePixels(const CLumbraDoc& doc) {
 }
 
 double Distance(CPoint a, CPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// A 400 x 400 1-bit picture with the X axis along its bottom edge, pointing right.
-class LineTraceTest : public testing::Test {
- protected:
-  void Load(const Canvas& canvas) {
-    InstallPicture(doc, MakeDib(canvas, 1));
-    CalibrateAlongEdges(doc);
-    ASSERT_TRUE(doc.EnsureColorMap());
-    ASSERT_EQ(doc.m_byBackground, 0);
-  }
-
-  CLumbraDoc doc;
-};
 
 TEST_F(LineTraceTest, HorizontalLineGivesTheWorkedExampleInTableOrder) {
   Canvas canvas(kSide, kSide);
@@ -59,44 +48,6 @@ TEST_F(LineTraceTest, HorizontalLineGivesTheWorkedExampleInTableOrder) {
     EXPECT_DOUBLE_EQ(doc.m_yValues.GetValue(i), kSide - 1 - 100);
   }
   EXPECT_EQ(doc.m_nLastAdded, static_cast<int>(expected.size()));
-}
-
-TEST_F(LineTraceTest, TraceMarksTheDocumentModifiedAndUndoesAsOneBatch) {
-  Canvas canvas(kSide, kSide);
-  canvas.Line(50, 100, 300, 100, 1);
-  Load(canvas);
-  doc.AddPoint(CPoint(10, 10), FALSE);
-  doc.SetModifiedFlag(FALSE);  // as after a save
-
-  ASSERT_TRUE(doc.TraceLine(CPoint(120, 103)));
-  EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(doc.GetPointCount(), 1 + doc.m_nLastAdded);
-
-  doc.OnEditUndo();
-  ASSERT_EQ(doc.GetPointCount(), 1);
-  EXPECT_EQ(doc.GetPointPixel(0), CPoint(10, 10));
-}
-
-TEST_F(LineTraceTest, ClickFarFromInkAddsNothing) {
-  Canvas canvas(kSide, kSide);
-  canvas.Line(50, 100, 300, 100, 1);
-  Load(canvas);
-  doc.AddPoint(CPoint(10, 10), FALSE);
-  doc.SetModifiedFlag(FALSE);
-
-  EXPECT_FALSE(doc.TraceLine(CPoint(120, 116)));
-  EXPECT_EQ(doc.GetPointCount(), 1);
-  EXPECT_EQ(doc.m_nLastAdded, 1);  // Undo still removes the earlier point
-  EXPECT_FALSE(doc.IsModified());
-}
-
-TEST_F(LineTraceTest, WithoutAColourMapAddsNothing) {
-  Canvas canvas(kSide, kSide);
-  canvas.Line(50, 100, 300, 100, 1);
-  InstallPicture(doc, MakeDib(canvas, 1));
-  CalibrateAlongEdges(doc);
-  EXPECT_FALSE(doc.TraceLine(CPoint(120, 100)));
-  EXPECT_EQ(doc.GetPointCount(), 0);
 }
 
 TEST_F(LineTraceTest, DiagonalLineIsFollowedEndToEndAboutFourteenPixelsApart) {

@@ -11,22 +11,9 @@
 #include <vector>
 
 #include "image/dib.h"
-#include "view/dib_pixels.h"
+#include "tests/support/displayed_pixels.h"
 
 namespace {
-
-std::uint32_t Argb(RgbColor c) {
-  return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
-// What the display reads back from the block, rows top first.
-std::vector<std::uint32_t> Displayed(const GlobalBlock& dib) {
-  const int w = ImageWidth(dib);
-  const int h = ImageHeight(dib);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
-  EXPECT_TRUE(DibToRgb32(dib, 0, 0, w, h, out.data(), static_cast<std::size_t>(w)));
-  return out;
-}
 
 struct IndexedCase {
   std::string name;

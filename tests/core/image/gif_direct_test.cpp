@@ -14,7 +14,7 @@
 #include "image/dib.h"
 #include "image/direct_decoders.h"
 #include "image/pixel_buffer.h"
-#include "view/dib_pixels.h"
+#include "tests/support/displayed_pixels.h"
 
 namespace {
 
@@ -135,18 +135,6 @@ Gif Whole(int width, int height, std::size_t entries) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) g.frame.indices.push_back(static_cast<BYTE>((x * 7 + y * 3) % entries));
   return g;
-}
-
-std::uint32_t Argb(RgbColor c) {
-  return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
-
-std::vector<std::uint32_t> Displayed(const GlobalBlock& dib) {
-  const int w = ImageWidth(dib);
-  const int h = ImageHeight(dib);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
-  EXPECT_TRUE(DibToRgb32(dib, 0, 0, w, h, out.data(), static_cast<std::size_t>(w)));
-  return out;
 }
 
 // What the screen should show: `g`'s frame over its background, the transparent colour white.
