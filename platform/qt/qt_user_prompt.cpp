@@ -116,11 +116,8 @@ QString QtFilter(const FileFilter& filter) {
 
 }  // namespace
 
-QtUserPrompt::QtUserPrompt() { m_previous = SetUserPrompt(this); }
-
 QtUserPrompt::~QtUserPrompt() {
   while (m_waitDepth > 0) EndWaitCursor();
-  SetUserPrompt(m_previous);
 }
 
 int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption, UINT type) {

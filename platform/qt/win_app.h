@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/app_context.h"
 #include "platform/framework/command.h"
 #include "platform/framework/document.h"
 #include "platform/framework/help_ids.h"
@@ -18,8 +19,9 @@ class CHelpViewer;
 
 class CWinApp : public CCmdTarget {
  public:
-  // There is one application object at a time; AfxGetApp returns it.
-  CWinApp();
+  // The program's services (not owned; they outlive the application). It enters itself in
+  // `context` while it lives, and AfxGetApp returns it while `context` is the installed one.
+  explicit CWinApp(AppContext& context);
   ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
@@ -37,6 +39,8 @@ class CWinApp : public CCmdTarget {
   // it back.
   void LoadStdProfileSettings(int nMaxMRU = 4);
   void SaveStdProfileSettings();
+
+  AppContext& Context() const { return m_context; }
 
   void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
   CDocTemplate* GetFirstDocTemplate() const;
@@ -68,11 +72,13 @@ class CWinApp : public CCmdTarget {
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
  private:
+  AppContext& m_context;
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<CHelpViewer> m_pHelpViewer;
   bool m_bProfileLoaded = false;
 };
 
+// The application of the installed context (app_context.h), and its main window.
 CWinApp* AfxGetApp();
 CFrameWnd* AfxGetMainWnd();
 // InitInstance, then the message loop, then ExitInstance; returns the exit code.

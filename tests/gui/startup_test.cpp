@@ -124,7 +124,9 @@ class StartupTest : public QObject {
     ShownMessage shown;
     script.Then(AnswerMessage(&shown, IDOK));
     QtUserPrompt prompt;
-    CWinApp app;
+    AppContext context(prompt);
+    const CAppContextScope installed(context);
+    CWinApp app(context);
     CFrameDocTemplate docTemplate(
         2, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<BrokenFrame>(); },
         [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {

@@ -62,7 +62,7 @@ TEST_P(TurnedRowsTest, EveryPixelLandsWhereTheCornersSay) {
   const Point rowStep{Sign(down.x - origin.x), Sign(down.y - origin.y)};
   for (const unsigned bits : {1u, 8u, 24u}) {
     SCOPED_TRACE(std::to_string(bits) + " bits");
-    DibResult picture = bits == 1 ? EmptyIndexedBlockFor(tw, th, {{0, 0, 0}, {255, 255, 255}})
+    DibResult picture = bits == 1   ? EmptyIndexedBlockFor(tw, th, {{0, 0, 0}, {255, 255, 255}})
                         : bits == 8 ? EmptyBlockFor(PixelFormat::kGrey8, tw, th)
                                     : EmptyBlockFor(PixelFormat::kRgb24, tw, th);
     ASSERT_TRUE(picture.dib);
