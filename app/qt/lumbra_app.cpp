@@ -36,7 +36,7 @@ BOOL CLumbraApp::InitInstance() {
   auto document = std::make_unique<CLumbraDoc>();
   document->SetContext(&Context());
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
-      IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
+      *this, IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
         auto* view = new CLumbraView(&frame);
         return {view, view};

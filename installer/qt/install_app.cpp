@@ -14,7 +14,7 @@ BOOL CInstallApp::InitInstance() {
   auto document = std::make_unique<CInstallDoc>();
   document->SetContext(&Context());
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
-      IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
+      *this, IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
         auto* view = new installview(&frame);
         return {view, view};

@@ -128,7 +128,7 @@ class StartupTest : public QObject {
     const CAppContextScope installed(context);
     CWinApp app(context);
     CFrameDocTemplate docTemplate(
-        2, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<BrokenFrame>(); },
+        app, 2, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<BrokenFrame>(); },
         [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
           auto* view = new CLumbraView(&frame);
           return {view, view};
