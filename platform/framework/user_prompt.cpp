@@ -6,18 +6,10 @@
 
 IUserPrompt& UserPrompt() { return AfxGetContext().prompt; }
 
-std::unique_ptr<IProgress> CreateProgress() { return CreateProgress(UserPrompt()); }
-
 std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt) {
   std::unique_ptr<IProgress> progress = prompt.CreateProgress();
   if (!progress) progress = std::make_unique<CSilentProgress>();
   return progress;
-}
-
-BOOL EditAxisSettings(AxisSettings& settings) { return UserPrompt().EditAxisSettings(settings); }
-
-BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) {
-  return UserPrompt().EditDataTable(pXValues, pYValues);
 }
 
 int AfxMessageBox(std::string_view text, UINT type) { return AfxMessageBox(UserPrompt(), text, type); }
@@ -40,8 +32,6 @@ int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type, UINT nIDHelp) {
   return prompt.MessageBoxWithHelp(std::string(LoadStringResource(stringId)),
                                    std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type, HID_BASE_PROMPT + nIDHelp);
 }
-
-int SystemMessageBox(std::string_view text, UINT type) { return SystemMessageBox(UserPrompt(), text, type); }
 
 int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type) {
   return prompt.MessageBox(std::string(text), std::string(), type);

@@ -101,12 +101,8 @@ class IUserPrompt {
 // standard error and questions are answered with Cancel (or No), so nothing is discarded unasked.
 IUserPrompt& UserPrompt();
 
-// A progress display from the prompt in force (or from `prompt`); never null.
-std::unique_ptr<IProgress> CreateProgress();
+// A progress display from `prompt`; never null.
 std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt);
-// The prompt's axis-settings editor and table editor.
-BOOL EditAxisSettings(AxisSettings& settings);
-BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues);
 
 // A message box with the program's title as caption, from the prompt in force or from `prompt`.
 int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
@@ -117,13 +113,11 @@ int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type = MB_OK | MB_ICO
 int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp);
 int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type, UINT nIDHelp);
 // A message box with no owner and the system's default caption.
-int SystemMessageBox(std::string_view text, UINT type);
 int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type);
 
-// The busy cursor of the prompt in force (or of `prompt`) for the lifetime of the object.
+// The busy cursor of `prompt` for the lifetime of the object.
 class CWaitCursor {
  public:
-  CWaitCursor() : CWaitCursor(UserPrompt()) {}
   explicit CWaitCursor(IUserPrompt& prompt) : prompt_(prompt) { prompt_.BeginWaitCursor(); }
   ~CWaitCursor() { prompt_.EndWaitCursor(); }
   CWaitCursor(const CWaitCursor&) = delete;
