@@ -21,6 +21,13 @@ CFrameWnd* AfxGetMainWnd() {
   return app != nullptr ? app->m_pMainWnd : nullptr;
 }
 
+CWinApp* AppOfWindow(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* frame = qobject_cast<const CFrameWnd*>(w)) return frame->GetApp();
+  }
+  return AfxGetApp();
+}
+
 int AfxWinMain(CWinApp& app) {
   if (!app.InitInstance()) return app.ExitInstance();
   app.Run();

@@ -16,6 +16,7 @@
 
 class CFrameWnd;
 class CHelpViewer;
+class QWidget;
 
 class CWinApp : public CCmdTarget {
  public:
@@ -81,6 +82,9 @@ class CWinApp : public CCmdTarget {
 // The application of the installed context (app_context.h), and its main window.
 CWinApp* AfxGetApp();
 CFrameWnd* AfxGetMainWnd();
+// The application of the frame that `widget` lies in (the frame's own, CFrameWnd::GetApp); for a
+// widget in no frame, AfxGetApp.
+CWinApp* AppOfWindow(const QWidget* widget);
 // InitInstance, then the message loop, then ExitInstance; returns the exit code.
 int AfxWinMain(CWinApp& app);
 

@@ -1,6 +1,8 @@
 // The window program's context: the application enters itself in the context it was made with,
 // and its frame, document and view keep to that context whatever else is installed.
 
+#include "platform/framework/app_context.h"
+
 #include <QAction>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@
 #include "app/qt/main_frame.h"
 #include "document/lumbra_doc.h"
 #include "image/qt/picture_decoder.h"
-#include "platform/framework/app_context.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/qt/win_app.h"
 #include "resources/resource.h"
