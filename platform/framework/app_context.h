@@ -3,14 +3,17 @@
 // list, the decoder of the formats outside libraries read, and (in the window program) the
 // application object. Each main makes one (the window program, scrivel-cli, the installer, each
 // test) and hands it down: the application takes it in its constructor and gives it to the
-// document, the view reaches it through its document, the loader and the clipboard take the
-// decoder as an argument, a digitizing session makes its own.
+// document and, through its template, its application to the frame; the view and its dialogs
+// reach it through the document; the loader and the clipboard take the decoder as an argument;
+// a digitizing session makes its own, and scrivel-cli hands its commands the program's.
 //
-// Code that is not given it (a dialog's data exchange, a message box of a dialog, the F1 help of a
-// box, the classic AfxMessageBox, AfxGetApp and AfxGetRecentFileList) reads the one installed by
-// CAppContextScope, which each main also holds for its run: those are called from inside widgets
-// and table operations that have no owner to carry it. Without one installed, messages go to
-// standard error and every question is declined.
+// Code that is not given it reads the one installed by CAppContextScope, which each main also
+// holds for its run: the classic AfxMessageBox, AfxGetApp, AfxGetMainWnd and AfxGetRecentFileList,
+// and through them a dialog's data exchange and range checks, the Edit Data table's question, the
+// installer's form, the owner of a dialog made without a parent and the window of the progress
+// display. They are called from inside widgets and table operations that have no owner to carry
+// it, or (the prompt's progress window) made before the application exists. Without one
+// installed, messages go to standard error and every question is declined.
 
 class IUserPrompt;
 class CRecentFileList;
