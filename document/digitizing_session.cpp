@@ -38,7 +38,9 @@ std::optional<std::string> DigitizingSession::MessageList::AskFileName(const Fil
   return std::nullopt;
 }
 
-DigitizingSession::DigitizingSession() { doc_.SetPrompt(&prompt_); }
+DigitizingSession::DigitizingSession(IPictureDecoder* decoder) : context_{prompt_, nullptr, decoder} {
+  doc_.SetContext(&context_);
+}
 
 DigitizingSession::~DigitizingSession() = default;
 

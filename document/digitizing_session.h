@@ -4,7 +4,7 @@
 // of the digitizing modes in their order, and the table as Save or an export writes it. What the
 // document would show in a message box is kept, in order, as a value for the caller to show; its
 // questions are answered No (or Cancel), so nothing is saved or discarded unasked. Each session
-// keeps its own messages: sessions on several threads at once do not meet.
+// keeps its own messages and its own context: sessions on several threads at once do not meet.
 
 #include <string>
 #include <string_view>
@@ -15,6 +15,7 @@
 #include "document/export.h"
 #include "document/lumbra_doc.h"
 #include "image/picture_decoders.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/types.h"
 #include "platform/framework/user_prompt.h"
 
@@ -54,7 +55,8 @@ std::string NoColorMapReason(const CLumbraDoc& doc, std::string_view path);
 
 class DigitizingSession {
  public:
-  DigitizingSession();
+  // `decoder` reads the formats outside libraries read (none: they are refused, as unreadable).
+  explicit DigitizingSession(IPictureDecoder* decoder = nullptr);
   ~DigitizingSession();
   DigitizingSession(const DigitizingSession&) = delete;
   DigitizingSession& operator=(const DigitizingSession&) = delete;
@@ -102,6 +104,7 @@ class DigitizingSession {
 
   std::vector<SessionMessage> messages_;
   MessageList prompt_{messages_};
-  CLumbraDoc doc_;  // after prompt_: the document's last message finds its prompt alive
+  AppContext context_;  // the document's: no recent-file list
+  CLumbraDoc doc_;      // after context_: the document's last message finds its prompt alive
   std::string path_;
 };

@@ -13,6 +13,7 @@
 #include "image/dib.h"
 #include "image/dib_palette.h"
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/file_exception.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/framework/strings.h"
@@ -107,7 +108,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
         wait.emplace(Prompt());
         return answered != FALSE;
       };
-      PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask);
+      PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask, {}, Context().decoder);
       if (read.cancelled) return FALSE;
       picture = std::move(read.picture);
       if (read.format == PictureFormat::kPcx && !picture.dib && picture.fault != ReadFault::kTooLarge) {
@@ -151,7 +152,7 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, HINT_NEW_PICTURE);
   if (auto* view = dynamic_cast<CDigitizingView*>(GetFirstView())) view->StartCalibration();
-  AfxAddToRecentFileList(path);
+  AddToRecentFileList(Context(), path);
   return TRUE;
 }
 

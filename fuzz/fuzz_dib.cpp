@@ -8,6 +8,7 @@
 
 #include "document/lumbra_doc.h"
 #include "fuzz_check.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/user_prompt.h"
 
 namespace {
@@ -22,8 +23,9 @@ class SilentPrompt final : public IUserPrompt {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static SilentPrompt prompt;
-  SetUserPrompt(&prompt);
+  static AppContext context{prompt};
   CLumbraDoc doc;
+  doc.SetContext(&context);
   doc.m_hDib = GlobalBlock::Alloc(size);
   if (size != 0) std::memcpy(doc.m_hDib.data(), data, size);
   doc.PrepareDib();

@@ -29,7 +29,7 @@ PictureFormat ChoosePictureFormat(std::FILE* file, std::string_view path, Sniffe
 PictureFilePtr OpenPictureFile(const std::string& path) { return PictureFilePtr(std::fopen(path.c_str(), "rb")); }
 
 PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPageChoice& pdf,
-                            const PdfPageQuestion& ask, const ReadLimits& limits) {
+                            const PdfPageQuestion& ask, const ReadLimits& limits, IPictureDecoder* decoder) {
   PictureRead read;
   try {
     // The first bytes are handed on, not sought back to: a pipe cannot seek.
@@ -37,11 +37,11 @@ PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPa
     read.format = ChoosePictureFormat(file.get(), path, sniffed);
     const PictureReaders& readers = ReadersOf(read.format);
     if (readers.readsOpenFile) {
-      const PictureInput input{sniffed.view(), file.get(), pdf};
+      const PictureInput input{sniffed.view(), file.get(), pdf, decoder};
       // Such a reader never leaves its file to another.
       read.picture = std::move(*readers.readers[0](input, limits));
     } else {
-      DecodedRead decodedRead = ReadWholePicture(file.get(), sniffed.view(), read.format, pdf, ask, limits);
+      DecodedRead decodedRead = ReadWholePicture(file.get(), sniffed.view(), read.format, pdf, ask, limits, decoder);
       read.picture = std::move(decodedRead.picture);
       read.cancelled = decodedRead.cancelled;
     }

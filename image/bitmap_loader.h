@@ -48,7 +48,9 @@ struct PictureRead {
 
 // Reads the picture in `file` (open at its start, the file at `path`) with the readers its first
 // bytes choose (ReadersOf), its block within `limits`; `file` is closed once it has served. A PDF's
-// page and resolution come from `ask`, which starts from `pdf` (and `pdf` keeps the answer). Throws
-// CFileException when it cannot be read.
+// page and resolution come from `ask`, which starts from `pdf` (and `pdf` keeps the answer). The
+// formats outside libraries read go to `decoder`, refused without one. Throws CFileException when
+// it cannot be read.
 PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPageChoice& pdf,
-                            const PdfPageQuestion& ask, const ReadLimits& limits = {});
+                            const PdfPageQuestion& ask, const ReadLimits& limits = {},
+                            IPictureDecoder* decoder = nullptr);

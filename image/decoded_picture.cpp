@@ -7,7 +7,8 @@
 #include "image/file_bytes.h"
 
 DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, PictureFormat format,
-                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits) {
+                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits,
+                             IPictureDecoder* decoder) {
   DecodedRead read;
   // The decoders take the file whole; what it claims inside is checked before decoding.
   std::vector<BYTE> bytes;
@@ -15,7 +16,6 @@ DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, Pic
   source.Append(bytes, std::numeric_limits<std::uint64_t>::max());
 
   if (format == PictureFormat::kPdf) {
-    IPictureDecoder* decoder = PictureDecoder();
     if (decoder == nullptr) {
       read.picture = DibResult::Fail(ReadFault::kUnsupported);
       return read;
@@ -33,6 +33,6 @@ DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, Pic
     }
     choice = asked;
   }
-  read.picture = ReadPictureBytes(bytes, format, choice, limits);
+  read.picture = ReadPictureBytes(bytes, format, choice, limits, decoder);
   return read;
 }

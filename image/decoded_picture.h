@@ -22,6 +22,8 @@ struct DecodedRead {
 
 // Reads the rest of `file` (`sniffed`: the bytes already read from its start) and reads it as
 // `format` with ReadPictureBytes, its block within `limits`. `choice` is where the page question
-// starts and holds the answer afterwards. Throws CFileException when the file cannot be read.
+// starts and holds the answer afterwards; `decoder` reads the formats outside libraries read. Throws
+// CFileException when the file cannot be read.
 DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, PictureFormat format,
-                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits = {});
+                             PdfPageChoice& choice, const PdfPageQuestion& ask, const ReadLimits& limits = {},
+                             IPictureDecoder* decoder = nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // The decoders of picture formats that outside libraries read (PNG, JPEG, GIF, TIFF, WebP, PDF
 // pages). The core has none of its own beyond the direct readers of common PNG and JPEG pictures
-// (image/direct_decoders.h): the layer that links those libraries installs one (image/qt), at
-// start-up or on first need, and without it such a file is refused like any unreadable picture.
+// (image/direct_decoders.h): the program that links those libraries (image/qt) puts one in its
+// context (platform/framework/app_context.h), and the loader is handed it; without one such a
+// file is refused like any unreadable picture.
 
 #include <span>
 
@@ -25,15 +26,3 @@ class IPictureDecoder {
   virtual DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice,
                                   const ReadLimits& limits) = 0;
 };
-
-// The decoder in force: the one installed, else what the loader gives on this first need; nullptr
-// when there is neither.
-IPictureDecoder* PictureDecoder();
-// Installs `decoder` (not owned); nullptr removes it. Returns the previous one.
-IPictureDecoder* SetPictureDecoder(IPictureDecoder* decoder);
-
-// Makes the decoder when the first picture that needs it arrives (scrivel-cli loads its module
-// then, so that BMP, PCX and the pictures read directly never pay for the outside libraries). It
-// runs at most once; nullptr from it means there is no decoder.
-using PictureDecoderLoader = IPictureDecoder* (*)();
-void SetPictureDecoderLoader(PictureDecoderLoader loader);

@@ -54,8 +54,7 @@ std::optional<DibResult> ReadGifPicture(const PictureInput& input, const ReadLim
 }
 
 std::optional<DibResult> ReadWithPictureDecoder(const PictureInput& input, const ReadLimits& limits) {
-  IPictureDecoder* decoder = PictureDecoder();
-  if (decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);
+  if (input.decoder == nullptr) return DibResult::Fail(ReadFault::kUnsupported);
   // The decoder may be a module with its own copy of the limits in force: they are handed over.
-  return decoder->DecodePicture(input.bytes, input.page, limits);
+  return input.decoder->DecodePicture(input.bytes, input.page, limits);
 }

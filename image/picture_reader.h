@@ -37,6 +37,8 @@ struct ReadLimits {
   std::uint64_t blockBytes = std::numeric_limits<std::uint64_t>::max();
 };
 
+class IPictureDecoder;
+
 // What a reader is given.
 struct PictureInput {
   // The whole file; with `file`, only the bytes already read from its start (to tell its format).
@@ -46,9 +48,11 @@ struct PictureInput {
   std::FILE* file = nullptr;
   // The page of a PDF, and its resolution.
   PdfPageChoice page;
+  // The decoder of the formats outside libraries read (image/picture_decoders.h); none refuses them.
+  IPictureDecoder* decoder = nullptr;
 
-  static PictureInput Bytes(std::span<const BYTE> whole) { return {whole, nullptr, {}}; }
-  static PictureInput Open(std::FILE* open, std::span<const BYTE> consumed) { return {consumed, open, {}}; }
+  static PictureInput Bytes(std::span<const BYTE> whole) { return {whole, nullptr, {}, nullptr}; }
+  static PictureInput Open(std::FILE* open, std::span<const BYTE> consumed) { return {consumed, open, {}, nullptr}; }
 };
 
 // A reader: the picture, a refusal (no block, and its fault), or nullopt when it leaves the file to
@@ -80,7 +84,7 @@ class ReadLimitsScope {
 
 // The readers, each of them a PictureReader. BMP and PCX read an open file too; the others take the
 // whole file in memory (`file` null). None of them leaves a file alone but the direct readers of
-// PNG, JPEG, TIFF and WebP (image/direct_decoders.h); the installed decoder takes what they leave.
+// PNG, JPEG, TIFF and WebP (image/direct_decoders.h); the input's decoder takes what they leave.
 std::optional<DibResult> ReadBmpPicture(const PictureInput& input, const ReadLimits& limits);
 // A packed DIB with no file header, as the clipboard holds it; bytes only.
 std::optional<DibResult> ReadPackedDibPicture(const PictureInput& input, const ReadLimits& limits);
@@ -90,5 +94,5 @@ std::optional<DibResult> ReadJpegDirectly(const PictureInput& input, const ReadL
 std::optional<DibResult> ReadTiffDirectly(const PictureInput& input, const ReadLimits& limits);
 std::optional<DibResult> ReadWebpDirectly(const PictureInput& input, const ReadLimits& limits);
 std::optional<DibResult> ReadGifPicture(const PictureInput& input, const ReadLimits& limits);
-// The installed decoder (image/picture_decoders.h); kUnsupported when there is none.
+// The input's decoder (image/picture_decoders.h); kUnsupported when there is none.
 std::optional<DibResult> ReadWithPictureDecoder(const PictureInput& input, const ReadLimits& limits);

@@ -136,8 +136,8 @@ const PictureReaders& ReadersOf(PictureFormat format) {
 }
 
 DibResult ReadPictureBytes(std::span<const BYTE> bytes, PictureFormat format, const PdfPageChoice& page,
-                           const ReadLimits& limits) {
-  const PictureInput input{bytes, nullptr, page};
+                           const ReadLimits& limits, IPictureDecoder* decoder) {
+  const PictureInput input{bytes, nullptr, page, decoder};
   for (const PictureReader reader : ReadersOf(format).readers) {
     if (reader == nullptr) break;
     std::optional<DibResult> read = reader(input, limits);

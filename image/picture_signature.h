@@ -48,6 +48,7 @@ const PictureReaders& ReadersOf(PictureFormat format);
 
 // The picture in `bytes`, a whole file of `format`, by the first of the format's readers that takes
 // it; a PDF gives the page `page` names. Never a block without a reason: a refusal always carries
-// its fault (kUndecodable when the reader gave none).
+// its fault (kUndecodable when the reader gave none). The formats outside libraries read go to
+// `decoder` (image/picture_decoders.h); without one they are refused (kUnsupported).
 DibResult ReadPictureBytes(std::span<const BYTE> bytes, PictureFormat format, const PdfPageChoice& page,
-                           const ReadLimits& limits = {});
+                           const ReadLimits& limits = {}, IPictureDecoder* decoder = nullptr);

@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "cli_common.h"
+#include "platform/framework/app_context.h"
 
-// A command's run on its gathered arguments: the exit status.
-using CliRun = std::function<int()>;
+// A command's run on its gathered arguments, with the program's context (its messages to
+// standard error, the decoder module): the exit status.
+using CliRun = std::function<int(AppContext& context)>;
 
 // Each command's usage (the arguments after its name), printed after a usage error's first line,
 // and its help, the lines `scrivel-cli COMMAND --help` adds below the usage.
@@ -62,6 +64,7 @@ struct CliCommand {
   CliRun (*setUp)(CommandOptions& options);  // declares the options; the run works on what they gather
 };
 
-// Makes the outside decoders (GIF, TIFF, WebP, PDF, and the PNG and JPEG pictures not read
-// directly) the module beside the program, loaded when the first such picture arrives.
-void UseDecoderModule();
+// The outside decoders (GIF, TIFF, WebP, PDF, and the PNG and JPEG pictures not read directly):
+// the module beside the program, loaded when the first such picture arrives, once for the run
+// whatever the thread; without it those pictures are refused as unreadable.
+IPictureDecoder& DecoderModule();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "cli_commands.h"
@@ -49,6 +50,31 @@ IPictureDecoder* LoadDecoderModule() {
   return decoder;
 }
 
+// Loads the module on its first use, from whichever thread of a batch comes first.
+class ModuleDecoder final : public IPictureDecoder {
+ public:
+  PdfInfo InspectPdf(std::span<const BYTE> file) override {
+    IPictureDecoder* decoder = Loaded();
+    return decoder != nullptr ? decoder->InspectPdf(file) : PdfInfo{0, ReadFault::kUnsupported};
+  }
+  DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice, const ReadLimits& limits) override {
+    IPictureDecoder* decoder = Loaded();
+    return decoder != nullptr ? decoder->DecodePicture(file, choice, limits) : DibResult::Fail(ReadFault::kUnsupported);
+  }
+
+ private:
+  IPictureDecoder* Loaded() {
+    std::call_once(m_once, [this] { m_pDecoder = LoadDecoderModule(); });
+    return m_pDecoder;
+  }
+
+  std::once_flag m_once;
+  IPictureDecoder* m_pDecoder = nullptr;
+};
+
 }  // namespace
 
-void UseDecoderModule() { SetPictureDecoderLoader(&LoadDecoderModule); }
+IPictureDecoder& DecoderModule() {
+  static ModuleDecoder decoder;
+  return decoder;
+}

@@ -280,8 +280,8 @@ struct PictureOutcome {
 };
 
 void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
-                     PictureOutcome& outcome) {
-  DigitizingSession session;
+                     IPictureDecoder* decoder, PictureOutcome& outcome) {
+  DigitizingSession session(decoder);
   const CalibrationWording wording = WordingOf(request);
   const SessionOutcome end =
       session.Run(picture, request.pdf, calibration, request.clicks, request.follow, wording.names, wording.where);
@@ -381,7 +381,8 @@ void ReserveJobMemory() {
 // the waits for the disk overlap one another and the digitizing rather than queue behind one
 // thread; the outcomes are reported in the order of the pictures, as a serial run reports them.
 int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
-             const std::vector<std::string>& pictures, const std::vector<std::string>& outputs) {
+             const std::vector<std::string>& pictures, const std::vector<std::string>& outputs,
+             IPictureDecoder* decoder) {
   unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, pictures.size()));
   std::vector<PictureOutcome> outcomes(pictures.size());
@@ -395,7 +396,7 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
     ReserveJobMemory();
     for (std::size_t i = next++; i < pictures.size(); i = next++) {
       PictureOutcome outcome;
-      DigitizePicture(request, calibration, pictures[i], outcome);
+      DigitizePicture(request, calibration, pictures[i], decoder, outcome);
       const std::lock_guard lock(mutex);
       const bool write = outcome.ok;
       outcomes[i] = std::move(outcome);
@@ -494,7 +495,7 @@ int ResolveCalibration(std::string_view command, std::string_view usage, const D
   return kExitOk;
 }
 
-int RunDigitize(const DigitizeRequest& request) {
+int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
 
   // The pictures and their outputs first: an output that is an input is refused before any file
@@ -532,7 +533,7 @@ int RunDigitize(const DigitizeRequest& request) {
   if (single) {
     // One picture: its messages as they are, its table to -o or standard output.
     PictureOutcome outcome;
-    DigitizePicture(request, calibration, pictures[0], outcome);
+    DigitizePicture(request, calibration, pictures[0], context.decoder, outcome);
     if (outcome.badArgument && request.calibrationFile.empty()) {
       // The command line named a pixel off the picture: a usage fault, as any other argument.
       outcome.messages.pop_back();  // its line end
@@ -557,10 +558,10 @@ int RunDigitize(const DigitizeRequest& request) {
   if (!outputIsFolder && !fs::create_directory(request.output, ec)) {
     return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
   }
-  return RunBatch(request, calibration, pictures, outputs);
+  return RunBatch(request, calibration, pictures, outputs, context.decoder);
 }
 
-int RunCalibrate(const DigitizeRequest& request) {
+int RunCalibrate(const DigitizeRequest& request, AppContext& context) {
   if (request.pictures.size() > 1) {
     return UsageError("calibrate", kCalibrateUsage, "more than one PICTURE: " + request.pictures[1]);
   }
@@ -577,7 +578,7 @@ int RunCalibrate(const DigitizeRequest& request) {
   }
   // Through the document, so that a limit on the origin moves as the dialog moves it; with a
   // picture, its pixels are checked against the picture they were read from.
-  DigitizingSession session;
+  DigitizingSession session(context.decoder);
   if (!request.pictures.empty()) {
     const bool loaded = session.LoadPicture(request.pictures[0], request.pdf);
     std::fputs(MessageLines(session.Messages()).c_str(), stderr);
@@ -602,11 +603,11 @@ void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path) {
 CliRun SetUpDigitize(CommandOptions& options) {
   auto request = std::make_shared<DigitizeRequest>();
   DeclareRequestOptions(options, true, *request);
-  return [request] { return RunDigitize(*request); };
+  return [request](AppContext& context) { return RunDigitize(*request, context); };
 }
 
 CliRun SetUpCalibrate(CommandOptions& options) {
   auto request = std::make_shared<DigitizeRequest>();
   DeclareRequestOptions(options, false, *request);
-  return [request] { return RunCalibrate(*request); };
+  return [request](AppContext& context) { return RunCalibrate(*request, context); };
 }

@@ -74,9 +74,10 @@ int HelpCommand(const CLI::App& app, const CLI::App& help, const std::vector<std
 int main(int argc, char** argv) {
   // The document's messages, which a digitize prints, are the program's own texts.
   SetProgramResources(ScrivelResources());
-  // GIF, TIFF, WebP, PDF and the rarer PNG and JPEG pictures through Qt Gui and Poppler, in a
-  // module loaded when the first of them arrives.
-  UseDecoderModule();
+  // Messages to standard error, no recent files; GIF, TIFF, WebP, PDF and the rarer PNG and JPEG
+  // pictures through Qt Gui and Poppler, in a module loaded when the first of them arrives.
+  AppContext context(StandardErrorPrompt(), nullptr, &DecoderModule());
+  const CAppContextScope installed(context);
   // An interrupted batch leaves no half-written temporary file beside its outputs.
   RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP});
 
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   if (const std::string fault = options[i].Fault(); !fault.empty()) {
     return UsageError(kCommands[i].name, kCommands[i].usage, fault);
   }
-  const int status = runs[i]();
+  const int status = runs[i](context);
   std::fflush(stdout);
   return status;
 }

@@ -41,12 +41,13 @@ struct PictureRequest {
   PdfPageChoice pdf;
 };
 
-int RunInfo(const PictureRequest& request) {
+int RunInfo(const PictureRequest& request, AppContext& context) {
   if (request.pictures.empty()) return UsageError("info", kInfoUsage, "missing PICTURE");
   if (request.pictures.size() > 1) return UsageError("info", kInfoUsage, "more than one PICTURE");
   const std::string& path = request.pictures[0];
 
   CLumbraDoc doc;
+  doc.SetContext(&context);
   if (!LoadPicture(doc, path, request.pdf)) return kExitFailed;
   const GlobalBlock& dib = doc.m_hDib;
   std::printf("format: %.*s\n", static_cast<int>(FormatOf(path).size()), FormatOf(path).data());
@@ -70,7 +71,7 @@ int RunInfo(const PictureRequest& request) {
   return kExitOk;
 }
 
-int RunConvert(const PictureRequest& request) {
+int RunConvert(const PictureRequest& request, AppContext& context) {
   if (request.pictures.empty()) return UsageError("convert", kConvertUsage, "missing PICTURE");
   if (request.pictures.size() > 1) return UsageError("convert", kConvertUsage, "more than one PICTURE");
   if (request.output.empty()) return UsageError("convert", kConvertUsage, "missing -o OUT.bmp");
@@ -80,6 +81,7 @@ int RunConvert(const PictureRequest& request) {
   }
 
   CLumbraDoc doc;
+  doc.SetContext(&context);
   if (!LoadPicture(doc, request.pictures[0], request.pdf)) return kExitFailed;
   const std::vector<BYTE> file = BmpFileBytes(doc.m_hDib);
   if (file.empty()) {
@@ -96,7 +98,7 @@ CliRun SetUpInfo(CommandOptions& options) {
   options.Positionals("PICTURE", request->pictures);
   options.Flag("--colormap", [request] { request->colormap = true; });
   AddPdfOptions(options, request->pdf);
-  return [request] { return RunInfo(*request); };
+  return [request](AppContext& context) { return RunInfo(*request, context); };
 }
 
 CliRun SetUpConvert(CommandOptions& options) {
@@ -107,5 +109,5 @@ CliRun SetUpConvert(CommandOptions& options) {
     return std::string();
   });
   AddPdfOptions(options, request->pdf);
-  return [request] { return RunConvert(*request); };
+  return [request](AppContext& context) { return RunConvert(*request, context); };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "app/qt/about_dlg.h"
 #include "app/qt/main_frame.h"
@@ -27,13 +28,15 @@ BOOL CLumbraApp::InitInstance() {
 
   // The Edit Data dialog loads the grid again when it needs it; this only proves it can.
   if (!ProbeVbxModule(QString::fromLatin1(kGridModuleName))) {
-    AfxMessageBox(IDS_GRID_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(Context().prompt, IDS_GRID_MISSING, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
 
-  InstallQtPictureDecoder();
+  Context().decoder = &PreparedQtPictureDecoder();
+  auto document = std::make_unique<CLumbraDoc>();
+  document->SetContext(&Context());
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
-      IDR_MAINFRAME, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<CMainFrame>(); },
+      *this, IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
         auto* view = new CLumbraView(&frame);
         return {view, view};
@@ -73,7 +76,7 @@ void CLumbraApp::OnAppAbout() {
 }
 
 BOOL CLumbraApp::OnOpenRecentFile(UINT nID) {
-  const CRecentFileList* list = AfxGetRecentFileList();
+  const CRecentFileList* list = Context().recentFiles;
   const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
   CLumbraDoc* doc = GetLumbraDoc();
   if (list == nullptr || doc == nullptr || index < 0 || index >= list->GetSize()) return TRUE;

@@ -1,6 +1,7 @@
 #pragma once
-// The application: start-up (dialog colours, profile, the grid module check, the template, a
-// new document), the About box and the recent-file commands.
+// The application: start-up (dialog colours, profile, the grid module check, the picture decoder
+// of its context, the template, a new document on that context), the About box and the
+// recent-file commands.
 
 #include <string>
 
@@ -10,6 +11,8 @@ class CLumbraDoc;
 
 class CLumbraApp : public CWinApp {
  public:
+  using CWinApp::CWinApp;
+
   BOOL InitInstance() override;
   void OnAppAbout();
   // Loads recent-file entry nID - ID_FILE_MRU_FILE1 as a picture. Always handled: a failed load

@@ -371,8 +371,8 @@ void PrepareQtPictureDecoding() {
   Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
 }
 
-void InstallQtPictureDecoder() {
+IPictureDecoder& PreparedQtPictureDecoder() {
   PrepareQtPictureDecoding();
   static QtPictureDecoder decoder;
-  SetPictureDecoder(&decoder);
+  return decoder;
 }

@@ -44,5 +44,6 @@ class QtPictureDecoder final : public IPictureDecoder {
 
 // Sets what the decoders need once per run: Qt's allocation limit, Poppler's silence.
 void PrepareQtPictureDecoding();
-// Prepares them and installs one QtPictureDecoder for the rest of the program's run.
-void InstallQtPictureDecoder();
+// Prepares them and gives the one QtPictureDecoder of the program's run, for its context
+// (platform/framework/app_context.h).
+IPictureDecoder& PreparedQtPictureDecoder();

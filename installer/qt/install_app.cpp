@@ -1,6 +1,7 @@
 #include "installer/qt/install_app.h"
 
 #include <memory>
+#include <utility>
 
 #include "installer/qt/install_doc.h"
 #include "installer/qt/installview.h"
@@ -10,8 +11,10 @@
 
 BOOL CInstallApp::InitInstance() {
   SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+  auto document = std::make_unique<CInstallDoc>();
+  document->SetContext(&Context());
   AddDocTemplate(std::make_unique<CFrameDocTemplate>(
-      IDR_MAINFRAME, std::make_unique<CInstallDoc>(), [] { return std::make_unique<CMainFrame>(); },
+      *this, IDR_MAINFRAME, std::move(document), [] { return std::make_unique<CMainFrame>(); },
       [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
         auto* view = new installview(&frame);
         return {view, view};

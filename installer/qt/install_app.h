@@ -6,6 +6,8 @@
 
 class CInstallApp : public CWinApp {
  public:
+  using CWinApp::CWinApp;
+
   BOOL InitInstance() override;
   // The installer keeps no profile.
   int ExitInstance() override { return 0; }

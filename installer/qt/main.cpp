@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   SetProgramResources(InstallerResources());
   QtUserPrompt prompt;
-  CInstallApp app;
+  AppContext context(prompt);
+  const CAppContextScope installed(context);
+  CInstallApp app(context);
   return AfxWinMain(app);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
 
@@ -59,7 +60,9 @@ BOOL CDocument::OnNewDocument() {
   return TRUE;
 }
 
-IUserPrompt& CDocument::Prompt() const { return m_pPrompt != nullptr ? *m_pPrompt : UserPrompt(); }
+AppContext& CDocument::Context() const { return m_pContext != nullptr ? *m_pContext : AfxGetContext(); }
+
+IUserPrompt& CDocument::Prompt() const { return Context().prompt; }
 
 BOOL CDocument::OnOpenDocument(const std::string& path) {
   // The file is only opened to prove it can be read; this document has no stored form.

@@ -13,6 +13,7 @@
 
 class CDocument;
 class IUserPrompt;
+struct AppContext;
 
 class CView : public CCmdTarget {
  public:
@@ -55,11 +56,13 @@ class CDocument : public CCmdTarget {
   const std::string& GetPathName() const { return m_strPathName; }
   virtual void SetPathName(const std::string& path, BOOL bAddToMRU = TRUE);
 
-  // Where this document's messages, questions and busy cursor go: the prompt it was given (a
-  // document run without a window keeps its own), else the one in force (user_prompt.h).
+  // The services this document uses: the context it was given (the application's, or a
+  // session's own), else the installed one (app_context.h).
+  AppContext& Context() const;
+  // `context` is not owned and must outlive the document's use of it; nullptr: the installed one.
+  void SetContext(AppContext* context) { m_pContext = context; }
+  // Where this document's messages, questions and busy cursor go: its context's prompt.
   IUserPrompt& Prompt() const;
-  // `prompt` is not owned and must outlive the document's use of it; nullptr: the one in force.
-  void SetPrompt(IUserPrompt* prompt) { m_pPrompt = prompt; }
 
   BOOL IsModified() const { return m_bModified; }
   void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
@@ -116,7 +119,7 @@ class CDocument : public CCmdTarget {
   std::vector<CView*> m_viewList;
 
  private:
-  IUserPrompt* m_pPrompt = nullptr;
+  AppContext* m_pContext = nullptr;
 };
 
 // The template of a single-document program: one document, renewed in place.

@@ -1,7 +1,7 @@
 #pragma once
 // The progress display of the colour-map build: the percentage done and the user's Abort.
 //
-// `CLumbraDoc::BuildColorMap()` asks `CreateProgress()` (the user prompt's, user_prompt.h) for a
+// `CLumbraDoc::BuildColorMap()` asks its prompt's `CreateProgress()` (user_prompt.h) for a
 // display when it starts and destroys it when it ends, on every path (finished, aborted, unhandled
 // picture, out of memory). The window layer's prompt makes its progress dialog; the default prompt,
 // and so the command-line program, gives a silent display that never aborts.

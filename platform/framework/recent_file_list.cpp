@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/framework/app_context.h"
+
 void CRecentFileList::Add(const std::string& path) {
   std::vector<std::string> entries{path};
   for (std::string& entry : m_entries) {
@@ -62,12 +64,10 @@ std::string RecentFileMenuText(int index, const std::string& path, std::size_t m
   return text;
 }
 
-namespace {
-CRecentFileList* g_recentFiles = nullptr;
-}
+CRecentFileList* AfxGetRecentFileList() { return AfxGetContext().recentFiles; }
 
-CRecentFileList* AfxGetRecentFileList() { return g_recentFiles; }
-void AfxSetRecentFileList(CRecentFileList* list) { g_recentFiles = list; }
-void AfxAddToRecentFileList(const std::string& path) {
-  if (g_recentFiles != nullptr) g_recentFiles->Add(path);
+void AfxAddToRecentFileList(const std::string& path) { AddToRecentFileList(AfxGetContext(), path); }
+
+void AddToRecentFileList(const AppContext& context, const std::string& path) {
+  if (context.recentFiles != nullptr) context.recentFiles->Add(path);
 }

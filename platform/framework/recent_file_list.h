@@ -30,7 +30,11 @@ std::string RecentFileMenuText(int index, const std::string& path, std::size_t m
 // components as fit ("/.../plots/curve.bmp"); the file name alone when even that is too long.
 std::string AbbreviatePath(const std::string& path, std::size_t maxLength);
 
-// The program's list (none until the application installs one: then Add does nothing).
+struct AppContext;
+
+// The list of the installed context (app_context.h): none until the application has loaded its
+// profile, and then adding does nothing.
 CRecentFileList* AfxGetRecentFileList();
-void AfxSetRecentFileList(CRecentFileList* list);
 void AfxAddToRecentFileList(const std::string& path);
+// The same for the list of `context`.
+void AddToRecentFileList(const AppContext& context, const std::string& path);

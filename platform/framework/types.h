@@ -2,8 +2,15 @@
 // The classic integer and geometry types the rest of the code is written in. Widths are exact:
 // pixel positions are 16-bit signed, as in the stored calibration.
 //
-// Errors in the framework: the classic members return BOOL and tell the user through the
-// installed prompt (user_prompt.h); file writes return the system's error number (atomic_file.h);
+// Services: a layer reaches the user, the recent-file list, the picture decoder and the
+// application through the AppContext its owner hands it (app_context.h): the application takes it
+// from main, the document from the application (CDocument::Context), the view and its dialogs
+// through their document, the loader and the clipboard as an argument, a digitizing session
+// makes its own. Only code with no owner to carry it (dialog data exchange, the classic
+// AfxMessageBox, AfxGetApp, AfxGetRecentFileList) reads the context each main installs.
+//
+// Errors in the framework: the classic members return BOOL and tell the user through their
+// context's prompt (user_prompt.h); file writes return the system's error number (atomic_file.h);
 // a failed file operation is described by a CFileException, handed on as a value to the report
 // (ReportSaveLoadException). The framework throws only in a dialog's data exchange, a
 // CUserException that ends the exchange and is caught by it.

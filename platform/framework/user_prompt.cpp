@@ -1,54 +1,15 @@
 #include "platform/framework/user_prompt.h"
 
-#include <cstdio>
-
+#include "platform/framework/app_context.h"
 #include "platform/framework/help_ids.h"
 #include "platform/framework/strings.h"
 
-namespace {
-
-class StandardErrorPrompt final : public IUserPrompt {
- public:
-  int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    switch (type & MB_TYPEMASK) {
-      case MB_YESNO:
-        return IDNO;
-      case MB_YESNOCANCEL:
-      case MB_OKCANCEL:
-        return IDCANCEL;
-      default:
-        return IDOK;
-    }
-  }
-  std::optional<std::string> AskFileName(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-StandardErrorPrompt g_standardErrorPrompt;
-IUserPrompt* g_prompt = &g_standardErrorPrompt;
-
-}  // namespace
-
-IUserPrompt& UserPrompt() { return *g_prompt; }
-
-IUserPrompt* SetUserPrompt(IUserPrompt* prompt) {
-  IUserPrompt* previous = g_prompt == &g_standardErrorPrompt ? nullptr : g_prompt;
-  g_prompt = prompt ? prompt : &g_standardErrorPrompt;
-  return previous;
-}
-
-std::unique_ptr<IProgress> CreateProgress() { return CreateProgress(UserPrompt()); }
+IUserPrompt& UserPrompt() { return AfxGetContext().prompt; }
 
 std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt) {
   std::unique_ptr<IProgress> progress = prompt.CreateProgress();
   if (!progress) progress = std::make_unique<CSilentProgress>();
   return progress;
-}
-
-BOOL EditAxisSettings(AxisSettings& settings) { return UserPrompt().EditAxisSettings(settings); }
-
-BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues) {
-  return UserPrompt().EditDataTable(pXValues, pYValues);
 }
 
 int AfxMessageBox(std::string_view text, UINT type) { return AfxMessageBox(UserPrompt(), text, type); }
@@ -64,12 +25,13 @@ int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type) {
 }
 
 int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp) {
-  return UserPrompt().MessageBoxWithHelp(std::string(LoadStringResource(stringId)),
-                                         std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type,
-                                         HID_BASE_PROMPT + nIDHelp);
+  return AfxMessageBox(UserPrompt(), stringId, type, nIDHelp);
 }
 
-int SystemMessageBox(std::string_view text, UINT type) { return SystemMessageBox(UserPrompt(), text, type); }
+int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type, UINT nIDHelp) {
+  return prompt.MessageBoxWithHelp(std::string(LoadStringResource(stringId)),
+                                   std::string(LoadStringResource(AFX_IDS_APP_TITLE)), type, HID_BASE_PROMPT + nIDHelp);
+}
 
 int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type) {
   return prompt.MessageBox(std::string(text), std::string(), type);

@@ -1,9 +1,9 @@
 #pragma once
 // How code without a window reaches the user: message boxes, file-name questions, the busy
-// cursor, the progress display of long work, the axis-settings editor and the table editor. One
-// implementation is installed at start-up: the window layer's; in tests a scripted one. Without
-// one (the command-line program) messages go to standard error. A document may be given one of its
-// own (CDocument::SetPrompt), which then takes that document's messages in place of this one.
+// cursor, the progress display of long work, the axis-settings editor and the table editor. The
+// program's context (app_context.h) carries one: the window layer's, in tests a scripted one, in
+// the command-line program none of its own (messages go to standard error). A document uses its
+// context's (CDocument::Prompt); the functions below without a prompt use the installed context's.
 
 #include <memory>
 #include <optional>
@@ -97,18 +97,12 @@ class IUserPrompt {
   virtual BOOL AskPdfPage(int /*nPages*/, int& /*nPage*/, int& /*nDpi*/) { return TRUE; }
 };
 
-// The prompt in force; never null. Without an installed one, messages go to standard error and
-// questions are answered with Cancel (or No), so nothing is discarded unasked.
+// The prompt of the installed context (app_context.h). Without an installed one, messages go to
+// standard error and questions are answered with Cancel (or No), so nothing is discarded unasked.
 IUserPrompt& UserPrompt();
-// Installs `prompt` (not owned); nullptr restores the standard-error prompt. Returns the previous.
-IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
 
-// A progress display from the prompt in force (or from `prompt`); never null.
-std::unique_ptr<IProgress> CreateProgress();
+// A progress display from `prompt`; never null.
 std::unique_ptr<IProgress> CreateProgress(IUserPrompt& prompt);
-// The prompt's axis-settings editor and table editor.
-BOOL EditAxisSettings(AxisSettings& settings);
-BOOL EditDataTable(CDoubleArray* pXValues, CDoubleArray* pYValues);
 
 // A message box with the program's title as caption, from the prompt in force or from `prompt`.
 int AfxMessageBox(std::string_view text, UINT type = MB_OK | MB_ICONEXCLAMATION);
@@ -117,14 +111,13 @@ int AfxMessageBox(IUserPrompt& prompt, std::string_view text, UINT type = MB_OK 
 int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type = MB_OK | MB_ICONEXCLAMATION);
 // A message box whose F1 opens the topic of help id nIDHelp (context HID_BASE_PROMPT + nIDHelp).
 int AfxMessageBox(UINT stringId, UINT type, UINT nIDHelp);
+int AfxMessageBox(IUserPrompt& prompt, UINT stringId, UINT type, UINT nIDHelp);
 // A message box with no owner and the system's default caption.
-int SystemMessageBox(std::string_view text, UINT type);
 int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type);
 
-// The busy cursor of the prompt in force (or of `prompt`) for the lifetime of the object.
+// The busy cursor of `prompt` for the lifetime of the object.
 class CWaitCursor {
  public:
-  CWaitCursor() : CWaitCursor(UserPrompt()) {}
   explicit CWaitCursor(IUserPrompt& prompt) : prompt_(prompt) { prompt_.BeginWaitCursor(); }
   ~CWaitCursor() { prompt_.EndWaitCursor(); }
   CWaitCursor(const CWaitCursor&) = delete;

@@ -225,7 +225,7 @@ void CDialog::OnButtonClicked(int id) {
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_RESOURCE + m_nIDTemplate);
+    if (CWinApp* app = AppOfWindow(this)) app->WinHelp(HID_BASE_RESOURCE + m_nIDTemplate);
     return;
   }
   QDialog::keyPressEvent(event);

@@ -17,7 +17,8 @@ class CFrameDocTemplate : public CSingleDocTemplate {
   // The view and its widget, created inside the frame (usually one object that is both).
   using ViewFactory = std::function<std::pair<CView*, QWidget*>(CFrameWnd& frame)>;
 
-  CFrameDocTemplate(UINT nIDResource, std::unique_ptr<CDocument> document, FrameFactory frameFactory,
+  // `app` takes the frame as its main window while it has none, and ends the frame's command chain.
+  CFrameDocTemplate(CWinApp& app, UINT nIDResource, std::unique_ptr<CDocument> document, FrameFactory frameFactory,
                     ViewFactory viewFactory);
   ~CFrameDocTemplate() override;
 
@@ -27,6 +28,7 @@ class CFrameDocTemplate : public CSingleDocTemplate {
  private:
   BOOL CreateFrame();
 
+  CWinApp& m_app;
   UINT m_nIDResource;
   FrameFactory m_frameFactory;
   ViewFactory m_viewFactory;

@@ -42,7 +42,7 @@ void CFrameWnd::ExitHelpMode() {
 }
 
 void CFrameWnd::ShowHelpFor(DWORD context) {
-  if (CWinApp* app = AfxGetApp()) app->WinHelp(context, HELP_CONTEXT);
+  if (CWinApp* app = GetApp()) app->WinHelp(context, HELP_CONTEXT);
 }
 
 DWORD CFrameWnd::HelpContextAt(QWidget* widget, const QPoint& /*globalPos*/) const {

@@ -7,10 +7,12 @@
 #include "platform/framework/afx_ids.h"
 #include "platform/framework/recent_file_list.h"
 #include "platform/qt/frame_wnd.h"
+#include "platform/qt/win_app.h"
 
 void CFrameWnd::UpdateRecentFileMenu() {
   if (m_pRecentPlaceholder == nullptr) return;
-  const CRecentFileList* list = AfxGetRecentFileList();
+  const CWinApp* app = GetApp();
+  const CRecentFileList* list = app != nullptr ? app->Context().recentFiles : nullptr;
   std::vector<std::string> entries = list != nullptr ? list->Entries() : std::vector<std::string>();
   if (entries == m_shownRecentFiles && !m_shownRecentFiles.empty()) return;
   m_shownRecentFiles = entries;

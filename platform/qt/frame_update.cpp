@@ -12,7 +12,7 @@
 #include "platform/qt/win_app.h"
 
 std::array<CCmdTarget*, 4> CFrameWnd::CommandChain() const {
-  return {m_pActiveView, GetActiveDocument(), const_cast<CFrameWnd*>(this), AfxGetApp()};
+  return {m_pActiveView, GetActiveDocument(), const_cast<CFrameWnd*>(this), GetApp()};
 }
 
 bool CFrameWnd::OnCommand(UINT nID) {

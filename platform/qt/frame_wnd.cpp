@@ -130,8 +130,10 @@ bool CFrameWnd::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   return DispatchCommand<CFrameWnd>(this, kCommands, nID, pCmdUI);
 }
 
+CWinApp* CFrameWnd::GetApp() const { return m_pApp != nullptr ? m_pApp : AfxGetApp(); }
+
 void CFrameWnd::closeEvent(QCloseEvent* event) {
-  CWinApp* app = AfxGetApp();
+  CWinApp* app = GetApp();
   if (app != nullptr && !app->SaveAllModified()) {
     event->ignore();
     return;

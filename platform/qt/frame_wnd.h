@@ -24,6 +24,7 @@ class QAction;
 class QTimer;
 class QMenu;
 class CStatusBar;
+class CWinApp;
 
 class CFrameWnd : public QMainWindow, public CCmdTarget {
   Q_OBJECT
@@ -36,6 +37,11 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   // returned -1.
   BOOL LoadFrame(UINT nIDResource);
   UINT ResourceId() const { return m_nIDResource; }
+
+  // The application whose commands end the chain, whose help the frame shows and which is asked
+  // before the frame closes: the one its template was given, else the installed one (AfxGetApp).
+  CWinApp* GetApp() const;
+  void SetApp(CWinApp* pApp) { m_pApp = pApp; }
 
   // The view fills the frame's client area.
   void SetActiveView(CView* pView, QWidget* pViewWidget);
@@ -98,6 +104,7 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
   DWORD HelpContextAt(QWidget* widget, const QPoint& globalPos) const;
 
   UINT m_nIDResource = 0;
+  CWinApp* m_pApp = nullptr;
   CView* m_pActiveView = nullptr;
   std::map<UINT, QAction*> m_actions;
   std::map<UINT, QPointer<QWidget>> m_controlBars;

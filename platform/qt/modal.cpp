@@ -3,7 +3,10 @@
 #include <QDialog>
 
 namespace {
-ModalScript* g_script = nullptr;
+// The test's script, a hook of its own rather than a part of the program's context: handing it
+// down would carry test machinery through every dialog of the program. Per thread, as the
+// dialogs it answers are.
+thread_local ModalScript* g_script = nullptr;
 
 // Function-local, so that a test's static initialiser may set it before this file's globals exist.
 std::function<void(QDialog&)>& UnscriptedDialogHandler() {

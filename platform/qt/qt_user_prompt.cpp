@@ -82,7 +82,7 @@ class ArrowWhileAsking {
 // F1 in a message box with a help context opens that topic; the box stays up.
 class F1OpensHelp : public QObject {
  public:
-  F1OpensHelp(QMessageBox& box, DWORD context) : m_context(context) {
+  F1OpensHelp(QMessageBox& box, DWORD context) : m_box(box), m_context(context) {
     if (context != 0) box.installEventFilter(this);
   }
 
@@ -91,7 +91,7 @@ class F1OpensHelp : public QObject {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-        if (CWinApp* app = AfxGetApp()) app->WinHelp(m_context, HELP_CONTEXT);
+        if (CWinApp* app = AppOfWindow(&m_box)) app->WinHelp(m_context, HELP_CONTEXT);
         return true;
       }
     }
@@ -99,6 +99,7 @@ class F1OpensHelp : public QObject {
   }
 
  private:
+  const QMessageBox& m_box;
   DWORD m_context;
 };
 
@@ -116,11 +117,8 @@ QString QtFilter(const FileFilter& filter) {
 
 }  // namespace
 
-QtUserPrompt::QtUserPrompt() { m_previous = SetUserPrompt(this); }
-
 QtUserPrompt::~QtUserPrompt() {
   while (m_waitDepth > 0) EndWaitCursor();
-  SetUserPrompt(m_previous);
 }
 
 int QtUserPrompt::MessageBox(const std::string& text, const std::string& caption, UINT type) {

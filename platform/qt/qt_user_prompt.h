@@ -7,8 +7,8 @@
 
 class QtUserPrompt : public IUserPrompt {
  public:
-  // Installs itself as the prompt in force; the destructor restores the previous one.
-  QtUserPrompt();
+  // The program's main puts it in its context (app_context.h).
+  QtUserPrompt() = default;
   ~QtUserPrompt() override;
   QtUserPrompt(const QtUserPrompt&) = delete;
   QtUserPrompt& operator=(const QtUserPrompt&) = delete;
@@ -20,7 +20,6 @@ class QtUserPrompt : public IUserPrompt {
   void EndWaitCursor() override;
 
  private:
-  IUserPrompt* m_previous = nullptr;
   int m_waitDepth = 0;
 };
 

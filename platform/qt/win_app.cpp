@@ -14,12 +14,19 @@
 #include "platform/qt/frame_wnd.h"
 #include "platform/qt/help_viewer.h"
 
-namespace {
-CWinApp* g_app = nullptr;
+CWinApp* AfxGetApp() { return AfxGetContext().app; }
+
+CFrameWnd* AfxGetMainWnd() {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->m_pMainWnd : nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
-CFrameWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
+CWinApp* AppOfWindow(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* frame = qobject_cast<const CFrameWnd*>(w)) return frame->GetApp();
+  }
+  return AfxGetApp();
+}
 
 int AfxWinMain(CWinApp& app) {
   if (!app.InitInstance()) return app.ExitInstance();
@@ -27,13 +34,13 @@ int AfxWinMain(CWinApp& app) {
   return app.ExitInstance();
 }
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp(AppContext& context) : m_context(context) { m_context.app = this; }
 
 CWinApp::~CWinApp() {
   m_pHelpViewer.reset();
   m_templates.clear();  // the frames and views go with their templates
-  if (AfxGetRecentFileList() == m_pRecentFileList.get()) AfxSetRecentFileList(nullptr);
-  if (g_app == this) g_app = nullptr;
+  if (m_context.recentFiles == m_pRecentFileList.get()) m_context.recentFiles = nullptr;
+  if (m_context.app == this) m_context.app = nullptr;
 }
 
 int CWinApp::ExitInstance() {
@@ -55,7 +62,7 @@ void CWinApp::LoadStdProfileSettings(int nMaxMRU) {
     m_strProfilePath = QDir(directory).filePath(QString::fromLatin1(kProfileFileName)).toStdString();
   }
   m_pRecentFileList = std::make_unique<CRecentFileList>(nMaxMRU);
-  AfxSetRecentFileList(m_pRecentFileList.get());
+  m_context.recentFiles = m_pRecentFileList.get();
   CProfile profile;
   // An unreadable profile is left alone at exit rather than replaced.
   m_bProfileLoaded = profile.Load(m_strProfilePath) != FALSE;
@@ -97,7 +104,7 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
   if (!m_pHelpViewer) {
     auto viewer = std::make_unique<CHelpViewer>();
     if (!viewer->Open(QString::fromStdString(m_strHelpFilePath))) {
-      AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(m_context.prompt, AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     m_pHelpViewer = std::move(viewer);
@@ -132,7 +139,7 @@ void CWinApp::OnFileOpen() {
   request.hideReadOnly = true;
   request.pathMustExist = true;
   request.fileMustExist = true;
-  const std::optional<std::string> path = UserPrompt().AskFileName(request);
+  const std::optional<std::string> path = m_context.prompt.AskFileName(request);
   if (!path || path->empty()) return;
   if (CDocTemplate* docTemplate = GetFirstDocTemplate()) docTemplate->OpenDocumentFile(path->c_str());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/app_context.h"
 #include "platform/framework/command.h"
 #include "platform/framework/document.h"
 #include "platform/framework/help_ids.h"
@@ -15,11 +16,13 @@
 
 class CFrameWnd;
 class CHelpViewer;
+class QWidget;
 
 class CWinApp : public CCmdTarget {
  public:
-  // There is one application object at a time; AfxGetApp returns it.
-  CWinApp();
+  // The program's services (not owned; they outlive the application). It enters itself in
+  // `context` while it lives, and AfxGetApp returns it while `context` is the installed one.
+  explicit CWinApp(AppContext& context);
   ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
@@ -37,6 +40,8 @@ class CWinApp : public CCmdTarget {
   // it back.
   void LoadStdProfileSettings(int nMaxMRU = 4);
   void SaveStdProfileSettings();
+
+  AppContext& Context() const { return m_context; }
 
   void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
   CDocTemplate* GetFirstDocTemplate() const;
@@ -68,13 +73,18 @@ class CWinApp : public CCmdTarget {
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
  private:
+  AppContext& m_context;
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<CHelpViewer> m_pHelpViewer;
   bool m_bProfileLoaded = false;
 };
 
+// The application of the installed context (app_context.h), and its main window.
 CWinApp* AfxGetApp();
 CFrameWnd* AfxGetMainWnd();
+// The application of the frame that `widget` lies in (the frame's own, CFrameWnd::GetApp); for a
+// widget in no frame, AfxGetApp.
+CWinApp* AppOfWindow(const QWidget* widget);
 // InitInstance, then the message loop, then ExitInstance; returns the exit code.
 int AfxWinMain(CWinApp& app);
 

@@ -248,6 +248,8 @@ class CalibrationDialogsTest : public QObject {
   Q_OBJECT
 
   CLumbraPrompt m_prompt;
+  AppContext m_context{m_prompt};
+  CAppContextScope m_installed{m_context};
 
  private slots:
   void initTestCase() {

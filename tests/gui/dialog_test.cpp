@@ -102,6 +102,8 @@ class DialogTest : public QObject {
   Q_OBJECT
 
   QtUserPrompt m_prompt;
+  AppContext m_context{m_prompt};
+  CAppContextScope m_installed{m_context};
 
  private slots:
   void initTestCase() {

@@ -13,6 +13,7 @@
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
 #include "image/qt/picture_decoder.h"
+#include "platform/framework/app_context.h"
 
 namespace {
 
@@ -76,9 +77,11 @@ double DistanceToPath(const Point& p, const std::vector<Point>& path) {
 class SamplePicturesTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void initTestCase() { InstallQtPictureDecoder(); }
+  // The test's context: the documents' messages to standard error, the outside formats decoded.
+  AppContext m_context{AfxGetContext().prompt, nullptr, &PreparedQtPictureDecoder()};
+  CAppContextScope m_installed{m_context};
 
+ private slots:
   void sameAsTheEightBitBmp_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("24-bit BMP") << "colour24.bmp";

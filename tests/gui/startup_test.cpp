@@ -124,9 +124,11 @@ class StartupTest : public QObject {
     ShownMessage shown;
     script.Then(AnswerMessage(&shown, IDOK));
     QtUserPrompt prompt;
-    CWinApp app;
+    AppContext context(prompt);
+    const CAppContextScope installed(context);
+    CWinApp app(context);
     CFrameDocTemplate docTemplate(
-        2, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<BrokenFrame>(); },
+        app, 2, std::make_unique<CLumbraDoc>(), [] { return std::make_unique<BrokenFrame>(); },
         [](CFrameWnd& frame) -> std::pair<CView*, QWidget*> {
           auto* view = new CLumbraView(&frame);
           return {view, view};

@@ -2,7 +2,9 @@
 // A user who answers from a script: every message box and file question is recorded, and the
 // answers are taken in order (Cancel when the script has run out). Long builds get the display
 // `progress` makes (silent when it is empty); the axis settings go to `axisSettings` and the table
-// to `dataTable` (cancelled when they are empty). The one fake of the user prompt, installed for its lifetime.
+// to `dataTable` (cancelled when they are empty). The one fake of the user prompt. It is the test's
+// context too (`context`, with no recent-file list and no decoder until the test gives them),
+// installed for its lifetime as a program's main installs its own.
 
 #include <deque>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/app_context.h"
 #include "platform/framework/user_prompt.h"
 
 struct RecordedMessage {
@@ -21,8 +24,7 @@ struct RecordedMessage {
 
 class ScriptedPrompt : public IUserPrompt {
  public:
-  ScriptedPrompt() { previous_ = SetUserPrompt(this); }
-  ~ScriptedPrompt() override { SetUserPrompt(previous_); }
+  ScriptedPrompt() = default;
   ScriptedPrompt(const ScriptedPrompt&) = delete;
   ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
 
@@ -76,6 +78,8 @@ class ScriptedPrompt : public IUserPrompt {
   std::optional<int> pdfDpi;
   std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
 
+  AppContext context{*this};
+
  private:
-  IUserPrompt* previous_ = nullptr;
+  CAppContextScope installed_{context};
 };

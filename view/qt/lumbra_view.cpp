@@ -6,6 +6,7 @@
 
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/framework/app_context.h"
 #include "platform/qt/frame_wnd.h"
 #include "resources/resource.h"
 #include "view/markers.h"
@@ -51,6 +52,11 @@ CLumbraView::CLumbraView(QWidget* pParent) : CScrollView(pParent) {
 CLumbraView::~CLumbraView() = default;
 
 CLumbraDoc* CLumbraView::GetDocument() const { return static_cast<CLumbraDoc*>(CView::GetDocument()); }
+
+AppContext& CLumbraView::Context() const {
+  const CDocument* doc = CView::GetDocument();
+  return doc != nullptr ? doc->Context() : AfxGetContext();
+}
 
 CFrameWnd* CLumbraView::GetParentFrame() const { return dynamic_cast<CFrameWnd*>(window()); }
 

@@ -30,6 +30,7 @@
 
 class CFrameWnd;
 class CLumbraDoc;
+struct AppContext;
 class CPromptDlg;
 class CMagnifier;
 
@@ -42,6 +43,8 @@ class CLumbraView : public CScrollView, public CDigitizingView {
 
   CLumbraDoc* GetDocument() const;
   CFrameWnd* GetParentFrame() const;
+  // The services of its document (app_context.h); the installed ones while it has none.
+  AppContext& Context() const;
 
   // --- Display (lumbra_view.cpp) ---
   void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/framework/app_context.h"
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
 #include "view/placement.h"
@@ -32,7 +33,7 @@ CPromptDlg::CPromptDlg(CLumbraView* pView, std::string_view text) : CDialog(IDD_
 void CPromptDlg::PlaceAtFrameCorner() {
   const QWidget* frame = m_pView->window();
   // Where the user last left it, measured from the main window's top-right corner.
-  const QPoint offset = PromptOffset().value_or(kDefaultOffset);
+  const QPoint offset = PromptOffset(m_pView->Context().app).value_or(kDefaultOffset);
   const QRect corner = frame->geometry();
   // Measured with the window's position and inner size, which mean the same before and after the
   // window manager adds its frame, so that a prompt reopens exactly where the last one was.
@@ -55,8 +56,9 @@ void CPromptDlg::OnCancel() { m_pView->CancelCalibration(); }
 // Later, not at once: Cancel reaches here from inside the prompt's own button. Where the user
 // moved it is where the next prompt opens, in this run and the next.
 void CPromptDlg::PostNcDestroy() {
-  if (const QPoint offset = OffsetFromFrameCorner(); offset != PromptOffset().value_or(kDefaultOffset)) {
-    SavePromptOffset(offset);
+  if (const QPoint offset = OffsetFromFrameCorner();
+      offset != PromptOffset(m_pView->Context().app).value_or(kDefaultOffset)) {
+    SavePromptOffset(m_pView->Context().app, offset);
   }
   deleteLater();
 }

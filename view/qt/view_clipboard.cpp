@@ -18,6 +18,7 @@
 #include "image/dib.h"
 #include "image/picture_signature.h"
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
 #include "platform/qt/clipboard.h"
@@ -89,13 +90,13 @@ DibResult ImageToDib(const QImage& image) {
 
 // The first encoded picture the clipboard offers whose bytes a decoder tells, decoded as Load
 // Bitmap decodes a file of it; nullopt when there is none (a PDF's page is no paste's to choose).
-std::optional<DibResult> EncodedPictureToDib() {
+std::optional<DibResult> EncodedPictureToDib(IPictureDecoder* decoder) {
   for (const QString& format : ClipboardImageFormats()) {
     const std::vector<BYTE> bytes = ClipboardData(format);
     const std::optional<DecodedFormat> decoded =
         SniffDecodedFormat(std::span<const BYTE>(bytes).first(std::min(bytes.size(), kSignatureBytes)));
     if (!decoded || *decoded == DecodedFormat::kPdf) continue;
-    return ReadPictureBytes(bytes, PictureFormatOf(*decoded), PdfPageChoice{});
+    return ReadPictureBytes(bytes, PictureFormatOf(*decoded), PdfPageChoice{}, {}, decoder);
   }
   return std::nullopt;
 }
@@ -105,7 +106,7 @@ std::optional<DibResult> EncodedPictureToDib() {
 void CViewClipboard::OnCopyBitmap() {
   const CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr) return;
-  CWaitCursor wait;
+  CWaitCursor wait(doc->Prompt());
   // With no memory for the duplicate, the clipboard is left empty rather than holding a stale picture.
   std::vector<BYTE> bmpFile;
   QImage image;
@@ -119,7 +120,7 @@ void CViewClipboard::OnCopyBitmap() {
 void CViewClipboard::OnPasteBitmap() {
   CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr) return;
-  std::optional<CWaitCursor> wait(std::in_place);
+  std::optional<CWaitCursor> wait(std::in_place, doc->Prompt());
 
   // Everything is copied out of the clipboard before the document is touched.
   DibResult picture;
@@ -128,7 +129,7 @@ void CViewClipboard::OnPasteBitmap() {
       picture = PastedBmpToDib(ClipboardBmpData());
       break;
     case ClipboardPicture::kImage:
-      if (std::optional<DibResult> decoded = EncodedPictureToDib()) {
+      if (std::optional<DibResult> decoded = EncodedPictureToDib(doc->Context().decoder)) {
         picture = std::move(*decoded);
       } else {
         picture = ImageToDib(ClipboardImage());
@@ -144,7 +145,7 @@ void CViewClipboard::OnPasteBitmap() {
   if (!picture.dib) {
     wait.reset();
     const UINT message = picture.fault == ReadFault::kTooLarge ? IDS_DIB_TOO_LARGE : IDS_COULDNT_LOAD_DIB;
-    SystemMessageBox(LoadStringResource(message), MB_OK | MB_ICONINFORMATION);
+    SystemMessageBox(doc->Prompt(), LoadStringResource(message), MB_OK | MB_ICONINFORMATION);
     return;
   }
 

@@ -21,6 +21,7 @@
 #include "document/qt/export_dlg.h"
 #include "document/work_files.h"
 #include "image/dib.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/atomic_file.h"
 #include "platform/framework/strings.h"
 #include "platform/framework/user_prompt.h"
@@ -44,14 +45,15 @@ std::string FormatString2(UINT id, std::string_view first, std::string_view seco
   return out;
 }
 
-void Tell(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+void Tell(IUserPrompt& prompt, const std::string& text) { AfxMessageBox(prompt, text, MB_OK | MB_ICONEXCLAMATION); }
 
 // A fault about the file at `path`: its message names the file, then what is wrong.
-void TellAbout(const std::string& path, const WorkFileFault& fault) {
-  Tell(FormatString2(fault.message, path, fault.detail));
+void TellAbout(IUserPrompt& prompt, const std::string& path, const WorkFileFault& fault) {
+  Tell(prompt, FormatString2(fault.message, path, fault.detail));
 }
 
-std::optional<std::string> AskFile(bool open, std::string_view filters, const std::string& proposed) {
+std::optional<std::string> AskFile(IUserPrompt& prompt, bool open, std::string_view filters,
+                                   const std::string& proposed) {
   FileDialogRequest request;
   request.open = open;
   request.proposedName = proposed;
@@ -59,27 +61,29 @@ std::optional<std::string> AskFile(bool open, std::string_view filters, const st
   request.hideReadOnly = true;
   request.pathMustExist = true;
   request.fileMustExist = open;
-  std::optional<std::string> chosen = UserPrompt().AskFileName(request);
+  std::optional<std::string> chosen = prompt.AskFileName(request);
   if (chosen && chosen->empty()) chosen.reset();
   return chosen;
 }
 
 // Written through the shared atomic routine: a failed write keeps the file that was there.
-bool WriteOrTell(const std::string& path, const std::string& bytes) {
+bool WriteOrTell(IUserPrompt& prompt, const std::string& path, const std::string& bytes) {
   const int error = WriteFileAtomically(path, bytes);
   if (error == 0) return true;
-  Tell(FormatString2(IDS_CANNOT_WRITE, path, std::strerror(error)));
+  Tell(prompt, FormatString2(IDS_CANNOT_WRITE, path, std::strerror(error)));
   return false;
 }
 
-std::optional<std::string> ReadOrTell(const std::string& path) {
+std::optional<std::string> ReadOrTell(IUserPrompt& prompt, const std::string& path) {
   std::string error;
   std::optional<std::string> bytes = ReadOwnFile(path, error);
-  if (!bytes) Tell(FormatString2(IDS_CANNOT_READ, path, error));
+  if (!bytes) Tell(prompt, FormatString2(IDS_CANNOT_READ, path, error));
   return bytes;
 }
 
 }  // namespace
+
+IUserPrompt& CViewDataOut::Prompt() const { return m_view.Context().prompt; }
 
 // --- File > Export, Edit > Copy Data as Table ---
 
@@ -93,10 +97,10 @@ void CViewDataOut::OnFileExport() {
                        : m_exportOptions.format == ExportFormat::kTsv ? IDS_EXPORT_TSV_FILTER
                                                                       : IDS_EXPORT_CSV_FILTER;
   const std::optional<std::string> path =
-      AskFile(false, LoadStringResource(filters), ProposedExportName(*doc, m_exportOptions.format));
+      AskFile(Prompt(), false, LoadStringResource(filters), ProposedExportName(*doc, m_exportOptions.format));
   if (!path) return;
-  CWaitCursor wait;
-  WriteOrTell(*path, ExportTable(*doc, m_exportOptions));
+  CWaitCursor wait(Prompt());
+  WriteOrTell(Prompt(), *path, ExportTable(*doc, m_exportOptions));
 }
 
 void CViewDataOut::OnUpdateFileExport(CCmdUI* pCmdUI) {
@@ -128,23 +132,23 @@ void CViewDataOut::OnEditCopyTable() {
 void CViewDataOut::OnFileSaveCalibration() {
   const CLumbraDoc* doc = m_view.GetDocument();
   const std::optional<std::string> path =
-      AskFile(false, LoadStringResource(IDS_CALIBRATION_FILTER), ProposedCalibrationName(*doc));
+      AskFile(Prompt(), false, LoadStringResource(IDS_CALIBRATION_FILTER), ProposedCalibrationName(*doc));
   if (!path) return;
-  WriteOrTell(*path, WriteCalibrationFile(CalibrationOf(*doc)));
+  WriteOrTell(Prompt(), *path, WriteCalibrationFile(CalibrationOf(*doc)));
 }
 
 void CViewDataOut::OnUpdateFileSaveCalibration(CCmdUI* pCmdUI) { pCmdUI->Enable(m_view.m_bYLimitSet); }
 
 void CViewDataOut::OnFileLoadCalibration() {
   CLumbraDoc* doc = m_view.GetDocument();
-  const std::optional<std::string> path = AskFile(true, LoadStringResource(IDS_CALIBRATION_FILTER), "");
+  const std::optional<std::string> path = AskFile(Prompt(), true, LoadStringResource(IDS_CALIBRATION_FILTER), "");
   if (!path) return;
-  const std::optional<std::string> bytes = ReadOrTell(*path);
+  const std::optional<std::string> bytes = ReadOrTell(Prompt(), *path);
   if (!bytes) return;
   const CalibrationForPicture read =
       ReadCalibrationForPicture(*bytes, ImageWidth(doc->m_hDib), ImageHeight(doc->m_hDib));
   if (!read.calibration) {
-    TellAbout(*path, read.fault);
+    TellAbout(Prompt(), *path, read.fault);
     return;
   }
   // As after the third click: the pixels and values in place, every step done, and the settings
@@ -166,13 +170,13 @@ void CViewDataOut::OnFileSaveProject() {
   if (const WorkFileFault fault = CheckProjectSave(*doc)) {
     const std::string text = fault.detail.empty() ? std::string(LoadStringResource(fault.message))
                                                   : AfxFormatString1(fault.message, fault.detail);
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(Prompt(), text, MB_OK | MB_ICONINFORMATION);
     return;
   }
   const std::optional<std::string> path =
-      AskFile(false, LoadStringResource(IDS_PROJECT_FILTER), ProposedProjectName(*doc));
+      AskFile(Prompt(), false, LoadStringResource(IDS_PROJECT_FILTER), ProposedProjectName(*doc));
   if (!path) return;
-  CWaitCursor wait;
+  CWaitCursor wait(Prompt());
   DigitizingModes modes;
   modes.centroid = m_view.m_bCentroidMode != FALSE;
   modes.autoLine = m_view.m_bAutoLineMode != FALSE;
@@ -180,10 +184,10 @@ void CViewDataOut::OnFileSaveProject() {
   std::string error;
   const std::optional<ProjectData> project = ProjectOf(*doc, m_view.m_bYLimitSet != FALSE, modes, *path, error);
   if (!project) {
-    Tell(FormatString2(IDS_CANNOT_READ, doc->m_strPicturePath, error));
+    Tell(Prompt(), FormatString2(IDS_CANNOT_READ, doc->m_strPicturePath, error));
     return;
   }
-  if (!WriteOrTell(*path, WriteProjectFile(*project))) return;
+  if (!WriteOrTell(Prompt(), *path, WriteProjectFile(*project))) return;
   // The work is kept: New, another picture or Exit need not ask until something changes again.
   doc->SetModifiedFlag(FALSE);
   if (std::string title; GetFileTitle(*path, title)) doc->SetTitle(title);
@@ -195,18 +199,18 @@ void CViewDataOut::OnUpdateFileSaveProject(CCmdUI* pCmdUI) {
 }
 
 void CViewDataOut::OnFileOpenProject() {
-  const std::optional<std::string> path = AskFile(true, LoadStringResource(IDS_PROJECT_FILTER), "");
+  const std::optional<std::string> path = AskFile(Prompt(), true, LoadStringResource(IDS_PROJECT_FILTER), "");
   if (path) OpenProjectFile(*path);
 }
 
 bool CViewDataOut::OpenProjectFile(const std::string& path) {
   CLumbraDoc* doc = m_view.GetDocument();
   if (doc == nullptr || doc->IsBuildingColorMap()) return false;
-  const std::optional<std::string> bytes = ReadOrTell(path);
+  const std::optional<std::string> bytes = ReadOrTell(Prompt(), path);
   if (!bytes) return false;
   const ProjectReadResult read = ReadProjectFile(*bytes);
   if (!read.project) {
-    Tell(FormatString2(IDS_NOT_A_PROJECT, path, read.error));
+    Tell(Prompt(), FormatString2(IDS_NOT_A_PROJECT, path, read.error));
     return false;
   }
   const ProjectData& project = *read.project;
@@ -216,21 +220,22 @@ bool CViewDataOut::OpenProjectFile(const std::string& path) {
   if (picture.empty()) {
     const std::vector<std::string> candidates = PictureCandidates(project.picture, path);
     const std::string& missing = candidates.empty() ? project.picture.path : candidates.front();
-    if (AfxMessageBox(AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (AfxMessageBox(Prompt(), AfxFormatString1(IDS_PICTURE_MISSING, missing), MB_YESNO | MB_ICONQUESTION) != IDYES) {
       return false;
     }
-    const std::optional<std::string> found = AskFile(true, LoadStringResource(IDS_LOAD_BITMAP_FILTER), missing);
+    const std::optional<std::string> found =
+        AskFile(Prompt(), true, LoadStringResource(IDS_LOAD_BITMAP_FILTER), missing);
     if (!found) return false;
     picture = *found;
   }
   ProjectPicture now;
   std::string error;
   if (!PictureChecksum(picture, now, error)) {
-    Tell(FormatString2(IDS_CANNOT_READ, picture, error));
+    Tell(Prompt(), FormatString2(IDS_CANNOT_READ, picture, error));
     return false;
   }
   if (PictureChanged(project.picture, now) &&
-      AfxMessageBox(AfxFormatString1(IDS_PICTURE_CHANGED, picture), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      AfxMessageBox(Prompt(), AfxFormatString1(IDS_PICTURE_CHANGED, picture), MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return false;
   }
 
@@ -238,7 +243,7 @@ bool CViewDataOut::OpenProjectFile(const std::string& path) {
   // anything: a project that does not fit it is refused whole.
   const CLumbraDoc::PictureCheck fits = [&](const GlobalBlock& dib) -> bool {
     const WorkFileFault fault = CheckProjectFits(project, ImageWidth(dib), ImageHeight(dib));
-    if (fault) TellAbout(path, fault);
+    if (fault) TellAbout(Prompt(), path, fault);
     return !fault;
   };
   // The loader asks to save unsaved points first; when it fails, or the user cancels, nothing has

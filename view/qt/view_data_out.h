@@ -10,6 +10,7 @@
 
 class CCmdUI;
 class CLumbraView;
+class IUserPrompt;
 
 class CViewDataOut {
  public:
@@ -32,6 +33,9 @@ class CViewDataOut {
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI);
 
  private:
+  // Where its messages and file questions go: the document's prompt.
+  IUserPrompt& Prompt() const;
+
   CLumbraView& m_view;
   // The Export dialog's last choices, offered again.
   ExportOptions m_exportOptions;

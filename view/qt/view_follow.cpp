@@ -40,7 +40,7 @@ void CViewFollow::OnUpdateModeFollowCurve(CCmdUI* pCmdUI) {
 const FollowCurveSettings& CViewFollow::Settings() {
   if (!m_bFollowSettingsRead) {
     m_bFollowSettingsRead = true;
-    const CWinApp* app = AfxGetApp();
+    const CWinApp* app = m_view.Context().app;
     CProfile profile;
     // A missing or unreadable profile leaves the defaults.
     if (app != nullptr && !app->m_strProfilePath.empty() && profile.Load(app->m_strProfilePath)) {
@@ -56,7 +56,7 @@ void CViewFollow::OnModeFollowSettings() {
   m_followSettings = dlg.Settings();
   // Kept at once: the profile is read and written whole, other programs' lines and the recent
   // files included, and an unreadable profile is not replaced.
-  const CWinApp* app = AfxGetApp();
+  const CWinApp* app = m_view.Context().app;
   if (app == nullptr || app->m_strProfilePath.empty()) return;
   CProfile profile;
   if (!profile.Load(app->m_strProfilePath)) return;

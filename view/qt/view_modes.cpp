@@ -5,6 +5,7 @@
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
+#include "platform/framework/app_context.h"
 #include "platform/framework/user_prompt.h"
 #include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
@@ -12,7 +13,9 @@
 
 BOOL CLumbraView::AskToAnalyze() {
   // Help id 8, the question's own string number: F1 explains the smart modes.
-  return AfxMessageBox(IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION, IDS_ANALYZE_BITMAP) == IDYES ? TRUE : FALSE;
+  return AfxMessageBox(Context().prompt, IDS_ANALYZE_BITMAP, MB_YESNO | MB_ICONQUESTION, IDS_ANALYZE_BITMAP) == IDYES
+             ? TRUE
+             : FALSE;
 }
 
 void CLumbraView::OnModeCentroid() {

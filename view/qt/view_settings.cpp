@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::string_view kSection = "View";
 
-std::optional<int> ReadInt(std::string_view key) {
-  const CWinApp* app = AfxGetApp();
+std::optional<int> ReadInt(const CWinApp* app, std::string_view key) {
   if (app == nullptr || app->m_strProfilePath.empty()) return std::nullopt;
   CProfile profile;
   if (!profile.Load(app->m_strProfilePath)) return std::nullopt;
@@ -25,17 +24,16 @@ std::optional<int> ReadInt(std::string_view key) {
 
 }  // namespace
 
-bool FitLargePictures() { return ReadInt("FitLargePicture").value_or(0) != 0; }
+bool FitLargePictures(const CWinApp* app) { return ReadInt(app, "FitLargePicture").value_or(0) != 0; }
 
-std::optional<QPoint> PromptOffset() {
-  const std::optional<int> right = ReadInt("PromptRight");
-  const std::optional<int> top = ReadInt("PromptTop");
+std::optional<QPoint> PromptOffset(const CWinApp* app) {
+  const std::optional<int> right = ReadInt(app, "PromptRight");
+  const std::optional<int> top = ReadInt(app, "PromptTop");
   if (!right || !top) return std::nullopt;
   return QPoint(*right, *top);
 }
 
-void SavePromptOffset(QPoint offset) {
-  const CWinApp* app = AfxGetApp();
+void SavePromptOffset(const CWinApp* app, QPoint offset) {
   if (app == nullptr || app->m_strProfilePath.empty()) return;
   CProfile profile;
   // An unreadable profile is left alone rather than replaced by one with this key alone.

@@ -9,6 +9,7 @@
 
 #include "document/lumbra_doc.h"
 #include "image/dib.h"
+#include "platform/framework/app_context.h"
 #include "resources/resource.h"
 #include "view/qt/lumbra_view.h"
 #include "view/qt/magnifier.h"
@@ -60,7 +61,7 @@ void CViewZoom::SetZoom(ViewZoom zoom, QPoint anchor, QPointF picture) {
 void CViewZoom::Start() {
   const CLumbraDoc* doc = m_view.GetDocument();
   ViewZoom zoom = kActualSize;
-  if (doc != nullptr && doc->m_hDib && FitLargePictures()) {
+  if (doc != nullptr && doc->m_hDib && FitLargePictures(m_view.Context().app)) {
     const QSize client = m_view.viewport()->size();
     if (doc->m_sizeDib.cx > client.width() || doc->m_sizeDib.cy > client.height()) {
       zoom = FitZoom(doc->m_sizeDib, client.width(), client.height());

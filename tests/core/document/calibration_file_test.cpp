@@ -61,7 +61,7 @@ TEST(CalibrationFile, ReusedGivesTheSamePointsAsTheCalibratedDocument) {
            c.yLog ? TRUE : FALSE};
       return TRUE;
     };
-    clicked.SetPrompt(&dialog);
+    clicked.SetContext(&dialog.context);
     clicked.OnAxisSettings();
     ASSERT_EQ(CalibrationOf(clicked), c);
 

@@ -58,14 +58,13 @@ class LoaderTest : public testing::Test {
                                         SafeName(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    AfxSetRecentFileList(&recent_);
+    prompt_.context.recentFiles = &recent_;
     doc_.AddView(&view_);
     doc_.SetTitle("plot");
   }
   void TearDown() override {
     if (dir_.empty()) return;  // skipped before it was set up
     doc_.RemoveView(&view_);
-    AfxSetRecentFileList(nullptr);
     fs::remove_all(dir_);
   }
 

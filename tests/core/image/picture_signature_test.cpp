@@ -84,9 +84,7 @@ TEST(ReadPictureBytesTest, LeavesToTheInstalledDecoderWithTheBoundAndNamesASilen
   EXPECT_EQ(ReadPictureBytes(pdf, PictureFormat::kPdf, {}).fault, ReadFault::kUnsupported);
 
   SilentDecoder decoder;
-  IPictureDecoder* previous = SetPictureDecoder(&decoder);
-  const DibResult read = ReadPictureBytes(pdf, PictureFormat::kPdf, {3, 150}, {12345});
-  SetPictureDecoder(previous);
+  const DibResult read = ReadPictureBytes(pdf, PictureFormat::kPdf, {3, 150}, {12345}, &decoder);
   EXPECT_FALSE(read.dib);
   EXPECT_EQ(read.fault, ReadFault::kUndecodable);
   EXPECT_EQ(decoder.bound, 12345u);

@@ -51,7 +51,7 @@ class StartedInstaller {
 
   installer_test::TempTree tree;
   ScriptedPrompt prompt;
-  CInstallApp app;
+  CInstallApp app{prompt.context};
   bool started = false;
 };
 

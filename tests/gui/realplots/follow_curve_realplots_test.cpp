@@ -68,6 +68,7 @@ PixelPosition Clicked(PixelPosition p) { return {std::round(p.x), std::round(p.y
 
 Traced TraceRealPlot(const RealPlot& real) {
   ScriptedPrompt prompt;
+  prompt.context.decoder = &PreparedQtPictureDecoder();
   prompt.pdfDpi = real.pdfDpi;
   CLumbraDoc doc;
   Traced out;
@@ -131,7 +132,7 @@ std::string FirstMissedGoal(const RealPlot& real, const Traced& t) {
 class FollowCurveRealPlotTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
-    InstallQtPictureDecoder();
+    PreparedQtPictureDecoder();
     std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %-22s | %-22s | %s |\n", "case", "points", "<=2 px", "median",
                 "coverage", "markers", "first end", "last end", "meets goal?");
   }

@@ -91,7 +91,7 @@ StartedProgram::StartedProgram(const std::string& profileText, const std::string
     profile.open(QIODevice::WriteOnly);
     profile.write(profileText.data(), static_cast<qint64>(profileText.size()));
   }
-  m_app = std::make_unique<CLumbraApp>();
+  m_app = std::make_unique<CLumbraApp>(m_context);
   m_app->m_strProfilePath = profilePath().toStdString();
   m_app->m_strHelpFilePath = (BuildDirectory() + QStringLiteral("/scrivel.hlp")).toStdString();
   m_app->m_strCmdLineFile = commandLineFile;

@@ -60,6 +60,8 @@ class StartedProgram {
  private:
   QTemporaryDir m_dir;
   CLumbraPrompt m_prompt;
+  AppContext m_context{m_prompt};
+  CAppContextScope m_installed{m_context};
   std::unique_ptr<CLumbraApp> m_app;
   bool m_started = false;
 };
