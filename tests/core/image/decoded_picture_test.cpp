@@ -62,13 +62,7 @@ const std::vector<BYTE> kPdf = [] {
 
 class ReadWholePictureTest : public testing::Test {
  protected:
-  void SetUp() override { previous_ = SetPictureDecoder(&decoder); }
-  void TearDown() override { SetPictureDecoder(previous_); }
-
   PagesDecoder decoder;
-
- private:
-  IPictureDecoder* previous_ = nullptr;
 };
 
 TEST_F(ReadWholePictureTest, ReadsOnFromTheSniffedBytesToTheEnd) {
@@ -81,8 +75,9 @@ TEST_F(ReadWholePictureTest, ReadsOnFromTheSniffedBytesToTheEnd) {
   ASSERT_NE(open.file, nullptr);
   PdfPageChoice choice;
   bool asked = false;
-  const DecodedRead read = ReadWholePicture(open.file, open.sniffed, PictureFormat::kBmp, choice,
-                                            [&asked](int, PdfPageChoice&) { return asked = true; });
+  const DecodedRead read = ReadWholePicture(
+      open.file, open.sniffed, PictureFormat::kBmp, choice, [&asked](int, PdfPageChoice&) { return asked = true; }, {},
+      &decoder);
   ASSERT_EQ(read.picture.fault, ReadFault::kNone);
   EXPECT_FALSE(read.cancelled);
   EXPECT_FALSE(asked) << "only a PDF has pages to ask about";
@@ -95,15 +90,15 @@ TEST_F(ReadWholePictureTest, APdfsPageQuestionGetsItsPagesAndTheAnswerReachesThe
   ASSERT_NE(open.file, nullptr);
   PdfPageChoice choice{1, 300};
   int pagesAsked = 0;
-  const DecodedRead read =
-      ReadWholePicture(open.file, open.sniffed, PictureFormat::kPdf, choice,
-                       [&pagesAsked](int pages, PdfPageChoice& c) {
-                         pagesAsked = pages;
-                         EXPECT_EQ(c, (PdfPageChoice{1, 300})) << "the question starts from the caller's choice";
-                         c = {2, 150};
-                         return true;
-                       },
-                       {4096});
+  const DecodedRead read = ReadWholePicture(
+      open.file, open.sniffed, PictureFormat::kPdf, choice,
+      [&pagesAsked](int pages, PdfPageChoice& c) {
+        pagesAsked = pages;
+        EXPECT_EQ(c, (PdfPageChoice{1, 300})) << "the question starts from the caller's choice";
+        c = {2, 150};
+        return true;
+      },
+      {4096}, &decoder);
   ASSERT_EQ(read.picture.fault, ReadFault::kNone);
   EXPECT_FALSE(read.cancelled);
   EXPECT_EQ(pagesAsked, 3);
@@ -117,11 +112,13 @@ TEST_F(ReadWholePictureTest, ACancelledQuestionReadsNothingAndKeepsTheChoice) {
   OpenFile open(kPdf, 4);
   ASSERT_NE(open.file, nullptr);
   PdfPageChoice choice{1, 300};
-  const DecodedRead read =
-      ReadWholePicture(open.file, open.sniffed, PictureFormat::kPdf, choice, [](int, PdfPageChoice& c) {
+  const DecodedRead read = ReadWholePicture(
+      open.file, open.sniffed, PictureFormat::kPdf, choice,
+      [](int, PdfPageChoice& c) {
         c = {3, 72};
         return false;
-      });
+      },
+      {}, &decoder);
   EXPECT_TRUE(read.cancelled);
   EXPECT_FALSE(read.picture.dib);
   EXPECT_EQ(read.picture.fault, ReadFault::kNone) << "nothing to report";
@@ -137,8 +134,9 @@ TEST_F(ReadWholePictureTest, APdfTheDecoderCannotOpenIsRefusedBeforeTheQuestion)
     ASSERT_NE(open.file, nullptr);
     PdfPageChoice choice;
     bool asked = false;
-    const DecodedRead read = ReadWholePicture(open.file, open.sniffed, PictureFormat::kPdf, choice,
-                                              [&asked](int, PdfPageChoice&) { return asked = true; });
+    const DecodedRead read = ReadWholePicture(
+        open.file, open.sniffed, PictureFormat::kPdf, choice, [&asked](int, PdfPageChoice&) { return asked = true; },
+        {}, &decoder);
     EXPECT_EQ(read.picture.fault, fault);
     EXPECT_FALSE(read.cancelled);
     EXPECT_FALSE(asked);
@@ -147,15 +145,13 @@ TEST_F(ReadWholePictureTest, APdfTheDecoderCannotOpenIsRefusedBeforeTheQuestion)
 }
 
 TEST(ReadWholePictureNoDecoderTest, APdfWithoutADecoderIsUnsupportedAndAsksNothing) {
-  IPictureDecoder* previous = SetPictureDecoder(nullptr);
-  SetPictureDecoderLoader(nullptr);
   OpenFile open(kPdf, 4);
   ASSERT_NE(open.file, nullptr);
   PdfPageChoice choice;
   bool asked = false;
-  const DecodedRead read = ReadWholePicture(open.file, open.sniffed, PictureFormat::kPdf, choice,
-                                            [&asked](int, PdfPageChoice&) { return asked = true; });
-  SetPictureDecoder(previous);
+  const DecodedRead read = ReadWholePicture(
+      open.file, open.sniffed, PictureFormat::kPdf, choice, [&asked](int, PdfPageChoice&) { return asked = true; }, {},
+      nullptr);
   EXPECT_EQ(read.picture.fault, ReadFault::kUnsupported);
   EXPECT_FALSE(read.cancelled);
   EXPECT_FALSE(asked);
