@@ -23,15 +23,7 @@ std::string NoColorMapReason(const CLumbraDoc& doc, std::string_view path) {
 
 int DigitizingSession::MessageList::MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) {
   into_.push_back({SessionMessage::Kind::kDocument, text});
-  switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-      return IDNO;
-    case MB_YESNOCANCEL:
-    case MB_OKCANCEL:
-      return IDCANCEL;
-    default:
-      return IDOK;
-  }
+  return DeclinedAnswer(type);
 }
 
 std::optional<std::string> DigitizingSession::MessageList::AskFileName(const FileDialogRequest& /*request*/) {

@@ -10,15 +10,7 @@ class StandardErrorUserPrompt final : public IUserPrompt {
  public:
   int MessageBox(const std::string& text, const std::string& /*caption*/, UINT type) override {
     std::fprintf(stderr, "%s\n", text.c_str());
-    switch (type & MB_TYPEMASK) {
-      case MB_YESNO:
-        return IDNO;
-      case MB_YESNOCANCEL:
-      case MB_OKCANCEL:
-        return IDCANCEL;
-      default:
-        return IDOK;
-    }
+    return DeclinedAnswer(type);
   }
   std::optional<std::string> AskFileName(const FileDialogRequest&) override { return std::nullopt; }
 };

@@ -37,6 +37,18 @@ int SystemMessageBox(IUserPrompt& prompt, std::string_view text, UINT type) {
   return prompt.MessageBox(std::string(text), std::string(), type);
 }
 
+int DeclinedAnswer(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+      return IDNO;
+    case MB_YESNOCANCEL:
+    case MB_OKCANCEL:
+      return IDCANCEL;
+    default:
+      return IDOK;
+  }
+}
+
 std::vector<FileFilter> ParseFileFilters(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;

@@ -52,6 +52,10 @@ struct FileDialogRequest {
 // each pattern list without the blanks around it.
 std::vector<FileFilter> ParseFileFilters(std::string_view text);
 
+// The answer of a user who declines every question of a box of `type`: No, else Cancel, and OK
+// to a box that only tells. A prompt without a person behind it answers so.
+int DeclinedAnswer(UINT type);
+
 // The Plot Axes Settings command's view of the calibration: the three pixel positions, the four
 // typed values and the two log flags, as the dialog shows them.
 struct AxisSettings {

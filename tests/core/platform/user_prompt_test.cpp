@@ -30,4 +30,11 @@ TEST(ParseFileFiltersTest, SplitsDescriptionsAndPatternsUpToTheEmptyOne) {
   }
 }
 
+TEST(DeclinedAnswerTest, NoElseCancelElseOk) {
+  EXPECT_EQ(DeclinedAnswer(MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(DeclinedAnswer(MB_YESNOCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
+  EXPECT_EQ(DeclinedAnswer(MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(DeclinedAnswer(MB_OK | MB_ICONSTOP), IDOK);
+}
+
 }  // namespace
