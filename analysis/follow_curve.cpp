@@ -714,6 +714,9 @@ constexpr double kBeyondLeast = 48.0;
 // angle, 40 degrees), and the least cosine between that ink's run and the way to it (45 degrees).
 constexpr double kBeyondCone = 0.766;
 constexpr double kBeyondAlignment = 0.707;
+// Fewer pixels of the curve's ink than this beside a stroke's end, apart from the stroke walked,
+// are a speck of noise, not a way on.
+constexpr int kGoesOnLeast = 3;
 
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
 // `closed` when it came back to p0; why it ended in `end`. `other` is the other way's positions,
@@ -1051,7 +1054,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       const Vec at = p + ahead * d;
       if (!frame.Contains(at)) break;
       // The window reaches half its length ahead of where it stands.
-      if (const auto there = probe(at, d, ahead - kStep)) return Length(*there - p) + kAlongHalf;
+      // The frame's edge, or an axis drawn along it, is no curve going on.
+      if (frame.NearEdge(at)) continue;
+      if (const auto there = probe(at, d, ahead - kStep); there && !frame.NearEdge(*there))
+        return Length(*there - p) + kAlongHalf;
     }
     // Not straight on: the nearest of the curve's ink in a cone ahead, running away from p (the
     // next dash past a bend), apart from the stroke walked.
@@ -1103,12 +1109,36 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   // gap in another way than straight on): a way on that no turn found, rather than the curve's end.
   const auto inkGoesOn = [&]() {
     const int reach = static_cast<int>(std::ceil(std::max({12.0, 4.0 * strokeWidth + 4.0, largestGap})));
+    // The stroke walked, both ways, as the chords between its positions near p: its own pixels
+    // (its fringe, its cap, a side met again past a turn) are no way on, whichever cells its centre
+    // entered.
+    const double own = 2.0 + 0.5 * strokeWidth;
+    std::vector<std::pair<Vec, Vec>> chords{{p0, points.empty() ? p0 : points.front()}};
+    const auto gather = [&](const std::vector<Vec>& walked) {
+      for (std::size_t i = 0; i < walked.size(); ++i) {
+        const Vec a = walked[i], b = walked[std::min(i + 1, walked.size() - 1)];
+        if (std::min(Length(a - p), Length(b - p)) <= reach + own + kRevisitPath) chords.emplace_back(a, b);
+      }
+    };
+    gather(points);
+    gather(other);
+    const auto walkedNear = [&](Vec at) {
+      for (const auto& [a, b] : chords) {
+        const Vec ab = b - a;
+        const double span = Dot(ab, ab);
+        const double t = span > 0.0 ? std::clamp(Dot(at - a, ab) / span, 0.0, 1.0) : 0.0;
+        if (Length(at - (a + t * ab)) <= own) return true;
+      }
+      return false;
+    };
+    int seen = 0;
     const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
     for (int y = cy - reach; y <= cy + reach; ++y) {
       for (int x = cx - reach; x <= cx + reach; ++x) {
         if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) continue;
         const Vec at{static_cast<double>(x), static_cast<double>(y)};
-        if (tracer.IsInk(at) && frame.Contains(at) && !frame.NearEdge(at) && !onTrace(at)) return true;
+        if (tracer.IsInk(at) && frame.Contains(at) && !frame.NearEdge(at) && !walkedNear(at) && ++seen >= kGoesOnLeast)
+          return true;
       }
     }
     return false;

@@ -77,6 +77,15 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
        {60, 100},
        FollowStop::kLostWay,
        {150, 100}},
+      // The axis lies beyond the largest gap straight ahead of the upper end, running nearly the
+      // way the line does: it is the frame, not the curve going on past a gap.
+      {"a steep line ending short of an axis drawn in its colour on the frame's edge",
+       {{{50, 152}, {34, 100}}, {{20, 20}, {20, 180}}},
+       CPoint(42, 125),
+       FollowStop::kCurveEnd,
+       {34, 100},
+       FollowStop::kCurveEnd,
+       {50, 150}},
       {"a dashed line going on past a bend, its next dash within the largest gap",
        {{{60, 100}, {150, 100}}, {{158, 110}, {158, 150}}},
        CPoint(100, 100),

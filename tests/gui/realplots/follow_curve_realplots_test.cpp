@@ -57,13 +57,9 @@ struct EndMisreadings {
 };
 const std::map<std::string, EndMisreadings>& KnownEndMisreadings() {
   static const std::map<std::string, EndMisreadings> table = {
-      {"gp_cairo_linespoints_grid", {1, 0, "a point symbol at the curve's first vertex reads as a way lost"}},
       {"mpl_classic_dashed_sunspots", {0, 1, "a trough's tip between two dashes reads as the curve's end"}},
-      {"mpl_default_lynx_jpeg50", {1, 0, "JPEG noise beyond the curve's first vertex reads as ink beyond a gap"}},
-      {"mpl_ggplot_airpassengers", {2, 0, "the grid beside the first vertex and the last spike's tip"}},
-      {"mpl_ggplot_airpassengers_webp", {1, 0, "the last spike's tip reads as the trace met again"}},
-      {"mpl_pdf_lakehuron", {1, 0, "the curve's first vertex reads as a way lost"}},
-      {"r_cairo_nile", {2, 0, "the axis's ticks beyond the first vertex; the last vertex reads as a way lost"}},
+      {"mpl_ggplot_airpassengers", {1, 0, "its last vertex, a peak's tip, reads as the trace met again"}},
+      {"mpl_ggplot_airpassengers_webp", {1, 0, "its last vertex, a peak's tip, reads as the trace met again"}},
       {"r_dotted_lynx", {0, 1, "a peak's tip between two dots reads as the curve's end"}},
       {"r_thick_grid_airquality", {0, 1, "the 5-pixel line's own width reads as a closed curve"}},
   };
