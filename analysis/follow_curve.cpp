@@ -1272,6 +1272,11 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
       *closed = Length(next - p0) <= 2.0 * kCell + kStep;
       end->stop = *closed ? FollowStop::kClosed : FollowStop::kOwnTrace;
+      // A step more across the way than along it, with none of the curve's ink about the end
+      // apart from the strokes walked: the stroke ended, and the search across it found the
+      // stroke walked beside it (a peak's side at the curve's last vertex).
+      const bool across = std::abs(Dot(moved, d)) < std::abs(Dot(moved, Normal(d)));
+      if (!*closed && across && !inkGoesOn()) end->stop = FollowStop::kCurveEnd;
       break;
     }
     bool beforeTurn = false;

@@ -58,8 +58,6 @@ struct EndMisreadings {
 const std::map<std::string, EndMisreadings>& KnownEndMisreadings() {
   static const std::map<std::string, EndMisreadings> table = {
       {"mpl_classic_dashed_sunspots", {0, 1, "a trough's tip between two dashes reads as the curve's end"}},
-      {"mpl_ggplot_airpassengers", {1, 0, "its last vertex, a peak's tip, reads as the trace met again"}},
-      {"mpl_ggplot_airpassengers_webp", {1, 0, "its last vertex, a peak's tip, reads as the trace met again"}},
       {"r_dotted_lynx", {0, 1, "a peak's tip between two dots reads as the curve's end"}},
       {"r_thick_grid_airquality", {0, 1, "the 5-pixel line's own width reads as a closed curve"}},
   };
