@@ -1270,13 +1270,16 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const bool besideOpposed = Dot(sign * d, stored.forward) <= kRevisitOpposed &&
                                std::abs(Dot(next - stored.at, Normal(stored.forward))) > kRevisitBeside;
     if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
-      *closed = Length(next - p0) <= 2.0 * kCell + kStep;
+      // Round a closed curve the walk comes back to its start running the way the curve left it;
+      // running against that way it has come round a tip it could not tell from its start.
+      const bool atStart = Length(next - p0) <= 2.0 * kCell + kStep;
+      *closed = atStart && Dot(sign * d, stored.forward) > 0.0;
       end->stop = *closed ? FollowStop::kClosed : FollowStop::kOwnTrace;
       // A step more across the way than along it, with none of the curve's ink about the end
       // apart from the strokes walked: the stroke ended, and the search across it found the
       // stroke walked beside it (a peak's side at the curve's last vertex).
       const bool across = std::abs(Dot(moved, d)) < std::abs(Dot(moved, Normal(d)));
-      if (!*closed && across && !inkGoesOn()) end->stop = FollowStop::kCurveEnd;
+      if (!atStart && across && !inkGoesOn()) end->stop = FollowStop::kCurveEnd;
       break;
     }
     bool beforeTurn = false;

@@ -58,8 +58,8 @@ struct EndMisreadings {
 const std::map<std::string, EndMisreadings>& KnownEndMisreadings() {
   static const std::map<std::string, EndMisreadings> table = {
       {"mpl_classic_dashed_sunspots", {0, 1, "a trough's tip between two dashes reads as the curve's end"}},
-      {"r_dotted_lynx", {0, 1, "a peak's tip between two dots reads as the curve's end"}},
-      {"r_thick_grid_airquality", {0, 1, "the 5-pixel line's own width reads as a closed curve"}},
+      {"r_dotted_lynx",
+       {0, 1, "at a needle's tip the far side's dots lie beside the near side: reads as the curve's end"}},
   };
   return table;
 }
