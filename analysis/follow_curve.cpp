@@ -714,6 +714,47 @@ constexpr double kBeyondLeast = 48.0;
 // angle, 40 degrees), and the least cosine between that ink's run and the way to it (45 degrees).
 constexpr double kBeyondCone = 0.766;
 constexpr double kBeyondAlignment = 0.707;
+// Fewer pixels of the curve's ink than this beside a stroke's end, apart from the stroke walked,
+// are a speck of noise, not a way on.
+constexpr int kGoesOnLeast = 3;
+
+// Whether the curve's ink lies near the end `p` of a walk apart from the strokes walked (each
+// its positions in order, joined by chords): a way on that no turn found, rather than the curve's
+// end. Within a few strokes' widths, and the largest gap, of p.
+bool InkBesideWalked(const Tracer& tracer, const Frame& frame, Vec p, std::span<const std::vector<Vec>* const> walks,
+                     int strokeWidth, double largestGap) {
+  const int reach = static_cast<int>(std::ceil(std::max({12.0, 4.0 * strokeWidth + 4.0, largestGap})));
+  // The stroke's own pixels (its fringe, its cap, a side met again past a turn) lie within this of
+  // the chords, whichever cells its centre entered.
+  const double own = 2.0 + 0.5 * strokeWidth;
+  std::vector<std::pair<Vec, Vec>> chords;
+  for (const std::vector<Vec>* walked : walks) {
+    for (std::size_t i = 0; i < walked->size(); ++i) {
+      const Vec a = (*walked)[i], b = (*walked)[std::min(i + 1, walked->size() - 1)];
+      if (std::min(Length(a - p), Length(b - p)) <= reach + own + kRevisitPath) chords.emplace_back(a, b);
+    }
+  }
+  const auto walkedNear = [&](Vec at) {
+    for (const auto& [a, b] : chords) {
+      const Vec ab = b - a;
+      const double span = Dot(ab, ab);
+      const double t = span > 0.0 ? std::clamp(Dot(at - a, ab) / span, 0.0, 1.0) : 0.0;
+      if (Length(at - (a + t * ab)) <= own) return true;
+    }
+    return false;
+  };
+  int seen = 0;
+  const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
+  for (int y = cy - reach; y <= cy + reach; ++y) {
+    for (int x = cx - reach; x <= cx + reach; ++x) {
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) continue;
+      const Vec at{static_cast<double>(x), static_cast<double>(y)};
+      if (tracer.IsInk(at) && frame.Contains(at) && !frame.NearEdge(at) && !walkedNear(at) && ++seen >= kGoesOnLeast)
+        return true;
+    }
+  }
+  return false;
+}
 
 // One way along the curve from p0 in direction d0. The good positions after p0 in walking order;
 // `closed` when it came back to p0; why it ended in `end`. `other` is the other way's positions,
@@ -1051,7 +1092,10 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
       const Vec at = p + ahead * d;
       if (!frame.Contains(at)) break;
       // The window reaches half its length ahead of where it stands.
-      if (const auto there = probe(at, d, ahead - kStep)) return Length(*there - p) + kAlongHalf;
+      // The frame's edge, or an axis drawn along it, is no curve going on.
+      if (frame.NearEdge(at)) continue;
+      if (const auto there = probe(at, d, ahead - kStep); there && !frame.NearEdge(*there))
+        return Length(*there - p) + kAlongHalf;
     }
     // Not straight on: the nearest of the curve's ink in a cone ahead, running away from p (the
     // next dash past a bend), apart from the stroke walked.
@@ -1102,16 +1146,9 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
   // Whether the curve's ink lies near p apart from the stroke walked (joined to it or across a
   // gap in another way than straight on): a way on that no turn found, rather than the curve's end.
   const auto inkGoesOn = [&]() {
-    const int reach = static_cast<int>(std::ceil(std::max({12.0, 4.0 * strokeWidth + 4.0, largestGap})));
-    const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
-    for (int y = cy - reach; y <= cy + reach; ++y) {
-      for (int x = cx - reach; x <= cx + reach; ++x) {
-        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) continue;
-        const Vec at{static_cast<double>(x), static_cast<double>(y)};
-        if (tracer.IsInk(at) && frame.Contains(at) && !frame.NearEdge(at) && !onTrace(at)) return true;
-      }
-    }
-    return false;
+    const std::vector<Vec> start{p0, points.empty() ? p0 : points.front()};
+    const std::array<const std::vector<Vec>*, 3> walked{&start, &points, &other};
+    return InkBesideWalked(tracer, frame, p, walked, strokeWidth, largestGap);
   };
   end->stop = FollowStop::kStepLimit;
   for (std::size_t steps = 0; steps < stepLimit; ++steps) {
@@ -1233,8 +1270,16 @@ std::vector<Vec> Walk(const Tracer& tracer, const Frame& frame, RevisitGrid& gri
     const bool besideOpposed = Dot(sign * d, stored.forward) <= kRevisitOpposed &&
                                std::abs(Dot(next - stored.at, Normal(stored.forward))) > kRevisitBeside;
     if (!std::isnan(stored.path) && std::abs(sign * path - stored.path) > kRevisitPath && !besideOpposed) {
-      *closed = Length(next - p0) <= 2.0 * kCell + kStep;
+      // Round a closed curve the walk comes back to its start running the way the curve left it;
+      // running against that way it has come round a tip it could not tell from its start.
+      const bool atStart = Length(next - p0) <= 2.0 * kCell + kStep;
+      *closed = atStart && Dot(sign * d, stored.forward) > 0.0;
       end->stop = *closed ? FollowStop::kClosed : FollowStop::kOwnTrace;
+      // A step more across the way than along it, with none of the curve's ink about the end
+      // apart from the strokes walked: the stroke ended, and the search across it found the
+      // stroke walked beside it (a peak's side at the curve's last vertex).
+      const bool across = std::abs(Dot(moved, d)) < std::abs(Dot(moved, Normal(d)));
+      if (!atStart && across && !inkGoesOn()) end->stop = FollowStop::kCurveEnd;
       break;
     }
     bool beforeTurn = false;
@@ -1509,6 +1554,14 @@ CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> pa
           fromTip = true;
         }
       }
+    }
+    // The way forward ended before the way back was walked: ink it took for a way on may be the
+    // way back's stroke, beside a narrow turn near its end.
+    if (forwardEnd.stop == FollowStop::kLostWay && !forward.empty()) {
+      const std::vector<Vec> joint{backward.empty() ? p0 : backward.front(), p0, forward.front()};
+      const std::array<const std::vector<Vec>*, 3> walked{&joint, &forward, &backward};
+      if (!InkBesideWalked(tracer, frame, forward.back(), walked, strokeWidth, settings.largestGap))
+        forwardEnd.stop = FollowStop::kCurveEnd;
     }
   } else {
     backwardEnd = forwardEnd;

@@ -87,3 +87,77 @@ Figures Measure(const PlotCase& c, const std::vector<PixelPosition>& traced) {
   }
   return f;
 }
+
+bool ReadsShort(FollowStop stop) {
+  switch (stop) {
+    case FollowStop::kGap:
+    case FollowStop::kCovered:
+    case FollowStop::kTwoWays:
+    case FollowStop::kLostWay:
+    case FollowStop::kOwnTrace:
+    case FollowStop::kStepLimit:
+      return true;
+    case FollowStop::kNone:
+    case FollowStop::kFrame:
+    case FollowStop::kCurveEnd:
+    case FollowStop::kClosed:
+      return false;
+  }
+  return false;
+}
+
+EndReadings ReadEnds(const PlotCase& c, const FollowCurveResult& result) {
+  EndReadings readings;
+  if (c.markers || result.markers || result.points.size() < 2 || c.truth.size() < 2) return readings;
+  const bool closed = c.closed;
+  const double length = PolylineLength(c.truth, closed);
+  if (length <= 0.0) return readings;
+  const auto tally = [&](FollowStop stop, double missing, double beyondPixels) {
+    if (stop == FollowStop::kNone) return;
+    if (ReadsShort(stop) && beyondPixels <= kEndReachPixels) ++readings.falseAlarms;
+    if (!ReadsShort(stop) && missing > 0.05) ++readings.silentStops;
+  };
+  if (closed) {
+    // A closed curve has no end of its own: what the trace leaves out of its length is missing.
+    const double traced = PolylineLength(result.points, false);
+    const double left = std::max(0.0, length - traced);
+    tally(result.first.stop, left / length, left);
+    tally(result.last.stop, left / length, left);
+    return readings;
+  }
+  const Nearest first = NearestOnPolyline(result.first.at, c.truth);
+  const Nearest last = NearestOnPolyline(result.last.at, c.truth);
+  const auto xOf = [&](PixelPosition p) { return c.AxisFraction(p).x; };
+  double tlo = std::numeric_limits<double>::infinity(), thi = -tlo;
+  for (PixelPosition p : c.truth) tlo = std::min(tlo, xOf(p)), thi = std::max(thi, xOf(p));
+  const double span = thi - tlo;
+  // The X range of the truth beyond `along` towards its front or its back, as a share of all of it.
+  const auto missingX = [&](double along, bool towardsFront) {
+    double walked = 0.0;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (std::size_t i = 0; i + 1 < c.truth.size(); ++i) {
+      const PixelPosition a = c.truth[i], b = c.truth[i + 1];
+      const double segment = std::hypot(b.x - a.x, b.y - a.y);
+      const double from = walked, to = walked + segment;
+      walked = to;
+      // The part of this segment beyond `along`.
+      const double s0 = towardsFront ? from : std::max(from, along);
+      const double s1 = towardsFront ? std::min(to, along) : to;
+      if (s1 < s0 || segment <= 0.0) continue;
+      for (const double s : {s0, s1}) {
+        const double t = (s - from) / segment;
+        const double x = xOf({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        lo = std::min(lo, x), hi = std::max(hi, x);
+      }
+    }
+    return span > 0.0 && hi > lo ? (hi - lo) / span : 0.0;
+  };
+  // Each end's side of the curve: the first end lies towards the truth's front unless it lies
+  // farther along it than the last.
+  const bool firstAtFront = first.along <= last.along;
+  const double firstBeyond = firstAtFront ? first.along : length - first.along;
+  const double lastBeyond = firstAtFront ? length - last.along : last.along;
+  tally(result.first.stop, missingX(first.along, firstAtFront), firstBeyond);
+  tally(result.last.stop, missingX(last.along, !firstAtFront), lastBeyond);
+  return readings;
+}

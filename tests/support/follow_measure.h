@@ -25,3 +25,23 @@ Figures Measure(const PlotCase& c, const std::vector<PixelPosition>& traced);
 
 // The distance from `p` to the nearest of `points`.
 double NearestPoint(PixelPosition p, const std::vector<PixelPosition>& points);
+
+// How the two ends of a trace read against the truth. A false alarm is an end that says the trace
+// stopped short (a gap, covered, two ways, lost, its own trace, the step limit) where it reaches
+// within a few pixels along the curve of the true curve's end on that side: the user is told to
+// click beyond an end that has nothing beyond. A silent stop is an end that says the curve ends
+// there (the frame, its end, closed) where more than 5 % of the curve's X range (of its length,
+// for a closed curve) lies beyond it: the user is told nothing of what is missing.
+struct EndReadings {
+  int falseAlarms = 0;
+  int silentStops = 0;
+};
+
+// How near the true end a short end must be to be a false alarm, pixels along the curve.
+inline constexpr double kEndReachPixels = 5.0;
+
+// Markers and an empty trace have no ends, and read as neither.
+EndReadings ReadEnds(const PlotCase& c, const FollowCurveResult& result);
+
+// Whether an end's stop says the trace stopped short of the curve's end.
+bool ReadsShort(FollowStop stop);

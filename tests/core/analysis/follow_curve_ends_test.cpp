@@ -38,6 +38,7 @@ struct EndCase {
   PixelPosition firstAt;
   FollowStop last;
   PixelPosition lastAt;
+  std::vector<CPoint> specks = {};  // single pixels of ink
 };
 
 TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
@@ -77,6 +78,41 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
        {60, 100},
        FollowStop::kLostWay,
        {150, 100}},
+      {"a line with a stray pixel of its ink beside its end, as noise leaves",
+       {{{60, 100}, {150, 100}}},
+       CPoint(100, 100),
+       FollowStop::kCurveEnd,
+       {60, 100},
+       FollowStop::kCurveEnd,
+       {150, 100},
+       {CPoint(149, 110), CPoint(152, 109)}},
+      // The axis lies beyond the largest gap straight ahead of the upper end, running nearly the
+      // way the line does: it is the frame, not the curve going on past a gap.
+      {"a steep line ending short of an axis drawn in its colour on the frame's edge",
+       {{{50, 152}, {34, 100}}, {{20, 20}, {20, 180}}},
+       CPoint(42, 125),
+       FollowStop::kCurveEnd,
+       {34, 100},
+       FollowStop::kCurveEnd,
+       {50, 150}},
+      // The right end lies within the search of the left side's top, which the way back walks
+      // after the way forward has ended there: that side is the curve walked, not a way on.
+      {"a narrow V, its sides' ends beside each other",
+       {{{100, 40}, {108, 160}, {116, 40}}},
+       CPoint(104, 100),
+       FollowStop::kCurveEnd,
+       {100, 40},
+       FollowStop::kCurveEnd,
+       {116, 40}},
+      // At the last vertex the search across the stroke finds the peak's other side beside it,
+      // walked already.
+      {"a curve whose last vertex lies beside the side of the peak before it",
+       {{{40, 160}, {150, 40}, {155, 160}, {158, 60}}},
+       CPoint(90, 105),
+       FollowStop::kCurveEnd,
+       {40, 160},
+       FollowStop::kCurveEnd,
+       {158, 60}},
       {"a dashed line going on past a bend, its next dash within the largest gap",
        {{{60, 100}, {150, 100}}, {{158, 110}, {158, 150}}},
        CPoint(100, 100),
@@ -89,6 +125,7 @@ TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
     SCOPED_TRACE(c.name);
     DrawnCanvas canvas;
     for (const auto& line : c.lines) canvas.Line(line);
+    for (const CPoint speck : c.specks) canvas.Fill(speck.x, speck.y, speck.x, speck.y);
     const FollowCurveResult result = Trace(canvas, c.click);
     ASSERT_GE(result.points.size(), 2u);
     EXPECT_FALSE(result.markers);

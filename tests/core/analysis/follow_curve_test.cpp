@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,40 @@
 
 namespace {
 
-std::vector<PixelPosition> Trace(const PlotCase& c, const FollowCurveSettings& settings = {}) {
+FollowCurveResult TraceWhole(const PlotCase& c, const FollowCurveSettings& settings = {}) {
   const std::vector<const BYTE*> rows = c.Rows();
-  return FollowCurve(c.View(rows), c.palette, c.click, c.frame, settings,
-                     [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+  return FollowCurveWhole(c.View(rows), c.palette, c.click, c.frame, settings,
+                          [&](PixelPosition p) { return c.PixelToPlot(p).x; });
+}
+
+std::vector<PixelPosition> Trace(const PlotCase& c, const FollowCurveSettings& settings = {}) {
+  return TraceWhole(c, settings).points;
+}
+
+// An end in the table: why the trace stopped there.
+const char* StopName(FollowStop stop) {
+  static const char* const kNames[kFollowStopCount] = {"-",      "frame", "end",    "gap",       "covered",
+                                                       "2 ways", "lost",  "closed", "own trace", "step limit"};
+  return kNames[static_cast<int>(stop)];
+}
+
+// The drawn cases whose ends misread today (follow_measure.h says what a false alarm and a silent
+// stop are), with how many and why; a case reading better fails until its row is lowered.
+struct EndMisreadings {
+  int falseAlarms = 0;
+  int silentStops = 0;
+  const char* why = "";
+};
+const std::map<std::string, EndMisreadings>& KnownEndMisreadings() {
+  static const std::map<std::string, EndMisreadings> table = {};
+  return table;
 }
 
 class FollowCurveCaseTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
-    std::printf("%-22s %7s %10s %10s %9s %9s\n", "case", "points", "<=2px", "median", "max px", "coverage");
+    std::printf("%-22s %7s %10s %10s %9s %9s  %-10s %-10s %6s %6s\n", "case", "points", "<=2px", "median", "max px",
+                "coverage", "first end", "last end", "alarms", "silent");
   }
 };
 
@@ -35,10 +60,17 @@ class FollowCurveCaseTest : public testing::TestWithParam<std::string> {
 TEST_P(FollowCurveCaseTest, MeetsTheGoals) {
   const PlotCase& c = PlotCaseNamed(GetParam());
   const FollowCurveSettings defaults;
-  const std::vector<PixelPosition> traced = Trace(c);
+  const FollowCurveResult result = TraceWhole(c);
+  const std::vector<PixelPosition>& traced = result.points;
   const Figures f = Measure(c, traced);
-  std::printf("%-22s %7zu %9.1f%% %9.3f%% %9.2f %8.1f%%\n", c.name.c_str(), f.points, 100.0 * f.within2px,
-              f.medianPercent, f.maxPixels, 100.0 * f.coverage);
+  const EndReadings ends = ReadEnds(c, result);
+  std::printf("%-22s %7zu %9.1f%% %9.3f%% %9.2f %8.1f%%  %-10s %-10s %6d %6d\n", c.name.c_str(), f.points,
+              100.0 * f.within2px, f.medianPercent, f.maxPixels, 100.0 * f.coverage, StopName(result.first.stop),
+              StopName(result.last.stop), ends.falseAlarms, ends.silentStops);
+  const auto misread = KnownEndMisreadings().find(c.name);
+  const EndMisreadings pinned = misread == KnownEndMisreadings().end() ? EndMisreadings{} : misread->second;
+  EXPECT_EQ(ends.falseAlarms, pinned.falseAlarms) << "false alarms at its ends (" << pinned.why << ")";
+  EXPECT_EQ(ends.silentStops, pinned.silentStops) << "silent stops at its ends (" << pinned.why << ")";
   ASSERT_GE(f.points, 2u);
   EXPECT_GE(f.within2px, 0.95);
   EXPECT_LE(f.maxPixels, defaults.largestGap);

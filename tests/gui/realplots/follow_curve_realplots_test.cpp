@@ -47,8 +47,26 @@ const std::map<std::string, std::string>& KnownShortfalls() {
   return table;
 }
 
+// The cases whose ends misread today, with how many: a false alarm (an end saying the trace stopped
+// short where it reaches the curve's end) and a silent stop (an end saying the curve ends where
+// more than 5 % of it is missing), and why. A case reading better fails until its row is lowered.
+struct EndMisreadings {
+  int falseAlarms = 0;
+  int silentStops = 0;
+  const char* why = "";
+};
+const std::map<std::string, EndMisreadings>& KnownEndMisreadings() {
+  static const std::map<std::string, EndMisreadings> table = {
+      {"mpl_classic_dashed_sunspots", {0, 1, "a trough's tip between two dashes reads as the curve's end"}},
+      {"r_dotted_lynx",
+       {0, 1, "at a needle's tip the far side's dots lie beside the near side: reads as the curve's end"}},
+  };
+  return table;
+}
+
 struct Traced {
   Figures figures;
+  EndReadings ends;
   std::size_t markersFound = 0;  // true markers with a traced point within 2 pixels
   std::size_t inLegend = 0;      // traced points inside the legend's box
   FollowEnd first, last;
@@ -95,6 +113,7 @@ Traced TraceRealPlot(const RealPlot& real) {
   out.first = result.first;
   out.last = result.last;
   out.figures = Measure(c, traced);
+  out.ends = ReadEnds(c, result);
   // For looking at a trace over its picture (tests/realplots/gen/overlay.py): the points, one a line.
   if (const char* folder = std::getenv("SCRIVEL_REALPLOTS_TRACES")) {
     if (std::FILE* file = std::fopen((std::string(folder) + "/" + c.name + ".csv").c_str(), "w")) {
@@ -133,8 +152,8 @@ class FollowCurveRealPlotTest : public testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() {
     PreparedQtPictureDecoder();
-    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %-22s | %-22s | %s |\n", "case", "points", "<=2 px", "median",
-                "coverage", "markers", "first end", "last end", "meets goal?");
+    std::printf("| %-34s | %6s | %7s | %8s | %8s | %7s | %-22s | %-22s | %6s | %6s | %s |\n", "case", "points",
+                "<=2 px", "median", "coverage", "markers", "first end", "last end", "alarms", "silent", "meets goal?");
   }
 };
 
@@ -147,15 +166,21 @@ TEST_P(FollowCurveRealPlotTest, MeetsTheGoalsOrIsAKnownShortfall) {
       real.plot.markers ? std::to_string(t.markersFound) + "/" + std::to_string(real.plot.truth.size()) : "";
   const auto known = KnownShortfalls().find(GetParam());
   const std::string cause = known == KnownShortfalls().end() ? "" : " (" + known->second + ")";
-  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %-22s | %-22s | %s |\n", GetParam().c_str(),
-              f.points, 100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
-              EndText(t.first).c_str(), EndText(t.last).c_str(),
+  std::printf("| %-34s | %6zu | %6.1f%% | %7.3f%% | %7.1f%% | %7s | %-22s | %-22s | %6d | %6d | %s |\n",
+              GetParam().c_str(), f.points, 100.0 * f.within2px, f.medianPercent, 100.0 * f.coverage, markers.c_str(),
+              EndText(t.first).c_str(), EndText(t.last).c_str(), t.ends.falseAlarms, t.ends.silentStops,
               missed.empty() ? "yes" : ("no: " + missed + cause).c_str());
   if (known == KnownShortfalls().end()) {
     EXPECT_EQ(missed, "") << GetParam() << " misses a goal";
   } else {
     EXPECT_NE(missed, "") << GetParam() << " now meets the goal: move it to the passing list";
   }
+  const auto misread = KnownEndMisreadings().find(GetParam());
+  const EndMisreadings pinned = misread == KnownEndMisreadings().end() ? EndMisreadings{} : misread->second;
+  EXPECT_EQ(t.ends.falseAlarms, pinned.falseAlarms)
+      << GetParam() << ": false alarms at its ends (" << pinned.why << "); fewer: lower its row";
+  EXPECT_EQ(t.ends.silentStops, pinned.silentStops)
+      << GetParam() << ": silent stops at its ends (" << pinned.why << "); fewer: lower its row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveRealPlotTest, testing::ValuesIn(RealPlotNames(kFolder)),
