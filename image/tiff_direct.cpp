@@ -29,6 +29,8 @@ tmsize_t ReadProc(thandle_t handle, void* out, tmsize_t size) {
   if (size < 0 || source->at > source->file.size()) return -1;
   const auto count = static_cast<std::size_t>(
       std::min<std::uint64_t>(static_cast<std::uint64_t>(size), source->file.size() - source->at));
+  // An empty file's span has no data to copy from, and a copy of nothing needs none.
+  if (count == 0) return 0;
   std::memcpy(out, source->file.data() + source->at, count);
   source->at += count;
   return static_cast<tmsize_t>(count);
