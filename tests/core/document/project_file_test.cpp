@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{"CalibrationFile", "\"project\"", "\"calibration\"",
                    "not a Scrivel project file: want \"scrivel\": \"project\""},
         BadProject{"NewerVersion", "\"version\": 1", "\"version\": 7",
-                   "version 7 was written by a newer Scrivel; this one reads version 1"},
+                   "version 7 was written by a newer Scrivel; this one reads version 2"},
         BadProject{"VersionAsText", "\"version\": 1", "\"version\": \"1\"",
                    "version: want a whole number within 1..1000000000"},
         BadProject{"NoPicture", "\"picture\"", "\"image\"", "file: missing member \"picture\""},
