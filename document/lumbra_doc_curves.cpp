@@ -37,8 +37,7 @@ int CLumbraDoc::NewCurve(const std::string& name) {
   constexpr std::size_t kColors = std::size(kCurveColors);
   CurveColor color = kCurveColors[m_curves.size() % kColors];
   for (const CurveColor& candidate : kCurveColors) {
-    if (std::none_of(m_curves.begin(), m_curves.end(),
-                     [&](const DocumentCurve& c) { return c.color == candidate; })) {
+    if (std::none_of(m_curves.begin(), m_curves.end(), [&](const DocumentCurve& c) { return c.color == candidate; })) {
       color = candidate;
       break;
     }

@@ -74,8 +74,12 @@ TEST(CLumbraDocCurves, SwitchingKeepsEachTableAndUndoStaysWithItsCurve) {
        {100, 101},
        0,
        false},
-      {"selecting the current curve changes nothing", [](CLumbraDoc& doc) { doc.SelectCurve(1); }, {0, 1, 2},
-       {100, 101}, 1, true},
+      {"selecting the current curve changes nothing",
+       [](CLumbraDoc& doc) { doc.SelectCurve(1); },
+       {0, 1, 2},
+       {100, 101},
+       1,
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
