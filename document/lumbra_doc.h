@@ -88,7 +88,8 @@ class CLumbraDoc : public CDocument {
   // command that reads or changes the table works on the current one. A new or emptied document
   // has one curve, kFirstCurveName. Names are unique and not empty; any other text is a name
   // (commas, quotes). Switching the current curve sets m_nLastAdded to 0: the count belongs to
-  // the table it was counted on, so Undo never takes rows from another curve.
+  // the table it was counted on, so Undo never takes rows from another curve. An index is within
+  // 0..CurveCount()-1, as the table's indices are within its rows: callers keep to it.
   int CurveCount() const { return static_cast<int>(m_curves.size()); }
   int CurrentCurve() const { return m_nCurrentCurve; }
   const std::string& CurveName(int index) const { return m_curves[static_cast<std::size_t>(index)].name; }
