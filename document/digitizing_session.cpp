@@ -1,5 +1,6 @@
 #include "document/digitizing_session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/data_file.h"
@@ -64,7 +65,37 @@ bool DigitizingSession::Calibrate(const AxisCalibration& calibration, const Cali
   return true;
 }
 
+std::vector<std::string> SessionCurveNames(const std::vector<SessionAction>& actions) {
+  std::vector<std::string> names{std::string(kFirstCurveName)};
+  bool clicked = false;
+  bool firstNamed = false;
+  for (const SessionAction& action : actions) {
+    if (action.kind != SessionAction::Kind::kCurve) {
+      clicked = true;
+    } else if (std::find(names.begin(), names.end(), action.curve) != names.end()) {
+      continue;
+    } else if (!clicked && !firstNamed) {
+      names[0] = action.curve;
+      firstNamed = true;
+    } else {
+      names.push_back(action.curve);
+    }
+  }
+  return names;
+}
+
 SessionOutcome DigitizingSession::Apply(const SessionAction& action, const FollowCurveSettings& follow) {
+  if (action.kind == SessionAction::Kind::kCurve) {
+    if (const int existing = doc_.FindCurve(action.curve); existing >= 0) {
+      doc_.SelectCurve(existing);
+    } else if (!clicked_ && doc_.HasOnlyFirstCurve()) {
+      doc_.RenameCurve(0, action.curve);
+    } else {
+      doc_.NewCurve(action.curve);
+    }
+    return SessionOutcome::kDone;
+  }
+  clicked_ = true;
   // The colour map is built once, when the first click needs it.
   if (action.kind != SessionAction::Kind::kPoint && !doc_.EnsureColorMap()) {
     Note(SessionMessage::Kind::kPicture, NoColorMapReason(doc_, path_));
@@ -79,6 +110,8 @@ SessionOutcome DigitizingSession::Apply(const SessionAction& action, const Follo
       break;
     case SessionAction::Kind::kTrace:
       doc_.TraceLine(action.pixel);
+      break;
+    case SessionAction::Kind::kCurve:
       break;
     case SessionAction::Kind::kFollow: {
       bool refused = false;
@@ -114,5 +147,10 @@ SessionOutcome DigitizingSession::Run(const std::string& path, const PdfPageChoi
 }
 
 std::string DigitizingSession::DataFileBytes() const { return DataFileText(doc_.m_xValues, doc_.m_yValues); }
+
+std::string DigitizingSession::DataFileBytes(int curve) const {
+  const CurveTableRef table = doc_.CurveTable(curve);
+  return DataFileText(table.xValues, table.yValues);
+}
 
 std::string DigitizingSession::ExportBytes(const ExportOptions& options) const { return ExportTable(doc_, options); }

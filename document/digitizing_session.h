@@ -32,12 +32,18 @@ struct SessionMessage {
   friend bool operator==(const SessionMessage&, const SessionMessage&) = default;
 };
 
-// A right click in one of the digitizing modes.
+// A right click in one of the digitizing modes, or (kCurve) the curve that the clicks after it
+// go to: the curve called `curve`, made when there is none. The first kCurve before any click
+// names the document's first curve instead of adding one, so a run's curves are those it names.
 struct SessionAction {
-  enum class Kind { kPoint, kCentroid, kTrace, kFollow };
+  enum class Kind { kPoint, kCentroid, kTrace, kFollow, kCurve };
   Kind kind;
   CPoint pixel;
+  std::string curve = {};  // kCurve only
 };
+
+// The names of the curves that `actions` leave, in the document's order.
+std::vector<std::string> SessionCurveNames(const std::vector<SessionAction>& actions);
 
 // How a session's run ended.
 enum class SessionOutcome {
@@ -78,8 +84,9 @@ class DigitizingSession {
                      const std::vector<SessionAction>& actions, const FollowCurveSettings& follow = {},
                      const CalibrationNames& names = {}, std::string_view where = {});
 
-  // The table as Save writes the data file.
+  // The current curve's table as Save writes the data file; with `curve`, that curve's.
   std::string DataFileBytes() const;
+  std::string DataFileBytes(int curve) const;
   // The table as the export of `options` writes it.
   std::string ExportBytes(const ExportOptions& options) const;
   int PointCount() const { return doc_.GetPointCount(); }
@@ -107,4 +114,5 @@ class DigitizingSession {
   AppContext context_;  // the document's: no recent-file list
   CLumbraDoc doc_;      // after context_: the document's last message finds its prompt alive
   std::string path_;
+  bool clicked_ = false;  // a click has been applied
 };

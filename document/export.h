@@ -19,11 +19,26 @@
 // of it came to lie where it does ("frame", "curveEnd", "closed" at a curve's true end; "gap",
 // "covered", "twoWays", "lostWay", "ownTrace", "stepLimit" where it stopped short).
 // A value that is not a finite number is written null.
+//
+// Several curves: every curve is written, in the document's order. A document of one curve writes
+// the forms above byte for byte, so that what reads an export of one curve today keeps reading it
+// (the curve's name is then not written); the curve's name appears from two curves on:
+//   CSV and TSV: a first column "curve" with the curve's name (CSV-quoted as any field), then
+//                each curve's rows in turn;
+//   JSON: "version": 2 and, in place of "points", an array of curves
+//     "curves": [
+//       {"name": "Curve 1", "color": "#0000ff", "points": [ ...as above... ]},
+//       {"name": "B, upper", "color": "#dc0000", "points": [], "followCurve": { ...as above... }}
+//     ]
+//   where "followCurve" belongs to the current curve, the one the digitizing clicks go to.
+// ExportOptions::curve picks one curve, written as a document of that curve alone: one file per
+// curve is that, once for each.
 
 #include <string>
 #include <string_view>
 
 class CLumbraDoc;
+struct CurveColor;
 
 enum class ExportFormat { kCsv, kTsv, kJson };
 enum class ExportNumbers { kShortest, kGeneral };
@@ -34,9 +49,13 @@ struct ExportOptions {
   bool crlf = false;  // CR LF line ends instead of the platform's LF
   std::string xName = "x";
   std::string yName = "y";
+  int curve = -1;  // the one curve to write; -1: every curve
 };
 
 inline constexpr int kExportVersion = 1;
+inline constexpr int kExportCurvesVersion = 2;
+// The first column's name in an export of several curves.
+inline constexpr std::string_view kCurveColumn = "curve";
 
 // The whole file: the header line and one line per point, table order.
 std::string ExportTable(const CLumbraDoc& doc, const ExportOptions& options);
@@ -44,6 +63,9 @@ std::string ExportTable(const CLumbraDoc& doc, const ExportOptions& options);
 // One CSV field: as it is, or in double quotes with its quotes doubled when it holds a comma, a
 // double quote, a CR or an LF.
 std::string CsvField(std::string_view text);
+
+// "#rrggbb", lowercase.
+std::string CurveColorText(const CurveColor& color);
 
 // ".csv", ".tsv" or ".json".
 std::string_view ExportExtension(ExportFormat format);

@@ -25,6 +25,8 @@ void CLumbraDoc::DeleteContents() {
   m_bXLog = FALSE;
   m_bYLog = FALSE;
   m_pixelPositions.RemoveAll();
+  // The other curves' tables go with the current one's: the document starts again from one curve.
+  ResetCurves();
   FreeColorMap();
   // Nothing left to undo; and the table to come (a new picture's, or none after Open) is not the
   // one written to the last saved file.

@@ -31,6 +31,42 @@
 class CTraceList;
 class IProgress;
 
+// A curve's marker colour, 8 bits a channel.
+struct CurveColor {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const CurveColor&, const CurveColor&) = default;
+};
+
+// The marker colours curves take, in order: each dark or saturated enough to read on white paper
+// and on a grey or yellowed scan. The first is the colour the points' markers always had.
+inline constexpr CurveColor kCurveColors[] = {
+    {0, 0, 255},  {220, 0, 0},   {0, 140, 0}, {200, 0, 200}, {0, 150, 160}, {230, 120, 0},
+    {120, 60, 0}, {100, 0, 180}, {0, 0, 110}, {150, 150, 0}, {210, 0, 110}, {60, 60, 60},
+};
+
+// The name a document's first curve has.
+inline constexpr std::string_view kFirstCurveName = "Curve 1";
+
+// One curve of the document. The current curve's table lives in the document's three arrays, so
+// its entry in the list keeps empty ones; every other curve's table is kept here.
+struct DocumentCurve {
+  std::string name;
+  CurveColor color;
+  CDoubleArray xValues;
+  CDoubleArray yValues;
+  CPointArray pixelPositions;
+};
+
+// A curve's table, read-only, wherever it is kept.
+struct CurveTableRef {
+  const CDoubleArray& xValues;
+  const CDoubleArray& yValues;
+  const CPointArray& pixelPositions;
+  int GetPointCount() const { return xValues.GetSize(); }
+};
+
 class CLumbraDoc : public CDocument {
  public:
   CLumbraDoc();
@@ -46,6 +82,38 @@ class CLumbraDoc : public CDocument {
   void OnEditData();
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
   int GetPointCount() const { return m_xValues.GetSize(); }
+
+  // --- Curves (lumbra_doc_curves.cpp) ---
+  // The document holds one or more curves, each a name, a marker colour and a table; every
+  // command that reads or changes the table works on the current one. A new or emptied document
+  // has one curve, kFirstCurveName. Names are unique and not empty; any other text is a name
+  // (commas, quotes). Switching the current curve sets m_nLastAdded to 0: the count belongs to
+  // the table it was counted on, so Undo never takes rows from another curve. An index is within
+  // 0..CurveCount()-1, as the table's indices are within its rows: callers keep to it.
+  int CurveCount() const { return static_cast<int>(m_curves.size()); }
+  int CurrentCurve() const { return m_nCurrentCurve; }
+  const std::string& CurveName(int index) const { return m_curves[static_cast<std::size_t>(index)].name; }
+  CurveColor CurveColorOf(int index) const { return m_curves[static_cast<std::size_t>(index)].color; }
+  // The curve called `name`; -1 when there is none.
+  int FindCurve(std::string_view name) const;
+  // Curve `index`'s table: the live arrays for the current curve.
+  CurveTableRef CurveTable(int index) const;
+  // Adds an empty curve called `name`, with the first colour of kCurveColors no curve has (or the
+  // table's colours in turn once every one is taken), and makes it current. Returns its index; -1,
+  // having told the user, when `name` is empty or taken.
+  int NewCurve(const std::string& name);
+  // false, having told the user, when `name` is empty or another curve's.
+  bool RenameCurve(int index, const std::string& name);
+  // Removes curve `index` and its points; the current curve stays current, or the one before it
+  // takes its place when it is the one removed. The only curve is refused (false, the user told):
+  // emptying a table is Edit Data's Clear All, which asks first.
+  bool DeleteCurve(int index);
+  void SelectCurve(int index);
+  // Back to one empty curve, kFirstCurveName, with the first colour.
+  void ResetCurves();
+  // Whether the document has only its first curve, as a new document has it (the name and colour
+  // unchanged): the files of one curve are then written as they were before there were several.
+  bool HasOnlyFirstCurve() const;
 
   // --- Calibration and transformation (calibration.cpp) ---
   void ComputeAxisAngles();
@@ -191,6 +259,9 @@ class CLumbraDoc : public CDocument {
   int m_nFollowBatch = 0;
   int m_nFollowTable = -1;
   std::vector<PixelPosition> m_followPoints;
+  // The curves, in their order; entry m_nCurrentCurve's table is the three arrays above.
+  std::vector<DocumentCurve> m_curves{DocumentCurve{std::string(kFirstCurveName), kCurveColors[0], {}, {}, {}}};
+  int m_nCurrentCurve = 0;
   std::array<double, 256> m_followInk{};
   // The trace before the last second click joined it: what Undo puts back.
   struct FollowTrace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/export.h"
 #include "document/json_text.h"
 #include "document/lumbra_doc.h"
 
@@ -35,12 +36,85 @@ void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& poin
   doc.m_nLastAdded = 0;
 }
 
-std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height) {
+namespace {
+
+std::vector<ProjectPoint> PointsOfTable(const CurveTableRef& table) {
+  std::vector<ProjectPoint> points;
+  points.reserve(static_cast<std::size_t>(table.GetPointCount()));
+  for (int i = 0; i < table.GetPointCount(); ++i) {
+    points.push_back({table.pixelPositions.GetAt(i), table.xValues.GetValue(i), table.yValues.GetValue(i)});
+  }
+  return points;
+}
+
+// "#rrggbb", lowercase as written.
+bool ParseCurveColor(std::string_view text, CurveColor& color) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  std::uint8_t channels[3] = {};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const char c = text[1 + i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) return false;
+    channels[i / 2] = static_cast<std::uint8_t>(channels[i / 2] * 16 + digit);
+  }
+  color = {channels[0], channels[1], channels[2]};
+  return true;
+}
+
+}  // namespace
+
+void ProjectCurvesOf(const CLumbraDoc& doc, std::vector<ProjectCurve>& curves, int& currentCurve) {
+  curves.clear();
+  currentCurve = 0;
+  if (doc.HasOnlyFirstCurve()) return;
+  for (int i = 0; i < doc.CurveCount(); ++i) {
+    ProjectCurve curve{doc.CurveName(i), CurveColorText(doc.CurveColorOf(i)), {}};
+    if (i != doc.CurrentCurve()) curve.points = PointsOfTable(doc.CurveTable(i));
+    curves.push_back(std::move(curve));
+  }
+  currentCurve = doc.CurrentCurve();
+}
+
+void RestoreProjectCurves(CLumbraDoc& doc, const ProjectData& project) {
+  doc.ResetCurves();
+  if (!project.curves.empty()) {
+    doc.m_curves.clear();
+    for (const ProjectCurve& saved : project.curves) {
+      DocumentCurve curve{saved.name, kCurveColors[0], {}, {}, {}};
+      ParseCurveColor(saved.color, curve.color);  // checked when read
+      for (const ProjectPoint& p : saved.points) {
+        curve.pixelPositions.Add(p.pixel);
+        curve.xValues.AddValue(p.x);
+        curve.yValues.AddValue(p.y);
+      }
+      doc.m_curves.push_back(std::move(curve));
+    }
+    doc.m_nCurrentCurve = project.currentCurve;
+  }
+  RestoreProjectPoints(doc, project.points);
+}
+
+std::string ProjectPointsOutsidePicture(const ProjectData& project, long width, long height) {
+  if (project.curves.empty()) return PointsOutsidePicture(project.points, width, height);
+  for (std::size_t c = 0; c < project.curves.size(); ++c) {
+    const bool current = static_cast<int>(c) == project.currentCurve;
+    std::string outside = PointsOutsidePicture(current ? project.points : project.curves[c].points, width, height,
+                                               "curves[" + std::to_string(c) + "].");
+    if (!outside.empty()) return outside;
+  }
+  return {};
+}
+
+std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height,
+                                 std::string_view where) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const CPoint p = points[i].pixel;
     if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
-      return std::string("points[") + std::to_string(i) + "].pixel " + std::to_string(p.x) + "," + std::to_string(p.y) +
-             " lies outside the picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
+      return std::string(where) + "points[" + std::to_string(i) + "].pixel " + std::to_string(p.x) + "," +
+             std::to_string(p.y) + " lies outside the picture (" + std::to_string(width) + " x " +
+             std::to_string(height) + " pixels)";
     }
   }
   return {};
@@ -78,6 +152,19 @@ bool ParseHex8(std::string_view text, std::uint32_t& value) {
   }
   value = v;
   return true;
+}
+
+// A "points" array, its rows indented by `indent` spaces and its close by two fewer.
+std::string PointsJson(const std::vector<ProjectPoint>& points, std::size_t indent) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ProjectPoint& p = points[i];
+    out += i == 0 ? "\n" : ",\n";
+    out += std::string(indent, ' ') + "{\"pixel\": [" + std::to_string(p.pixel.x) + ", " + std::to_string(p.pixel.y) +
+           "], \"x\": " + ValueJson(p.x) + ", \"y\": " + ValueJson(p.y) + "}";
+  }
+  out += points.empty() ? "]" : "\n" + std::string(indent - 2, ' ') + "]";
+  return out;
 }
 
 // A plot value: a finite number, or the text of an infinity or NaN that digitizing far outside a
@@ -131,22 +218,25 @@ bool ReadPicture(const JsonValue& root, ProjectPicture& picture, std::string& er
   return true;
 }
 
-bool ReadPoints(const JsonValue& root, std::vector<ProjectPoint>& points, std::string& error) {
-  const JsonValue* value = JsonRequire(root, "points", "file", error);
+// The "points" of `root`, which lies at `where` ("" for the file, "curves[1]").
+bool ReadPoints(const JsonValue& root, std::vector<ProjectPoint>& points, std::string& error,
+                const std::string& where = {}) {
+  const std::string prefix = where.empty() ? std::string() : where + ".";
+  const JsonValue* value = JsonRequire(root, "points", where.empty() ? "file" : where, error);
   if (value == nullptr) return false;
   if (value->kind != JsonValue::Kind::kArray) {
-    error = "points: want an array [ ... ]";
+    error = prefix + "points: want an array [ ... ]";
     return false;
   }
   // The table counts its rows in an int.
   if (value->items().size() > 10'000'000) {
-    error = "points: more than 10000000 points";
+    error = prefix + "points: more than 10000000 points";
     return false;
   }
   points.reserve(value->items().size());
   for (std::size_t i = 0; i < value->items().size(); ++i) {
     const JsonValue& item = value->items()[i];
-    const std::string at = "points[" + std::to_string(i) + "]";
+    const std::string at = prefix + "points[" + std::to_string(i) + "]";
     ProjectPoint p;
     if (!JsonObject(&item, at, error) ||
         !JsonPixel(JsonRequire(item, "pixel", at, error), at + ".pixel", p.pixel, error) ||
@@ -159,12 +249,70 @@ bool ReadPoints(const JsonValue& root, std::vector<ProjectPoint>& points, std::s
   return true;
 }
 
+// Version 2's curves; the current one's points go to `project.points`.
+bool ReadCurves(const JsonValue& root, ProjectData& project, std::string& error) {
+  const JsonValue* value = JsonRequire(root, "curves", "file", error);
+  if (value == nullptr) return false;
+  if (value->kind != JsonValue::Kind::kArray || value->items().empty()) {
+    error = "curves: want an array of one curve or more";
+    return false;
+  }
+  // The curves count in an int, as the table's rows do.
+  if (value->items().size() > 1'000'000) {
+    error = "curves: more than 1000000 curves";
+    return false;
+  }
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < value->items().size(); ++i) {
+    const JsonValue& item = value->items()[i];
+    const std::string at = "curves[" + std::to_string(i) + "]";
+    ProjectCurve curve;
+    CurveColor color;
+    if (!JsonObject(&item, at, error) ||
+        !JsonString(JsonRequire(item, "name", at, error), at + ".name", curve.name, error)) {
+      return false;
+    }
+    if (curve.name.empty()) {
+      error = at + ".name: want the curve's name";
+      return false;
+    }
+    for (const ProjectCurve& before : project.curves) {
+      if (before.name == curve.name) {
+        error = at + ".name: " + JsonQuote(curve.name) + " is the name of an earlier curve";
+        return false;
+      }
+    }
+    if (!JsonString(JsonRequire(item, "color", at, error), at + ".color", curve.color, error)) return false;
+    if (!ParseCurveColor(curve.color, color)) {
+      error = at + ".color: want \"#rrggbb\", six lowercase hexadecimal digits";
+      return false;
+    }
+    if (!ReadPoints(item, curve.points, error, at)) return false;
+    total += curve.points.size();
+    if (total > 10'000'000) {
+      error = at + ".points: more than 10000000 points in all";
+      return false;
+    }
+    project.curves.push_back(std::move(curve));
+  }
+  double current = 0;
+  if (!JsonWhole(JsonRequire(root, "currentCurve", "file", error), "currentCurve", 0,
+                 static_cast<double>(project.curves.size() - 1), current, error)) {
+    return false;
+  }
+  project.currentCurve = static_cast<int>(current);
+  project.points = std::move(project.curves[static_cast<std::size_t>(project.currentCurve)].points);
+  project.curves[static_cast<std::size_t>(project.currentCurve)].points.clear();
+  return true;
+}
+
 }  // namespace
 
 std::string WriteProjectFile(const ProjectData& project) {
   std::string out = "{\n";
   out += "  \"scrivel\": \"project\",\n";
-  out += "  \"version\": " + std::to_string(kProjectFileVersion) + ",\n";
+  const bool curves = !project.curves.empty();
+  out += "  \"version\": " + std::to_string(curves ? kProjectFileVersion : kProjectFileOneCurveVersion) + ",\n";
   out += "  \"picture\": {\"path\": " + JsonQuote(project.picture.path) +
          ", \"absolutePath\": " + JsonQuote(project.picture.absolutePath) +
          ", \"bytes\": " + std::to_string(project.picture.bytes) + ", \"crc32\": \"" + Hex8(project.picture.crc32) +
@@ -173,14 +321,21 @@ std::string WriteProjectFile(const ProjectData& project) {
   out += std::string("  \"modes\": {\"centroid\": ") + (project.centroidMode ? "true" : "false") +
          ", \"autoLine\": " + (project.autoLineMode ? "true" : "false") +
          (project.followCurveMode ? ", \"followCurve\": true" : "") + "},\n";
-  out += "  \"points\": [";
-  for (std::size_t i = 0; i < project.points.size(); ++i) {
-    const ProjectPoint& p = project.points[i];
-    out += i == 0 ? "\n" : ",\n";
-    out += "    {\"pixel\": [" + std::to_string(p.pixel.x) + ", " + std::to_string(p.pixel.y) +
-           "], \"x\": " + ValueJson(p.x) + ", \"y\": " + ValueJson(p.y) + "}";
+  if (!curves) {
+    out += "  \"points\": " + PointsJson(project.points, 4) + "\n";
+    out += "}\n";
+    return out;
   }
-  out += project.points.empty() ? "]\n" : "\n  ]\n";
+  out += "  \"curves\": [";
+  for (std::size_t c = 0; c < project.curves.size(); ++c) {
+    const ProjectCurve& curve = project.curves[c];
+    const bool current = static_cast<int>(c) == project.currentCurve;
+    out += c == 0 ? "\n" : ",\n";
+    out += "    {\"name\": " + JsonQuote(curve.name) + ", \"color\": " + JsonQuote(curve.color) +
+           ", \"points\": " + PointsJson(current ? project.points : curve.points, 8) + "}";
+  }
+  out += "\n  ],\n";
+  out += "  \"currentCurve\": " + std::to_string(project.currentCurve) + "\n";
   out += "}\n";
   return out;
 }
@@ -218,7 +373,12 @@ ProjectReadResult ReadProjectFile(std::string_view bytes) {
   }
 
   // Points without a calibration are rows typed into the table before the axes were calibrated.
-  if (!ReadPoints(root, project.points, result.error)) return result;
+  const JsonValue* version = root.Find("version");
+  if (version->number >= kProjectFileVersion) {
+    if (!ReadCurves(root, project, result.error)) return result;
+  } else if (!ReadPoints(root, project.points, result.error)) {
+    return result;
+  }
   result.project = std::move(project);
   return result;
 }

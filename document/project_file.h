@@ -22,6 +22,16 @@
 // CRC-32 (as zlib computes it) of the picture file's bytes, eight lowercase hexadecimal digits.
 // Plot values are the shortest decimal text of each double, or "inf", "-inf" or "nan" in quotes.
 // Members not named here are ignored.
+//
+// Version 2 keeps several curves: in place of "points",
+//     "curves": [
+//       {"name": "Curve 1", "color": "#0000ff", "points": [ ...as above... ]},
+//       {"name": "upper, \"B\"", "color": "#dc0000", "points": []}
+//     ],
+//     "currentCurve": 0
+// with "currentCurve" the index of the curve the clicks go to. A document that has only its first
+// curve, as a new one has it, is written as version 1, byte for byte as before; a version 1 file
+// opens as that one curve.
 
 #include <cstdint>
 #include <optional>
@@ -34,13 +44,20 @@
 
 class CLumbraDoc;
 
-inline constexpr int kProjectFileVersion = 1;
+inline constexpr int kProjectFileVersion = 2;
+inline constexpr int kProjectFileOneCurveVersion = 1;
 inline constexpr std::string_view kProjectExtension = ".scvproj";
 
 struct ProjectPoint {
   CPoint pixel;
   double x = 0.0;
   double y = 0.0;
+};
+
+struct ProjectCurve {
+  std::string name;
+  std::string color;  // "#rrggbb"
+  std::vector<ProjectPoint> points;
 };
 
 struct ProjectPicture {
@@ -56,17 +73,30 @@ struct ProjectData {
   bool centroidMode = false;
   bool autoLineMode = false;
   bool followCurveMode = false;
+  // The current curve's table.
   std::vector<ProjectPoint> points;
+  // Every curve, in order, the current one's points being `points` (its own left empty). Empty
+  // for a document of its first curve alone: the file is then version 1.
+  std::vector<ProjectCurve> curves;
+  int currentCurve = 0;
 };
 
 // The table of `doc` as project points.
 std::vector<ProjectPoint> ProjectPointsOf(const CLumbraDoc& doc);
 // Replaces the table of `doc` with `points`, as they were saved (no recomputation).
 void RestoreProjectPoints(CLumbraDoc& doc, const std::vector<ProjectPoint>& points);
+// The curves of `doc` as ProjectData::curves and currentCurve hold them (none for a document of its
+// first curve alone).
+void ProjectCurvesOf(const CLumbraDoc& doc, std::vector<ProjectCurve>& curves, int& currentCurve);
+// Replaces the curves and table of `doc` with the project's, as they were saved.
+void RestoreProjectCurves(CLumbraDoc& doc, const ProjectData& project);
 
 // Empty when every point's pixel lies on a picture of width x height pixels, else which one does
-// not, named as in the file ("points[2].pixel").
-std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height);
+// not, named as in the file ("points[2].pixel"; `where` goes before it: "curves[1].").
+std::string PointsOutsidePicture(const std::vector<ProjectPoint>& points, long width, long height,
+                                 std::string_view where = {});
+// The same for every curve of the project.
+std::string ProjectPointsOutsidePicture(const ProjectData& project, long width, long height);
 
 std::string WriteProjectFile(const ProjectData& project);
 

@@ -32,10 +32,20 @@ std::string ProposedCalibrationName(const CLumbraDoc& doc) { return WithExtensio
 
 WorkFileFault CheckProjectSave(const CLumbraDoc& doc) {
   if (doc.m_strPicturePath.empty()) return {IDS_PICTURE_HAS_NO_FILE, {}};
-  for (int i = 0; i < doc.GetPointCount(); ++i) {
-    const CPoint p = doc.GetPointPixel(i);
-    if (p.x < 0 || p.y < 0 || p.x >= doc.m_sizeDib.cx || p.y >= doc.m_sizeDib.cy) {
-      return {IDS_PROJECT_POINT_OFF_PICTURE, std::to_string(i + 1)};
+  // The current curve first: its table is the one in view.
+  std::vector<int> curves{doc.CurrentCurve()};
+  for (int c = 0; c < doc.CurveCount(); ++c) {
+    if (c != doc.CurrentCurve()) curves.push_back(c);
+  }
+  for (const int c : curves) {
+    const CurveTableRef table = doc.CurveTable(c);
+    for (int i = 0; i < table.GetPointCount(); ++i) {
+      const CPoint p = table.pixelPositions.GetAt(i);
+      if (p.x < 0 || p.y < 0 || p.x >= doc.m_sizeDib.cx || p.y >= doc.m_sizeDib.cy) {
+        std::string which = std::to_string(i + 1);
+        if (c != doc.CurrentCurve()) which += " (curve \"" + doc.CurveName(c) + "\")";
+        return {IDS_PROJECT_POINT_OFF_PICTURE, std::move(which)};
+      }
     }
   }
   return {};
@@ -53,6 +63,7 @@ std::optional<ProjectData> ProjectOf(const CLumbraDoc& doc, bool calibrated, con
   project.autoLineMode = modes.autoLine;
   project.followCurveMode = modes.followCurve;
   project.points = ProjectPointsOf(doc);
+  ProjectCurvesOf(doc, project.curves, project.currentCurve);
   return project;
 }
 
@@ -73,14 +84,14 @@ WorkFileFault CheckProjectFits(const ProjectData& project, long width, long heig
     std::string outside = CalibrationOutsidePicture(*project.calibration, width, height);
     if (!outside.empty()) return {IDS_CALIBRATION_OUTSIDE, std::move(outside)};
   }
-  std::string outside = PointsOutsidePicture(project.points, width, height);
+  std::string outside = ProjectPointsOutsidePicture(project, width, height);
   if (!outside.empty()) return {IDS_PROJECT_POINTS_OUTSIDE, std::move(outside)};
   return {};
 }
 
 void ApplyProject(CLumbraDoc& doc, const ProjectData& project) {
   if (project.calibration) ApplyCalibration(doc, *project.calibration);
-  RestoreProjectPoints(doc, project.points);
+  RestoreProjectCurves(doc, project);
 }
 
 DigitizingModes ProjectModes(const ProjectData& project) {

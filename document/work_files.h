@@ -61,7 +61,7 @@ bool PictureChanged(const ProjectPicture& saved, const ProjectPicture& now);
 // IDS_PROJECT_POINTS_OUTSIDE with what lies outside.
 WorkFileFault CheckProjectFits(const ProjectData& project, long width, long height);
 
-// The project's calibration (through ApplyCalibration) and table given to `doc`, whose picture
+// The project's calibration (through ApplyCalibration), curves and table given to `doc`, whose picture
 // is already the project's.
 void ApplyProject(CLumbraDoc& doc, const ProjectData& project);
 

@@ -94,6 +94,10 @@ inline constexpr UINT IDS_PICTURE_HAS_NO_FILE = 71;
 inline constexpr UINT IDS_CALIBRATION_OUTSIDE = 72;
 inline constexpr UINT IDS_PROJECT_POINTS_OUTSIDE = 79;
 inline constexpr UINT IDS_PROJECT_POINT_OFF_PICTURE = 80;
+// The curves' names: %1 the name asked for.
+inline constexpr UINT IDS_CURVE_NAME_TAKEN = 180;
+inline constexpr UINT IDS_CURVE_NAME_EMPTY = 181;
+inline constexpr UINT IDS_CURVE_ONLY_ONE = 182;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

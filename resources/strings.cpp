@@ -50,6 +50,9 @@ constexpr StringResource kProgramStrings[] = {
      "This picture was pasted and has no file of its own. Load it from a file to keep it in a project."},
     {IDS_CALIBRATION_OUTSIDE, "The calibration of %1 does not fit this picture:\n%2"},
     {IDS_PROJECT_POINTS_OUTSIDE, "The points of %1 do not fit this picture:\n%2"},
+    {IDS_CURVE_NAME_TAKEN, "There is already a curve called \"%1\". Choose another name."},
+    {IDS_CURVE_NAME_EMPTY, "A curve needs a name."},
+    {IDS_CURVE_ONLY_ONE, "The only curve cannot be deleted.\nTo remove its points, use Clear All in Edit > Data."},
     {IDS_PROJECT_POINT_OFF_PICTURE,
      "Point %1 of the table lies outside the picture, where a project cannot keep it.\nMove or delete it in "
      "Edit > Data, then save the project again."},

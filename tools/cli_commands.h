@@ -32,7 +32,8 @@ CliRun SetUpConvert(CommandOptions& options);
 
 inline constexpr std::string_view kDigitizeUsage =
     "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --calibration FILE)"
-    " ACTION... [-o DATAFILE | -o FOLDER] [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] [--jobs N]"
+    " [--curve NAME] ACTION... [-o DATAFILE | -o FOLDER] [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] "
+    "[--jobs N]"
     " [--tolerance N] [--gap N] [--spacing N | --xstep X] [--page N] [--dpi D]";
 inline constexpr std::string_view kDigitizeHelp =
     "Calibrates each picture and digitizes it with the actions, in their order:\n"
@@ -41,10 +42,13 @@ inline constexpr std::string_view kDigitizeHelp =
     "  --trace PX,PY     a click in Auto Line mode\n"
     "  --follow PX,PY    a click in Follow Curve mode, with --tolerance N (1..441), --gap N (0..200)\n"
     "                    and --spacing N pixels (1..1000) or --xstep X in plot X\n"
+    "  --curve NAME      the clicks after it go to the curve NAME, made when new (the first, named\n"
+    "                    before any click, is the document's first curve)\n"
     "--calibration FILE (written by calibrate) takes the place of the three points and the log flags.\n"
     "One picture's table goes to standard output, or to -o DATAFILE. Several PICTUREs or FOLDERs need\n"
     "-o FOLDER: one output per picture, named after it, written by --jobs N at a time (default: one\n"
-    "per core). No output may be a picture or the calibration file.\n";
+    "per core). No output may be a picture or the calibration file. csv, tsv and json write every curve;\n"
+    "dat writes the one curve's data file, or with several curves NAME.dat for each in -o FOLDER.\n";
 CliRun SetUpDigitize(CommandOptions& options);
 
 inline constexpr std::string_view kCalibrateUsage =

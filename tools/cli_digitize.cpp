@@ -203,10 +203,14 @@ void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeReque
       return ParseWhole(value, o.low, o.high, request.follow.*(o.field));
     });
   }
+  options.Value("--curve", "a curve's name, not empty", [&request](const std::string& value) {
+    request.clicks.push_back({SessionAction::Kind::kCurve, CPoint(), value});
+    return !value.empty();
+  });
   for (const ClickOption& o : kClickOptions) {
     options.Value(std::string(o.name), "PX,PY, whole numbers within -32768..32767",
                   [&request, &o](const std::string& value) {
-                    request.clicks.push_back({o.kind, CPoint()});
+                    request.clicks.push_back({o.kind, CPoint(), {}});
                     return ParsePixel(value, request.clicks.back().pixel);
                   });
   }
@@ -272,9 +276,10 @@ std::string TableBytes(const DigitizingSession& session, const DigitizeRequest& 
 struct PictureOutcome {
   bool done = false;
   bool ok = false;
-  bool badArgument = false;  // the calibration does not fit the picture
-  std::string messages;      // lines for standard error
-  std::string table;         // the output's bytes
+  bool badArgument = false;              // the calibration does not fit the picture
+  std::string messages;                  // lines for standard error
+  std::string table;                     // the output's bytes
+  std::vector<std::string> curveTables;  // with one data file per curve: each curve's, in order
   int points = 0;
   int writeError = 0;  // the errno value that kept the table from its file in a batch
 };
@@ -290,7 +295,11 @@ void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& cali
   // A Follow Curve click refused whole fails the picture as well: its table would lack the curve.
   if (end != SessionOutcome::kDone) return;
   outcome.points = session.PointCount();
-  outcome.table = TableBytes(session, request);
+  if (request.format == OutputFormat::kDat && session.Document().CurveCount() > 1) {
+    for (int c = 0; c < session.Document().CurveCount(); ++c) outcome.curveTables.push_back(session.DataFileBytes(c));
+  } else {
+    outcome.table = TableBytes(session, request);
+  }
   outcome.ok = true;
 }
 
@@ -354,6 +363,32 @@ std::string OutputNames(const std::vector<std::string>& pictures, const std::str
     const std::string output = (fs::path(folder) / file).string();
     const auto [at, fresh] = taken.emplace(output, picture);
     if (!fresh) return at->second + " and " + picture + " would both be written to " + output;
+    outputs.push_back(output);
+  }
+  return {};
+}
+
+// A curve's name as a file name: '/' and control characters become '_', and so does a leading '.',
+// so that every name stays one visible file inside the folder.
+std::string CurveFileName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  if (!out.empty() && out[0] == '.') out[0] = '_';
+  return out + ".dat";
+}
+
+// One data file per curve in `folder`, NAME.dat. Empty on success, else the two curves whose
+// names would share a file.
+std::string CurveOutputNames(const std::vector<std::string>& curves, const std::string& folder,
+                             std::vector<std::string>& outputs) {
+  std::map<std::string, std::string> taken;  // output -> curve
+  for (const std::string& curve : curves) {
+    const std::string output = (fs::path(folder) / CurveFileName(curve)).string();
+    const auto [at, fresh] = taken.emplace(output, curve);
+    if (!fresh) return "the curves \"" + at->second + "\" and \"" + curve + "\" would both be written to " + output;
     outputs.push_back(output);
   }
   return {};
@@ -508,7 +543,18 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   std::error_code ec;
   const bool outputIsFolder = !request.output.empty() && fs::is_directory(request.output, ec);
   std::vector<std::string> outputs;
-  if (request.output.empty()) {
+  // Several curves in data files: one file per curve, of one picture, in the folder of -o.
+  const std::vector<std::string> curves = SessionCurveNames(request.clicks);
+  const bool filePerCurve = request.format == OutputFormat::kDat && curves.size() > 1;
+  if (filePerCurve) {
+    if (!single) {
+      return UsageError("digitize", kDigitizeUsage,
+                        "several curves in data files take one picture; --format csv, tsv or json takes several");
+    }
+    if (request.output.empty()) return UsageError("digitize", kDigitizeUsage, "several curves need -o FOLDER");
+    error = CurveOutputNames(curves, request.output, outputs);
+    if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
+  } else if (request.output.empty()) {
     if (!single) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
   } else if (single && !outputIsFolder) {
     outputs.push_back(request.output);
@@ -526,7 +572,8 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   if (const int status = ResolveCalibration("digitize", kDigitizeUsage, request, calibration); status != kExitOk) {
     return status;
   }
-  if (request.clicks.empty()) {
+  if (std::none_of(request.clicks.begin(), request.clicks.end(),
+                   [](const SessionAction& a) { return a.kind != SessionAction::Kind::kCurve; })) {
     return UsageError("digitize", kDigitizeUsage, "missing ACTION: --point, --centroid, --trace or --follow PX,PY");
   }
 
@@ -541,6 +588,21 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
     }
     std::fputs(outcome.messages.c_str(), stderr);
     if (!outcome.ok) return kExitFailed;
+    if (filePerCurve) {
+      if (!outputIsFolder && !fs::create_directory(request.output, ec)) {
+        std::fprintf(stderr, "scrivel-cli: cannot make the folder %s: %s\n", request.output.c_str(),
+                     ec ? ec.message().c_str() : "it exists and is not a folder");
+        return kExitFailed;
+      }
+      bool written = true;
+      for (std::size_t c = 0; c < outputs.size(); ++c) {
+        const std::string& table = outcome.curveTables[c];
+        written = WriteFileReplacing(outputs[c],
+                                     std::span(reinterpret_cast<const unsigned char*>(table.data()), table.size())) &&
+                  written;
+      }
+      return written ? kExitOk : kExitFailed;
+    }
     if (outputs.empty()) {
       if (std::fwrite(outcome.table.data(), 1, outcome.table.size(), stdout) == outcome.table.size() &&
           std::fflush(stdout) == 0) {

@@ -122,3 +122,25 @@ scrivel_cli_test(digitize_follow_says_where_it_stopped ARGS digitize
   ${PROJECT_SOURCE_DIR}/tests/realplots/cases/mpl_classic_dashed_sunspots.png --origin 100,540=1700,0
   --xlimit 720,540=2000 --ylimit 100,60=200 --follow 348,502 EXIT 0 STDOUT_MATCHES "^17[0-9][0-9]\\.[0-9]+  [0-9.]+\n"
   STDERR "^scrivel-cli: Follow Curve stopped at [0-9]+, [0-9]+: a gap wider than 16 pixels \\(the line goes on [0-9]+ pixels further\\)\\. If the curve goes on there, click it beyond to add the rest\\.\n$")
+
+# Several curves: --curve sends the clicks after it to its curve. Data files, one per curve, need
+# a folder and one picture; names that would share a file are refused before anything is read.
+scrivel_cli_test(digitize_curves_csv ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --point 80,420 --curve "B, upper" --point 600,40 --curve "Curve 1" --point 340,230 --format csv
+  --numbers g EXIT 0 NO_STDERR STDOUT "curve,x,y|Curve 1,0,0|Curve 1,5,50|\"B, upper\",10,100|")
+scrivel_cli_test(digitize_one_named_curve_writes_the_data_file ARGS digitize ${cli_samples}/linear.bmp
+  ${linear_axes} --curve only --point 80,420 EXIT 0 NO_STDERR STDOUT "0  0|")
+scrivel_cli_test(digitize_curves_dat_need_a_folder ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --point 1,1 --curve B --point 2,2 EXIT 2 STDOUT "" STDERR "${usage_prefix}several curves need -o FOLDER\n")
+scrivel_cli_test(digitize_curves_dat_one_picture ARGS digitize ${cli_samples}/linear.bmp ${cli_samples}/logy.bmp
+  ${linear_axes} --curve A --point 1,1 --curve B --point 2,2 -o ${cli_work}/curves_two EXIT 2 STDOUT ""
+  STDERR "several curves in data files take one picture")
+scrivel_cli_test(digitize_curves_sharing_a_file ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --curve a/b --point 1,1 --curve a_b --point 2,2 -o ${cli_work}/curves_shared EXIT 2 STDOUT ""
+  STDERR "the curves \"a/b\" and \"a_b\" would both be written to [^\n]*/curves_shared/a_b\\.dat")
+scrivel_cli_test(digitize_curve_without_click ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --curve A EXIT 2 STDERR "missing ACTION")
+# A leading '.' becomes '_': each curve one visible file in the folder.
+scrivel_cli_test(digitize_curves_dat_per_curve ARGS digitize ${cli_samples}/linear.bmp ${linear_axes}
+  --curve .hidden --point 80,420 --curve B --point 600,40 -o ${cli_work}/curves_dat
+  EXIT 0 NO_STDERR STDOUT "" OUT ${cli_work}/curves_dat/_hidden.dat SAME_AS ${cli_data}/origin_point.dat)

@@ -9,6 +9,7 @@ import csv
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 
@@ -64,3 +65,40 @@ assert dat.endswith("\r\n")
 general = [tuple(float(v) for v in line.split("  ")) for line in dat.split("\r\n")[:-1]]
 assert all(math.isclose(a, b, rel_tol=5e-6) for pg, pf in zip(general, points) for a, b in zip(pg, pf)), general
 print("read back", len(points), "points in csv, tsv, json and dat")
+
+# Several curves, their names with a comma, quotes, a slash and a control character: every format names each row's curve.
+names = ["dots, \"red\"", "Curve 1", "a/b\x01"]
+curves_run = run[:9] + ["--curve", names[0], "--centroid", "135,213", "--centroid", "550,363",
+                        "--curve", names[1], "--point", "-20,-5", "--curve", names[2], "--point", "639,0"]
+
+
+def export_curves(name, *options):
+    path = os.path.join(work, name)
+    subprocess.run(curves_run + list(options) + ["-o", path], check=True)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+for fmt, dialect in (("csv", "excel"), ("tsv", "excel-tab")):
+    rows = list(csv.reader(export_curves("curves." + fmt, "--format", fmt).decode("ascii").splitlines(), dialect))
+    assert rows[0] == ["curve", "x", "y"], rows[0]
+    assert [(r[0], float(r[1]), float(r[2])) for r in rows[1:]] == \
+        [(names[0],) + points[0], (names[0],) + points[1], (names[1],) + points[2], (names[2],) + points[3]], rows
+
+document = json.loads(export_curves("curves.json", "--format", "json"))
+assert document["version"] == 2 and "points" not in document, document
+assert [c["name"] for c in document["curves"]] == names
+assert [c["color"] for c in document["curves"]] == ["#0000ff", "#dc0000", "#008c00"]
+assert [[(p["x"], p["y"]) for p in c["points"]] for c in document["curves"]] == [points[:2], [points[2]], [points[3]]]
+
+# dat: one data file per curve in the folder, each name made safe for a file.
+folder = os.path.join(work, "curves_dat")
+shutil.rmtree(folder, ignore_errors=True)
+subprocess.run(curves_run + ["-o", folder], check=True)
+assert sorted(os.listdir(folder)) == sorted(["dots, \"red\".dat", "Curve 1.dat", "a_b_.dat"]), os.listdir(folder)
+with open(os.path.join(folder, "a_b_.dat"), "rb") as f:
+    assert len(f.read().split(b"\r\n")) == 2
+# A curve needs a name (CTest's own arguments cannot carry an empty one).
+empty = subprocess.run(run[:9] + ["--curve", "", "--point", "1,1"], capture_output=True, text=True)
+assert empty.returncode == 2 and "bad --curve : want a curve's name, not empty" in empty.stderr, empty.stderr
+print("read back", len(names), "curves in csv, tsv, json and dat")

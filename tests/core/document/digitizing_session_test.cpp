@@ -286,4 +286,51 @@ INSTANTIATE_TEST_SUITE_P(
                  3}),
     [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
 
+// --curve before the clicks: each run's curves, named as SessionCurveNames foretells them, each
+// with the points of the clicks after its --curve.
+TEST_F(DigitizingSessionTest, CurveActionsGatherTheClicksAfterThem) {
+  const ScriptedPrompt program;
+  const auto curve = [](const char* name) { return SessionAction{Action::kCurve, CPoint(), name}; };
+  const auto point = [](int x) { return SessionAction{Action::kPoint, CPoint(static_cast<std::int16_t>(x), 5), {}}; };
+  const struct {
+    const char* name;
+    std::vector<SessionAction> actions;
+    std::vector<std::string> curves;
+    std::vector<int> points;  // each curve's
+  } kCases[] = {
+      {"no --curve: the first curve", {point(1), point(2)}, {"Curve 1"}, {2}},
+      {"named before any click: the first curve renamed", {curve("A"), point(1)}, {"A"}, {1}},
+      {"clicks before the first --curve stay in Curve 1",
+       {point(1), curve("B"), point(2), point(3)},
+       {"Curve 1", "B"},
+       {1, 2}},
+      {"a name again goes back to its curve",
+       {curve("A"), point(1), curve("B, \"x\""), point(2), curve("A"), point(3)},
+       {"A", "B, \"x\""},
+       {2, 1}},
+      {"Curve 1 named first keeps its name", {curve("Curve 1"), curve("B"), point(1)}, {"B"}, {1}},
+      {"a --curve with no click after it makes an empty curve", {point(1), curve("E")}, {"Curve 1", "E"}, {1, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SessionCurveNames(c.actions), c.curves);
+    DigitizingSession session;
+    ASSERT_EQ(session.Run(Picture(), {}, CalibrationAt(plot_), c.actions), SessionOutcome::kDone);
+    EXPECT_TRUE(session.Messages().empty());
+    std::vector<std::string> names;
+    std::vector<int> points;
+    for (int i = 0; i < session.Document().CurveCount(); ++i) {
+      names.push_back(session.Document().CurveName(i));
+      points.push_back(session.Document().CurveTable(i).GetPointCount());
+      // Each curve's data file holds its own rows, a line each.
+      const std::string data = session.DataFileBytes(i);
+      std::size_t lines = 0;
+      for (std::size_t at = data.find("\r\n"); at != std::string::npos; at = data.find("\r\n", at + 2)) ++lines;
+      EXPECT_EQ(lines, static_cast<std::size_t>(points.back()));
+    }
+    EXPECT_EQ(names, c.curves);
+    EXPECT_EQ(points, c.points);
+  }
+}
+
 }  // namespace

@@ -119,4 +119,74 @@ TEST_F(ExportTest, JsonCrLfEndsEveryLine) {
   EXPECT_TRUE(ParseJson(text).value);
 }
 
+// Curve "Curve 1" with two points, then "run 2, \"hot\"" with one, current, and "empty".
+class ExportCurvesTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    Add({300, 200}, 5, 50);
+    Add({101, 3}, 0.5, 2.5e6);
+    doc_.NewCurve("run 2, \"hot\"");
+    Add({200, 100}, 2.5, 75);
+    doc_.NewCurve("empty");
+    doc_.SelectCurve(1);
+  }
+};
+
+TEST_F(ExportCurvesTest, DelimitedNameEachRowsCurveFirst) {
+  const struct {
+    const char* name;
+    ExportOptions options;
+    std::string expected;
+  } kCases[] = {
+      {"CSV, the name quoted", {}, "curve,x,y\nCurve 1,5,50\nCurve 1,0.5,2500000\n\"run 2, \"\"hot\"\"\",2.5,75\n"},
+      {"TSV", {ExportFormat::kTsv}, "curve\tx\ty\nCurve 1\t5\t50\nCurve 1\t0.5\t2500000\nrun 2, \"hot\"\t2.5\t75\n"},
+      {"one curve chosen: as a document of that curve", {.curve = 0}, "x,y\n5,50\n0.5,2500000\n"},
+      {"the empty one chosen", {.curve = 2}, "x,y\n"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ExportTable(doc_, c.options), c.expected) << c.name;
+}
+
+TEST_F(ExportCurvesTest, JsonHasAnArrayOfCurves) {
+  ExportOptions options;
+  options.format = ExportFormat::kJson;
+  const std::string text = ExportTable(doc_, options);
+  const JsonParseResult r = ParseJson(text);
+  ASSERT_TRUE(r.value) << r.error << "\n" << text;
+  EXPECT_EQ(r.value->Find("version")->number, kExportCurvesVersion);
+  EXPECT_EQ(r.value->Find("points"), nullptr);
+  const JsonValue& curves = *r.value->Find("curves");
+  ASSERT_EQ(curves.items().size(), 3u);
+  const struct {
+    std::string name, color;
+    std::size_t points;
+  } kWant[] = {{"Curve 1", "#0000ff", 2}, {"run 2, \"hot\"", "#dc0000", 1}, {"empty", "#008c00", 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(curves.items()[i].Find("name")->text(), kWant[i].name);
+    EXPECT_EQ(curves.items()[i].Find("color")->text(), kWant[i].color);
+    EXPECT_EQ(curves.items()[i].Find("points")->items().size(), kWant[i].points);
+  }
+  EXPECT_EQ(curves.items()[0].Find("points")->items()[1].Find("y")->number, 2.5e6);
+  EXPECT_EQ(curves.items()[1].Find("points")->items()[0].Find("pixel")->items()[0].number, 200);
+  // One curve chosen: the form of one curve, its points in place of the array.
+  options.curve = 1;
+  const JsonParseResult one = ParseJson(ExportTable(doc_, options));
+  ASSERT_TRUE(one.value) << one.error;
+  EXPECT_EQ(one.value->Find("version")->number, kExportVersion);
+  EXPECT_EQ(one.value->Find("points")->items().size(), 1u);
+  EXPECT_EQ(one.value->Find("curves"), nullptr);
+}
+
+// Deleted down to one curve, the export is the one-curve form again.
+TEST_F(ExportCurvesTest, OneCurveLeftWritesTheFormOfOne) {
+  ASSERT_TRUE(doc_.DeleteCurve(2));
+  ASSERT_TRUE(doc_.DeleteCurve(1));
+  EXPECT_EQ(ExportTable(doc_, {}), "x,y\n5,50\n0.5,2500000\n");
+}
+
+TEST(CurveColorText, SixLowercaseDigits) {
+  EXPECT_EQ(CurveColorText({0, 0, 255}), "#0000ff");
+  EXPECT_EQ(CurveColorText({220, 10, 171}), "#dc0aab");
+}
+
 }  // namespace

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{"CalibrationFile", "\"project\"", "\"calibration\"",
                    "not a Scrivel project file: want \"scrivel\": \"project\""},
         BadProject{"NewerVersion", "\"version\": 1", "\"version\": 7",
-                   "version 7 was written by a newer Scrivel; this one reads version 1"},
+                   "version 7 was written by a newer Scrivel; this one reads version 2"},
         BadProject{"VersionAsText", "\"version\": 1", "\"version\": \"1\"",
                    "version: want a whole number within 1..1000000000"},
         BadProject{"NoPicture", "\"picture\"", "\"image\"", "file: missing member \"picture\""},
@@ -267,6 +267,91 @@ TEST(PictureCandidates, StoredPathFirstThenTheAbsoluteOne) {
   EXPECT_EQ(PictureCandidates(same, "/here/p.scvproj"), (std::vector<std::string>{"/here/scan.bmp"}));
   const ProjectPicture absolute{"/abs/scan.bmp", "", 0, 0};
   EXPECT_EQ(PictureCandidates(absolute, "p.scvproj"), (std::vector<std::string>{"/abs/scan.bmp"}));
+}
+
+}  // namespace
+
+namespace {
+
+ProjectData SampleCurves() {
+  ProjectData p = SampleProject();
+  p.points.resize(1);
+  p.curves = {{"Curve 1", "#0000ff", {{{345, 40}, 5, 1000}}}, {"B", "#dc0000", {}}};
+  p.currentCurve = 1;
+  return p;
+}
+
+TEST(ProjectFile, Version2KeepsTheCurvesInTheirOrder) {
+  const std::string text = WriteProjectFile(SampleCurves());
+  EXPECT_NE(text.find("  \"curves\": [\n"
+                      "    {\"name\": \"Curve 1\", \"color\": \"#0000ff\", \"points\": [\n"
+                      "        {\"pixel\": [345, 40], \"x\": 5, \"y\": 1000}\n"
+                      "      ]},\n"
+                      "    {\"name\": \"B\", \"color\": \"#dc0000\", \"points\": [\n"
+                      "        {\"pixel\": [90, 230], \"x\": 0, \"y\": 31.622776601683793}\n"
+                      "      ]}\n"
+                      "  ],\n"
+                      "  \"currentCurve\": 1\n"
+                      "}\n"),
+            std::string::npos)
+      << text;
+  const ProjectReadResult r = ReadProjectFile(text);
+  ASSERT_TRUE(r.project) << r.error;
+  EXPECT_EQ(r.project->currentCurve, 1);
+  ASSERT_EQ(r.project->curves.size(), 2u);
+  EXPECT_EQ(r.project->points.size(), 1u);
+  EXPECT_EQ(r.project->points[0].pixel, CPoint(90, 230));
+  EXPECT_TRUE(r.project->curves[1].points.empty());
+  EXPECT_EQ(WriteProjectFile(*r.project), text);
+}
+
+class ProjectCurvesRefused : public testing::TestWithParam<BadProject> {};
+
+TEST_P(ProjectCurvesRefused, NamingTheField) {
+  std::string text = WriteProjectFile(SampleCurves());
+  const std::size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << GetParam().from;
+  text.replace(at, std::strlen(GetParam().from), GetParam().to);
+  const ProjectReadResult r = ReadProjectFile(text);
+  EXPECT_FALSE(r.project);
+  EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProjectCurvesRefused,
+    testing::Values(
+        BadProject{"NoCurves", "\"curves\"", "\"kurves\"", "file: missing member \"curves\""},
+        BadProject{"CurvesEmpty", "\"curves\": [", "\"curves\": [], \"was\": [",
+                   "curves: want an array of one curve or more"},
+        BadProject{"NameTwice", "\"name\": \"B\"", "\"name\": \"Curve 1\"",
+                   "curves[1].name: \"Curve 1\" is the name of an earlier curve"},
+        BadProject{"NameEmpty", "\"name\": \"B\"", "\"name\": \"\"", "curves[1].name: want the curve's name"},
+        BadProject{"ColorUpperCase", "\"#dc0000\"", "\"#DC0000\"",
+                   "curves[1].color: want \"#rrggbb\", six lowercase hexadecimal digits"},
+        BadProject{"ColorShort", "\"#dc0000\"", "\"#dc000\"",
+                   "curves[1].color: want \"#rrggbb\", six lowercase hexadecimal digits"},
+        BadProject{"CurvePointsMissing", "\"color\": \"#dc0000\", \"points\"", "\"color\": \"#dc0000\", \"dots\"",
+                   "curves[1]: missing member \"points\""},
+        BadProject{"CurvePointBad", "[345, 40]", "[345, 40.5]",
+                   "curves[0].points[0].pixel[1]: want a whole number within -32768..32767"},
+        BadProject{"CurrentPastTheEnd", "\"currentCurve\": 1", "\"currentCurve\": 2",
+                   "currentCurve: want a whole number within 0..1"},
+        BadProject{"CurrentMissing", "\"currentCurve\"", "\"current\"", "file: missing member \"currentCurve\""}),
+    [](const testing::TestParamInfo<BadProject>& row) { return std::string(row.param.name); });
+
+// A version 1 file, as every Scrivel before several curves wrote it, opens as its one curve.
+TEST(ProjectFile, Version1OpensAsOneCurve) {
+  ProjectData p = SampleProject();
+  const std::string text = WriteProjectFile(p);
+  ASSERT_NE(text.find("\"version\": 1,"), std::string::npos);
+  const ProjectReadResult r = ReadProjectFile(text);
+  ASSERT_TRUE(r.project) << r.error;
+  EXPECT_TRUE(r.project->curves.empty());
+  EXPECT_EQ(r.project->points.size(), 3u);
+  // A version 1 file's "curves" is not read: they came with version 2.
+  std::string withCurves = text;
+  withCurves.insert(withCurves.find("\"points\""), "\"curves\": 5,\n  ");
+  EXPECT_TRUE(ReadProjectFile(withCurves).project);
 }
 
 }  // namespace

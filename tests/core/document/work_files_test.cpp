@@ -199,3 +199,105 @@ TEST(WorkFiles, ACalibrationFileIsReadForThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prepared, then a second curve "upper, \"B\"" with one point and a third, empty, current.
+void AddCurves(CLumbraDoc& doc) {
+  ASSERT_EQ(doc.NewCurve("upper, \"B\""), 1);
+  AddRow(doc, CPoint(30, 40), 1.5, 85.71428571428571);
+  ASSERT_EQ(doc.NewCurve("C"), 2);
+  doc.SelectCurve(1);
+}
+
+TEST(WorkFiles, AProjectKeepsEveryCurveAndTheCurrentOne) {
+  const TempFile picture("plot.bmp", std::string(100, 'c'));
+  CLumbraDoc doc;
+  Prepare(doc, picture.path.string());
+  AddCurves(doc);
+  std::string error;
+  const std::string file = (picture.folder / "work.scvproj").string();
+  const std::optional<ProjectData> project = ProjectOf(doc, true, {}, file, error);
+  ASSERT_TRUE(project) << error;
+  const std::string text = WriteProjectFile(*project);
+  EXPECT_NE(text.find("\"version\": 2,"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"name\": \"upper, \\\"B\\\"\", \"color\": \"#dc0000\", \"points\": [\n"
+                      "        {\"pixel\": [30, 40], \"x\": 1.5, \"y\": 85.71428571428571}\n      ]}"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  \"currentCurve\": 1\n}\n"), std::string::npos) << text;
+
+  const ProjectReadResult read = ReadProjectFile(text);
+  ASSERT_TRUE(read.project) << read.error;
+  EXPECT_FALSE(CheckProjectFits(*read.project, 240, 180));
+  CLumbraDoc opened;
+  opened.m_strPicturePath = picture.path.string();
+  opened.m_nLastAdded = 2;
+  ApplyProject(opened, *read.project);
+  ASSERT_EQ(opened.CurveCount(), 3);
+  EXPECT_EQ(opened.CurrentCurve(), 1);
+  EXPECT_EQ(opened.CurveName(1), "upper, \"B\"");
+  EXPECT_EQ(opened.CurveColorOf(1), kCurveColors[1]);
+  EXPECT_EQ(opened.CurveColorOf(2), kCurveColors[2]);
+  EXPECT_EQ(opened.GetPointCount(), 1);
+  EXPECT_EQ(opened.m_nLastAdded, 0);
+  EXPECT_EQ(opened.CurveTable(0).GetPointCount(), 2);
+  EXPECT_EQ(opened.CurveTable(0).yValues.GetValue(1), 114.28571428571429);
+  EXPECT_EQ(opened.CurveTable(2).GetPointCount(), 0);
+  // Saved again, the same bytes.
+  const std::optional<ProjectData> again = ProjectOf(opened, true, {}, file, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(WriteProjectFile(*again), text);
+}
+
+// A document of its first curve alone writes version 1, which every Scrivel reads.
+TEST(WorkFiles, AProjectOfTheFirstCurveAloneIsVersion1) {
+  const TempFile picture("plot.bmp", std::string(100, 'c'));
+  CLumbraDoc doc;
+  Prepare(doc, picture.path.string());
+  std::string error;
+  const std::optional<ProjectData> project =
+      ProjectOf(doc, true, {}, (picture.folder / "work.scvproj").string(), error);
+  ASSERT_TRUE(project) << error;
+  EXPECT_TRUE(project->curves.empty());
+  const std::string text = WriteProjectFile(*project);
+  EXPECT_NE(text.find("\"version\": 1,"), std::string::npos);
+  EXPECT_EQ(text.find("curve"), std::string::npos);
+  // Opened over a document of several curves, it leaves one: "Curve 1", with its points.
+  CLumbraDoc opened;
+  AddCurves(opened);
+  ApplyProject(opened, *ReadProjectFile(text).project);
+  EXPECT_EQ(opened.CurveCount(), 1);
+  EXPECT_TRUE(opened.HasOnlyFirstCurve());
+  EXPECT_EQ(opened.GetPointCount(), 2);
+}
+
+TEST(WorkFiles, EveryCurvesPointsMustLieOnThePicture) {
+  CLumbraDoc doc;
+  Prepare(doc, "/plots/scan.bmp");
+  AddCurves(doc);
+  doc.SelectCurve(2);
+  doc.SelectCurve(1);
+  EXPECT_FALSE(CheckProjectSave(doc));
+  doc.SelectCurve(2);
+  AddRow(doc, CPoint(5, 5), 0, 0);
+  doc.SelectCurve(0);
+  AddRow(doc, CPoint(5, 5), 0, 0);
+  doc.SelectCurve(1);
+  AddRow(doc, CPoint(5, 5), 0, 0);
+  doc.SelectCurve(0);
+  AddRow(doc, CPoint(5, 500), 0, 0);
+  doc.SelectCurve(1);
+  const WorkFileFault fault = CheckProjectSave(doc);
+  EXPECT_EQ(fault.message, IDS_PROJECT_POINT_OFF_PICTURE);
+  EXPECT_EQ(fault.detail, "4 (curve \"Curve 1\")");
+
+  ProjectData project;
+  project.points = {{CPoint(1, 1), 0, 0}};
+  project.curves = {{"A", "#0000ff", {}}, {"B", "#dc0000", {{CPoint(1, 1), 0, 0}, {CPoint(300, 1), 0, 0}}}};
+  const WorkFileFault fits = CheckProjectFits(project, 240, 180);
+  EXPECT_EQ(fits.message, IDS_PROJECT_POINTS_OUTSIDE);
+  EXPECT_EQ(fits.detail, "curves[1].points[1].pixel 300,1 lies outside the picture (240 x 180 pixels)");
+}
+
+}  // namespace
