@@ -40,10 +40,12 @@ std::string CountText(double count) {
   return text;
 }
 
-std::vector<const BYTE*> MapRows(const CColorMap& map) {
-  std::vector<const BYTE*> rows(static_cast<std::size_t>(map.Height()));
+// The map as the tracer reads it: plain rows (the map keeps each row in an allocation of its own),
+// held in `rows` for the view's lifetime.
+ColorMapView MapView(const CColorMap& map, std::vector<const BYTE*>& rows) {
+  rows.resize(static_cast<std::size_t>(map.Height()));
   for (int y = 0; y < map.Height(); ++y) rows[static_cast<std::size_t>(y)] = map.Row(y);
-  return rows;
+  return {map.Width(), map.Height(), rows.data(), map.Background()};
 }
 
 std::string PixelText(PixelPosition p) {
@@ -112,9 +114,8 @@ std::vector<CurveRgb> CLumbraDoc::ColorMapPalette() const {
 std::optional<std::array<double, 256>> CLumbraDoc::FollowCurveInk(CPoint point,
                                                                   const FollowCurveSettings& settings) const {
   if (!HasColorMap()) return std::nullopt;
-  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
-  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
-  return ::FollowCurveInk(map, ColorMapPalette(), point, settings);
+  std::vector<const BYTE*> rows;
+  return ::FollowCurveInk(MapView(*m_pColorMap, rows), ColorMapPalette(), point, settings);
 }
 
 std::optional<CLumbraDoc::FollowEnds> CLumbraDoc::LastFollowEnds() const {
@@ -197,9 +198,8 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   if (pRefused != nullptr) *pRefused = false;
   if (!HasColorMap()) return false;
   const CWaitCursor waitCursor(Prompt());
-  // The tracer reads plain rows; the map keeps each row in an allocation of its own.
-  const std::vector<const BYTE*> rows = MapRows(*m_pColorMap);
-  const ColorMapView map{m_pColorMap->Width(), m_pColorMap->Height(), rows.data(), m_pColorMap->Background()};
+  std::vector<const BYTE*> rows;
+  const ColorMapView map = MapView(*m_pColorMap, rows);
   const std::vector<CurveRgb> palette = ColorMapPalette();
   const AxisCalibration axes = CalibrationOf(*this);
   const PlotFrame frame{Position(axes.origin), Position(axes.xLimit), Position(axes.yLimit)};

@@ -138,17 +138,20 @@ struct BadProject {
 
 std::ostream& operator<<(std::ostream& os, const BadProject& c) { return os << c.name; }
 
-class ProjectFileRefuses : public testing::TestWithParam<BadProject> {};
-
-TEST_P(ProjectFileRefuses, NamingTheField) {
-  std::string text = WriteProjectFile(SampleProject());
-  const std::size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::strlen(GetParam().from), GetParam().to);
+// `sample` written, one piece of it replaced as `c` says, is refused with `c`'s message.
+void ExpectRefused(const ProjectData& sample, const BadProject& c) {
+  std::string text = WriteProjectFile(sample);
+  const std::size_t at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.from;
+  text.replace(at, std::strlen(c.from), c.to);
   const ProjectReadResult r = ReadProjectFile(text);
   EXPECT_FALSE(r.project);
-  EXPECT_EQ(r.error, GetParam().error);
+  EXPECT_EQ(r.error, c.error);
 }
+
+class ProjectFileRefuses : public testing::TestWithParam<BadProject> {};
+
+TEST_P(ProjectFileRefuses, NamingTheField) { ExpectRefused(SampleProject(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProjectFileRefuses,
@@ -307,15 +310,7 @@ TEST(ProjectFile, Version2KeepsTheCurvesInTheirOrder) {
 
 class ProjectCurvesRefused : public testing::TestWithParam<BadProject> {};
 
-TEST_P(ProjectCurvesRefused, NamingTheField) {
-  std::string text = WriteProjectFile(SampleCurves());
-  const std::size_t at = text.find(GetParam().from);
-  ASSERT_NE(at, std::string::npos) << GetParam().from;
-  text.replace(at, std::strlen(GetParam().from), GetParam().to);
-  const ProjectReadResult r = ReadProjectFile(text);
-  EXPECT_FALSE(r.project);
-  EXPECT_EQ(r.error, GetParam().error);
-}
+TEST_P(ProjectCurvesRefused, NamingTheField) { ExpectRefused(SampleCurves(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProjectCurvesRefused,

@@ -99,12 +99,7 @@ Traced TraceRealPlot(const RealPlot& real) {
   for (int y = 0; y < doc.m_pColorMap->Height(); ++y) rows[static_cast<std::size_t>(y)] = doc.m_pColorMap->Row(y);
   const ColorMapView map{doc.m_pColorMap->Width(), doc.m_pColorMap->Height(), rows.data(),
                          doc.m_pColorMap->Background()};
-  std::vector<CurveRgb> palette;
-  if (!doc.m_pColorMap->Colors().empty()) {
-    for (const RgbColor& c : doc.m_pColorMap->Colors()) palette.push_back({c.red, c.green, c.blue});
-  } else if (doc.m_pPalette != nullptr) {
-    for (const PALETTEENTRY& e : doc.m_pPalette->Entries()) palette.push_back({e.peRed, e.peGreen, e.peBlue});
-  }
+  const std::vector<CurveRgb> palette = doc.ColorMapPalette();
   const PlotCase& c = real.plot;
   const PlotFrame frame{Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
   const FollowCurveResult result = FollowCurveWhole(map, palette, c.click, frame, FollowCurveSettings{},
