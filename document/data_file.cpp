@@ -49,7 +49,24 @@ void CLumbraDoc::SetPathName(const std::string& path, BOOL /*bAddToMRU*/) {
   SetTitle(AnsiUpper(title));
 }
 
+std::string CurveFileName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  if (!out.empty() && out[0] == '.') out[0] = '_';
+  return out + ".dat";
+}
+
 std::string CLumbraDoc::ProposedSaveName() const {
+  // The first curve's file keeps the name it always had; each other curve's names it too.
+  if (m_nCurrentCurve > 0) {
+    if (m_strPicturePath.empty()) return CurveFileName(CurveName(m_nCurrentCurve));
+    const std::filesystem::path picture(m_strPicturePath);
+    return (picture.parent_path() / (picture.stem().string() + "_" + CurveFileName(CurveName(m_nCurrentCurve))))
+        .string();
+  }
   if (m_strPicturePath.empty()) return CDocument::ProposedSaveName();
   std::string name = std::filesystem::path(m_strPicturePath).replace_extension(".dat").string();
   if (name == m_strPicturePath) name += ".dat";

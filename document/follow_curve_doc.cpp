@@ -194,7 +194,7 @@ double JoinReach(const FollowEnd& end, const FollowCurveSettings& settings) {
 
 }  // namespace
 
-bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused) {
+bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve) {
   if (pRefused != nullptr) *pRefused = false;
   if (!HasColorMap()) return false;
   const CWaitCursor waitCursor(Prompt());
@@ -253,7 +253,13 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   if (result.Refused()) return refuse(result.wanted);
   const std::vector<PixelPosition>& points = result.points;
   if (points.empty()) return false;
+  int startedFrom = -1;
+  if (newCurve && GetPointCount() > 0) {
+    startedFrom = m_nCurrentCurve;
+    NewCurve(NextCurveName());
+  }
   AddFollowBatch(points, false);
+  m_nFollowStartedFrom = startedFrom;
   m_followEnds = {result.first, result.last};
   m_followPoints = points;
   m_followInk = ink ? *ink : std::array<double, 256>{};

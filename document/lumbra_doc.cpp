@@ -34,6 +34,7 @@ void CLumbraDoc::DeleteContents() {
   m_nFollowBatch = 0;
   m_followPoints.clear();
   m_followBeforeJoin.reset();
+  m_nFollowStartedFrom = -1;
   ForgetWrittenFile();
 }
 
@@ -60,11 +61,19 @@ void CLumbraDoc::OnEditUndo() {
     UpdateAllViews(nullptr, HINT_REPAINT);
     return;
   }
+  // A trace that started a curve of its own takes that curve with it, back to the one before.
+  const int startedFrom = LastFollowEnds() ? m_nFollowStartedFrom : -1;
   // The count can exceed the table after rows were deleted or the table emptied: never remove
   // more rows than there are.
   while (m_nLastAdded != 0) {
     if (GetPointCount() > 0) RemoveLastPoint();
     m_nLastAdded = static_cast<std::int16_t>(m_nLastAdded - 1);
+  }
+  if (startedFrom >= 0 && startedFrom < CurveCount() && GetPointCount() == 0) {
+    const int made = m_nCurrentCurve;
+    SelectCurve(startedFrom);
+    m_curves.erase(m_curves.begin() + made);
+    if (made < m_nCurrentCurve) --m_nCurrentCurve;
   }
   UpdateAllViews(nullptr, HINT_REPAINT);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/color_map.h"
@@ -52,11 +53,20 @@ inline constexpr std::string_view kFirstCurveName = "Curve 1";
 // One curve of the document. The current curve's table lives in the document's three arrays, so
 // its entry in the list keeps empty ones; every other curve's table is kept here.
 struct DocumentCurve {
+  DocumentCurve() = default;
+  DocumentCurve(std::string curveName, CurveColor curveColor) : name(std::move(curveName)), color(curveColor) {}
+
   std::string name;
   CurveColor color;
   CDoubleArray xValues;
   CDoubleArray yValues;
   CPointArray pixelPositions;
+  // While another curve is current: its own data file, the file the document last wrote for it,
+  // and whether its table has changes that file lacks (the document's modified flag is the
+  // current curve's).
+  std::string dataPath;
+  std::string writtenPath;
+  bool unsaved = false;
 };
 
 // A curve's table, read-only, wherever it is kept.
@@ -114,6 +124,15 @@ class CLumbraDoc : public CDocument {
   // Whether the document has only its first curve, as a new document has it (the name and colour
   // unchanged): the files of one curve are then written as they were before there were several.
   bool HasOnlyFirstCurve() const;
+  // The first name "Curve N" that no curve has.
+  std::string NextCurveName() const;
+  // Whether a curve other than the current one has changes that no file of it holds.
+  bool OtherCurvesUnsaved() const;
+  // Every curve is kept (a project holds them all): nothing is left to ask about.
+  void MarkAllCurvesSaved();
+  // Save's question, asked for each curve with unsaved changes when there are several; Cancel or
+  // a failed save keeps the document and its current curve.
+  BOOL SaveModified() override;
 
   // --- Calibration and transformation (calibration.cpp) ---
   void ComputeAxisAngles();
@@ -177,8 +196,9 @@ class CLumbraDoc : public CDocument {
   // and `pRefused`, if given, is set.
   // A click on the curve of the last trace, beyond where that trace stopped short, adds the part
   // it missed instead: the whole curve is then one batch in its order, and Undo takes back the
-  // second click alone.
-  bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr);
+  // second click alone. With `newCurve`, a trace that is not such a join goes into a new curve
+  // (NextCurveName) when the current one has points; Undo then takes the new curve away too.
+  bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr, bool newCurve = false);
   // Adds sub-pixel points as one batch, replacing the current batch's rows when `replace` is set.
   void AddFollowBatch(const std::vector<PixelPosition>& points, bool replace);
   // Appends a point with plot coordinates of its own; its marker goes to `pixel`.
@@ -260,7 +280,7 @@ class CLumbraDoc : public CDocument {
   int m_nFollowTable = -1;
   std::vector<PixelPosition> m_followPoints;
   // The curves, in their order; entry m_nCurrentCurve's table is the three arrays above.
-  std::vector<DocumentCurve> m_curves{DocumentCurve{std::string(kFirstCurveName), kCurveColors[0], {}, {}, {}}};
+  std::vector<DocumentCurve> m_curves{DocumentCurve(std::string(kFirstCurveName), kCurveColors[0])};
   int m_nCurrentCurve = 0;
   std::array<double, 256> m_followInk{};
   // The trace before the last second click joined it: what Undo puts back.
@@ -270,6 +290,8 @@ class CLumbraDoc : public CDocument {
     std::array<double, 256> ink{};
   };
   std::optional<FollowTrace> m_followBeforeJoin;
+  // The curve that was current before the last trace started a curve of its own; -1 when it did not.
+  int m_nFollowStartedFrom = -1;
 
  private:
   // Removes the last point of all three arrays.

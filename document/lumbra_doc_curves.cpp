@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
@@ -8,7 +10,7 @@
 
 namespace {
 
-DocumentCurve FirstCurve() { return DocumentCurve{std::string(kFirstCurveName), kCurveColors[0], {}, {}, {}}; }
+DocumentCurve FirstCurve() { return DocumentCurve(std::string(kFirstCurveName), kCurveColors[0]); }
 
 }  // namespace
 
@@ -42,7 +44,7 @@ int CLumbraDoc::NewCurve(const std::string& name) {
       break;
     }
   }
-  m_curves.push_back(DocumentCurve{name, color, {}, {}, {}});
+  m_curves.push_back(DocumentCurve(name, color));
   const int index = CurveCount() - 1;
   SelectCurve(index);
   return index;
@@ -90,6 +92,12 @@ void CLumbraDoc::SelectCurve(int index) {
   std::swap(to.xValues, m_xValues);
   std::swap(to.yValues, m_yValues);
   std::swap(to.pixelPositions, m_pixelPositions);
+  // The data file and its modified flag belong to the table too; the title stays the document's.
+  from.dataPath = std::exchange(m_strPathName, std::exchange(to.dataPath, {}));
+  from.writtenPath = std::exchange(m_strWrittenPath, std::exchange(to.writtenPath, {}));
+  from.unsaved = IsModified() != FALSE;
+  SetModifiedFlag(to.unsaved || m_bPastedPictureUnsaved);
+  to.unsaved = false;
   m_nCurrentCurve = index;
   // Undo and a Follow Curve join belong to the table they were made on.
   m_nLastAdded = 0;
@@ -97,6 +105,7 @@ void CLumbraDoc::SelectCurve(int index) {
   m_nFollowTable = -1;
   m_followPoints.clear();
   m_followBeforeJoin.reset();
+  m_nFollowStartedFrom = -1;
   UpdateAllViews(nullptr, HINT_REPAINT);
 }
 
@@ -108,4 +117,46 @@ void CLumbraDoc::ResetCurves() {
 
 bool CLumbraDoc::HasOnlyFirstCurve() const {
   return m_curves.size() == 1 && m_curves[0].name == kFirstCurveName && m_curves[0].color == kCurveColors[0];
+}
+
+std::string CLumbraDoc::NextCurveName() const {
+  for (int n = CurveCount() + 1;; ++n) {
+    std::string name = "Curve " + std::to_string(n);
+    if (FindCurve(name) < 0) return name;
+  }
+}
+
+bool CLumbraDoc::OtherCurvesUnsaved() const {
+  for (int c = 0; c < CurveCount(); ++c) {
+    if (c != m_nCurrentCurve && m_curves[static_cast<std::size_t>(c)].unsaved) return true;
+  }
+  return false;
+}
+
+void CLumbraDoc::MarkAllCurvesSaved() {
+  for (DocumentCurve& curve : m_curves) curve.unsaved = false;
+  SetModifiedFlag(FALSE);
+}
+
+BOOL CLumbraDoc::SaveModified() {
+  if (!OtherCurvesUnsaved()) return CDocument::SaveModified();
+  const int start = m_nCurrentCurve;
+  // The current curve first, then the others in their order; each is asked about by its name.
+  std::vector<int> order{start};
+  for (int c = 0; c < CurveCount(); ++c) {
+    if (c != start) order.push_back(c);
+  }
+  for (const int c : order) {
+    const bool unsaved = c == m_nCurrentCurve ? IsModified() != FALSE : m_curves[static_cast<std::size_t>(c)].unsaved;
+    if (!unsaved) continue;
+    SelectCurve(c);
+    const int answer = AfxMessageBox(Prompt(), AfxFormatString1(AFX_IDP_ASK_TO_SAVE, CurveName(c)),
+                                     MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDYES && DoFileSave()) continue;
+    if (answer == IDNO) continue;
+    SelectCurve(start);
+    return FALSE;
+  }
+  SelectCurve(start);
+  return TRUE;
 }

@@ -82,7 +82,7 @@ void RestoreProjectCurves(CLumbraDoc& doc, const ProjectData& project) {
   if (!project.curves.empty()) {
     doc.m_curves.clear();
     for (const ProjectCurve& saved : project.curves) {
-      DocumentCurve curve{saved.name, kCurveColors[0], {}, {}, {}};
+      DocumentCurve curve(saved.name, kCurveColors[0]);
       ParseCurveColor(saved.color, curve.color);  // checked when read
       for (const ProjectPoint& p : saved.points) {
         curve.pixelPositions.Add(p.pixel);

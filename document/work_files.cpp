@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "document/data_file.h"
 #include "document/lumbra_doc.h"
 #include "resources/resource.h"
 
@@ -22,6 +23,17 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
 std::string ProposedExportName(const CLumbraDoc& doc, ExportFormat format) {
   const std::string& base = !doc.GetPathName().empty() ? doc.GetPathName() : doc.m_strPicturePath;
   return WithExtension(base, ExportExtension(format));
+}
+
+std::vector<std::string> CurveExportPaths(const CLumbraDoc& doc, const std::string& chosen) {
+  const fs::path file(chosen);
+  std::vector<std::string> paths;
+  for (int c = 0; c < doc.CurveCount(); ++c) {
+    std::string name = CurveFileName(doc.CurveName(c));
+    name.resize(name.size() - std::string_view(".dat").size());
+    paths.push_back((file.parent_path() / (file.stem().string() + "_" + name + file.extension().string())).string());
+  }
+  return paths;
 }
 
 std::string ProposedProjectName(const CLumbraDoc& doc) {

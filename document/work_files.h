@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/calibration_file.h"
 #include "document/export.h"
@@ -39,6 +40,10 @@ struct WorkFileFault {
 std::string ProposedExportName(const CLumbraDoc& doc, ExportFormat format);
 std::string ProposedProjectName(const CLumbraDoc& doc);
 std::string ProposedCalibrationName(const CLumbraDoc& doc);
+// The files of an export with one file per curve, in the curves' order: beside `chosen`, its name,
+// "_" and the curve's (as the curve's data file name is made), with `chosen`'s extension. Two
+// curves whose names make the same file get the same path: the caller refuses that.
+std::vector<std::string> CurveExportPaths(const CLumbraDoc& doc, const std::string& chosen);
 
 // Whether `doc` can be kept as a project: its picture must come from a file, and every point must
 // lie on the picture (Open Project refuses one that does not). IDS_PICTURE_HAS_NO_FILE, or

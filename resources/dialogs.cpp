@@ -139,6 +139,7 @@ constexpr DialogControl kExportControls[] = {
     {IDC_EXPORT_X_NAME, ControlKind::Edit, "", 50, 82, 86, 13, kEditStyle},
     {IDC_STATIC, ControlKind::LText, "Y column:", 7, 101, 40, 8, 0},
     {IDC_EXPORT_Y_NAME, ControlKind::Edit, "", 50, 99, 86, 13, kEditStyle},
+    {IDC_EXPORT_PER_CURVE, ControlKind::CheckBox, "One file per c&urve", 7, 118, 120, 10, WS_GROUP | WS_TABSTOP},
     {IDOK, ControlKind::DefPushButton, "OK", 153, 82, 50, 14, WS_GROUP | WS_TABSTOP},
     {IDCANCEL, ControlKind::PushButton, "Cancel", 153, 99, 50, 14},
 };
@@ -171,7 +172,7 @@ constexpr DialogTemplate kDialogs[] = {
     {IDD_PDF_PAGE, "Load PDF Page", 0, 0, 212, 52, kModalStyle, 8, "MS Sans Serif", kPdfPageControls},
     {IDD_EDIT_DATA, "Edit Data", 0, 0, 215, 269, kModalStyle, 8, "MS Sans Serif", kEditDataControls},
     {IDD_CHANGE_DATA, "Change Data", 0, 0, 185, 92, kModalStyle, 8, "MS Sans Serif", kChangeDataControls},
-    {IDD_EXPORT, "Export", 0, 0, 210, 121, kModalStyle, 8, "MS Sans Serif", kExportControls},
+    {IDD_EXPORT, "Export", 0, 0, 210, 135, kModalStyle, 8, "MS Sans Serif", kExportControls},
     {IDD_FOLLOW_SETTINGS, "Follow Curve Settings", 0, 0, 208, 84, kModalStyle, 8, "MS Sans Serif",
      kFollowSettingsControls},
 };

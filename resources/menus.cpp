@@ -40,6 +40,16 @@ constexpr MenuItemResource kModeMenu[] = {
     {MF_STRING, ID_MODE_FOLLOW_SETTINGS, "Follow Curve &Settings..."},
 };
 
+constexpr MenuItemResource kCurveMenu[] = {
+    {MF_STRING, ID_CURVE_NEW, "&New Curve..."},
+    {MF_STRING, ID_CURVE_RENAME, "&Rename Curve..."},
+    {MF_STRING, ID_CURVE_DELETE, "&Delete Curve"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, ID_CURVE_FOLLOW_NEW, "&Follow Curve Starts a New Curve"},
+    {MF_SEPARATOR, 0, ""},
+    {MF_STRING, ID_CURVE_FIRST, "", {}, kCurveMenuLength},
+};
+
 constexpr MenuItemResource kViewMenu[] = {
     {MF_STRING, ID_VIEW_TOOLBAR, "&Toolbar"},
     {MF_STRING, ID_VIEW_STATUS_BAR, "&Status Bar"},
@@ -61,8 +71,8 @@ constexpr MenuItemResource kHelpMenu[] = {
 };
 
 constexpr MenuItemResource kMainMenu[] = {
-    {MF_POPUP, 0, "&File", kFileMenu}, {MF_POPUP, 0, "&Edit", kEditMenu}, {MF_POPUP, 0, "&Mode", kModeMenu},
-    {MF_POPUP, 0, "&View", kViewMenu}, {MF_POPUP, 0, "&Help", kHelpMenu},
+    {MF_POPUP, 0, "&File", kFileMenu},   {MF_POPUP, 0, "&Edit", kEditMenu}, {MF_POPUP, 0, "&Mode", kModeMenu},
+    {MF_POPUP, 0, "&Curve", kCurveMenu}, {MF_POPUP, 0, "&View", kViewMenu}, {MF_POPUP, 0, "&Help", kHelpMenu},
 };
 
 constexpr AccelResource kAccelerators[] = {

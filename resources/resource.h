@@ -70,6 +70,16 @@ inline constexpr UINT ID_VIEW_MAGNIFIER = 32824;
 inline constexpr UINT ID_INDICATOR_ZOOM = 32825;
 // View > Ink Map: the colour map as the smart modes read it.
 inline constexpr UINT ID_VIEW_INK_MAP = 32826;
+// The Curve menu; its list of curves takes the ids ID_CURVE_FIRST.. in the curves' order.
+inline constexpr UINT ID_CURVE_NEW = 32830;
+inline constexpr UINT ID_CURVE_RENAME = 32831;
+inline constexpr UINT ID_CURVE_DELETE = 32832;
+inline constexpr UINT ID_CURVE_FOLLOW_NEW = 32833;
+inline constexpr UINT kCurveMenuLength = 10;
+inline constexpr UINT ID_CURVE_FIRST = 32840;
+inline constexpr UINT ID_CURVE_LAST = ID_CURVE_FIRST + kCurveMenuLength - 1;
+// The toolbar's box of curves, a control of the frame's own.
+inline constexpr UINT ID_CURVE_BOX = 32850;
 
 // Data out and work kept: export, the table for spreadsheets, project and calibration files.
 inline constexpr UINT ID_FILE_EXPORT = 32790;
@@ -98,6 +108,13 @@ inline constexpr UINT IDS_PROJECT_POINT_OFF_PICTURE = 80;
 inline constexpr UINT IDS_CURVE_NAME_TAKEN = 180;
 inline constexpr UINT IDS_CURVE_NAME_EMPTY = 181;
 inline constexpr UINT IDS_CURVE_ONLY_ONE = 182;
+inline constexpr UINT IDS_CURVE_NEW_CAPTION = 183;
+inline constexpr UINT IDS_CURVE_RENAME_CAPTION = 184;
+inline constexpr UINT IDS_CURVE_NAME_LABEL = 185;
+// %1 the curve's name, %2 its number of points.
+inline constexpr UINT IDS_CURVE_DELETE_ASK = 186;
+// %1 and %2 the two curves' names, %3 the file.
+inline constexpr UINT IDS_EXPORT_NAMES_CLASH = 187;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;
@@ -107,6 +124,7 @@ inline constexpr int IDC_EXPORT_GENERAL = 205;
 inline constexpr int IDC_EXPORT_CRLF = 206;
 inline constexpr int IDC_EXPORT_X_NAME = 207;
 inline constexpr int IDC_EXPORT_Y_NAME = 208;
+inline constexpr int IDC_EXPORT_PER_CURVE = 209;
 
 // Cursors.
 inline constexpr UINT IDC_CENTROID = 112;

@@ -29,6 +29,7 @@
 #include "analysis/follow_curve.h"
 #include "cli_commands.h"
 #include "document/calibration_file.h"
+#include "document/data_file.h"
 #include "document/digitizing_session.h"
 #include "document/export.h"
 #include "document/file_text.h"
@@ -366,18 +367,6 @@ std::string OutputNames(const std::vector<std::string>& pictures, const std::str
     outputs.push_back(output);
   }
   return {};
-}
-
-// A curve's name as a file name: '/' and control characters become '_', and so does a leading '.',
-// so that every name stays one visible file inside the folder.
-std::string CurveFileName(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || byte < 0x20 || byte == 0x7F) c = '_';
-  }
-  if (!out.empty() && out[0] == '.') out[0] = '_';
-  return out + ".dat";
 }
 
 // One data file per curve in `folder`, NAME.dat. Empty on success, else the two curves whose

@@ -54,3 +54,12 @@ std::vector<PixelRun> PointMarkerRuns(CPoint at) {
   const int x = at.x, y = at.y;
   return {LineRun(x - 8, y, x + 9, y), LineRun(x, y - 8, x, y + 9)};
 }
+
+std::vector<PixelRun> OtherCurveMarkerRuns(CPoint at) {
+  std::vector<PixelRun> runs;
+  for (int d = -6; d <= 6; ++d) {
+    runs.push_back({at.x + d, at.y + d, 2, false});
+    runs.push_back({at.x - d - 1, at.y + d, 2, false});
+  }
+  return runs;
+}

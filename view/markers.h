@@ -24,5 +24,9 @@ std::vector<PixelRun> CalibrationMarkerRuns(CPoint at);
 // Blue plus: lines (x-8, y)-(x+9, y) and (x, y-8)-(x, y+9), covering x-8..x+8 and y-8..y+8.
 std::vector<PixelRun> PointMarkerRuns(CPoint at);
 
+// Another curve's point than the current curve's: a diagonal cross two pixels thick, rows y-6..y+6
+// and columns x-7..x+7, so that it never looks like the current curve's plus whatever the colours.
+std::vector<PixelRun> OtherCurveMarkerRuns(CPoint at);
+
 // The outline of the ellipse inscribed in [left, right) x [top, bottom), as runs of one row each.
 std::vector<PixelRun> EllipseOutlineRuns(int left, int top, int right, int bottom);

@@ -11,6 +11,7 @@
 #include "platform/framework/strings.h"
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
+#include "view/qt/lumbra_view.h"
 
 namespace {
 
@@ -35,12 +36,23 @@ int CMainFrame::OnCreate() {
       !m_wndToolBar.SetButtons(ToolbarButtons())) {
     return -1;
   }
+  // The curve box ends the toolbar: the curve the next points go into.
+  m_pCurveBox = new CCurveBox([this](int index) {
+    if (auto* view = dynamic_cast<CLumbraView*>(GetActiveView())) view->Curves().Select(index);
+    UpdateCommandUI();
+  });
+  m_wndToolBar.addSeparator();
+  m_wndToolBar.addWidget(m_pCurveBox)->setData(ID_CURVE_BOX);
   if (!m_wndStatusBar.Create(this, CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
       !m_wndStatusBar.SetIndicators(StatusIndicators())) {
     return -1;
   }
   SetIdleMessage();
   return 0;
+}
+
+void CMainFrame::OnUpdateControls() {
+  if (m_pCurveBox != nullptr) m_pCurveBox->Refresh(dynamic_cast<const CLumbraDoc*>(GetActiveDocument()));
 }
 
 void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

@@ -6,6 +6,7 @@
 
 #include "platform/qt/control_bars.h"
 #include "platform/qt/frame_wnd.h"
+#include "view/qt/curve_box.h"
 #include "view/qt/position_display.h"
 
 class CMainFrame : public CFrameWnd, public IPositionDisplay {
@@ -27,9 +28,11 @@ class CMainFrame : public CFrameWnd, public IPositionDisplay {
 
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
+  CCurveBox* m_pCurveBox = nullptr;
 
  protected:
   int OnCreate() override;
+  void OnUpdateControls() override;
   // Refused while the colour map is built: the build reads the document's picture.
   void closeEvent(QCloseEvent* event) override;
   // A picture file dropped anywhere on the window is loaded as Load Bitmap loads it (the same

@@ -14,6 +14,7 @@ void CExportDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_EXPORT_CRLF, m_bCrLf);
   DDX_Text(pDX, IDC_EXPORT_X_NAME, m_strXName);
   DDX_Text(pDX, IDC_EXPORT_Y_NAME, m_strYName);
+  DDX_Check(pDX, IDC_EXPORT_PER_CURVE, m_bPerCurve);
 }
 
 ExportOptions CExportDlg::Options() const {

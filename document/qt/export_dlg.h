@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 130 "Export": the format of File > Export (CSV, TSV or JSON), its numbers (full
-// precision or the data file's six digits), CR LF line ends, and the names of the two columns.
+// precision or the data file's six digits), CR LF line ends, the names of the two columns, and
+// whether several curves go to one file or one file each.
 
 #include <QWidget>
 #include <string>
@@ -24,6 +25,8 @@ class CExportDlg : public CDialog {
   BOOL m_bCrLf = FALSE;
   std::string m_strXName = "x";
   std::string m_strYName = "y";
+  // Several curves go to files of their own, one each, named after the file chosen and the curve.
+  BOOL m_bPerCurve = FALSE;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

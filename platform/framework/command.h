@@ -30,6 +30,8 @@ class CCmdUI {
   // 0 unchecked, 1 checked.
   virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
   virtual void SetText(const char* /*text*/) {}
+  // Whether a menu list's item is shown (resource_types.h, MenuItemResource::listLength).
+  virtual void SetVisible(BOOL /*bVisible*/) {}
 
   UINT m_nID;
   CommandMode m_mode;

@@ -22,6 +22,9 @@ struct MenuItemResource {
   UINT id;
   std::string_view text;
   std::span<const MenuItemResource> popup = {};
+  // A list of `listLength` items with the ids from `id` on, hidden until their update handler
+  // shows them and gives them their texts (the text here is unused).
+  UINT listLength = 0;
 };
 
 // Accelerator flags and the virtual keys the program's tables use.

@@ -99,6 +99,12 @@ class IUserPrompt {
   // dpi), starting from the values given. TRUE with the user's answer; FALSE when cancelled,
   // with both unchanged. Without a dialog the values given stand, as if confirmed.
   virtual BOOL AskPdfPage(int /*nPages*/, int& /*nPage*/, int& /*nDpi*/) { return TRUE; }
+  // A line of text, `proposed` filled in and selected; nothing when the user cancelled (and
+  // without a dialog).
+  virtual std::optional<std::string> AskText(const std::string& /*caption*/, const std::string& /*label*/,
+                                             const std::string& /*proposed*/) {
+    return std::nullopt;
+  }
 };
 
 // The prompt of the installed context (app_context.h). Without an installed one, messages go to

@@ -17,6 +17,12 @@ void CFrameWnd::BuildMenu(QMenu* menu, std::span<const MenuItemResource> items) 
       menu->addSeparator();
     } else if (item.flags & MF_POPUP) {
       BuildMenu(menu->addMenu(FromUtf8(item.text)), item.popup);
+    } else if (item.listLength > 0) {
+      for (UINT id = item.id; id < item.id + item.listLength; ++id) {
+        QAction* entry = CommandAction(id);
+        entry->setVisible(false);
+        menu->addAction(entry);
+      }
     } else if (item.id == ID_FILE_MRU_FILE1) {
       // The grey placeholder stands where the recent files go while there are none.
       m_pRecentPlaceholder = menu->addAction(FromUtf8(item.text));
@@ -65,3 +71,5 @@ void CActionCmdUI::SetCheck(int nCheck) {
 }
 
 void CActionCmdUI::SetText(const char* text) { m_action->setText(QString::fromUtf8(text != nullptr ? text : "")); }
+
+void CActionCmdUI::SetVisible(BOOL bVisible) { m_action->setVisible(bVisible != FALSE); }

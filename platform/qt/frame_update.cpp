@@ -48,6 +48,7 @@ void CFrameWnd::UpdateCommandUI() {
       UpdateCommand(chain, ui);
     }
   }
+  OnUpdateControls();
   OnUpdateFrameTitle();
   m_bUpdating = false;
 }

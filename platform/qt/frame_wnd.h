@@ -98,6 +98,9 @@ class CFrameWnd : public QMainWindow, public CCmdTarget {
 
  private:
   void BuildMenu(QMenu* menu, std::span<const MenuItemResource> items);
+  // The frame's own controls (beyond menus, buttons and panes) take the document's state here, in
+  // every update pass.
+  virtual void OnUpdateControls() {}
   void StartKeyStatePolling();
   void UpdateRecentFileMenu();
   void ShowHelpFor(DWORD context);
@@ -125,6 +128,7 @@ class CActionCmdUI : public CCmdUI {
   void Enable(BOOL bOn = TRUE) override;
   void SetCheck(int nCheck = 1) override;
   void SetText(const char* text) override;
+  void SetVisible(BOOL bVisible) override;
 
  private:
   QAction* m_action;

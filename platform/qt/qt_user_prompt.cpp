@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,6 +151,19 @@ int QtUserPrompt::MessageBoxWithHelp(const std::string& text, const std::string&
   if (answer != 0) return answer;
   // Closed without a button: the box's way out, or its only answer.
   return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : buttons.size() == 1 ? IDOK : IDCANCEL;
+}
+
+std::optional<std::string> QtUserPrompt::AskText(const std::string& caption, const std::string& label,
+                                                 const std::string& proposed) {
+  ArrowWhileAsking arrow;
+  QInputDialog dialog(OwnerWindow());
+  dialog.setWindowTitle(FromUtf8(caption));
+  dialog.setLabelText(FromUtf8(label));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(FromUtf8(proposed));
+  ApplyDialogColors(dialog);
+  if (RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtUserPrompt::AskFileName(const FileDialogRequest& request) {

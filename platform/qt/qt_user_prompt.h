@@ -16,6 +16,8 @@ class QtUserPrompt : public IUserPrompt {
   int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int MessageBoxWithHelp(const std::string& text, const std::string& caption, UINT type, DWORD helpContext) override;
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> AskText(const std::string& caption, const std::string& label,
+                                     const std::string& proposed) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
 

@@ -119,6 +119,14 @@ class FollowCurveTest : public QObject {
     RightClickAt(ViewOf(program), QPoint(50, 50));  // a plain point first
     QCOMPARE(doc.GetPointCount(), 1);
     QVERIFY(SwitchMode(program, ID_MODE_FOLLOW, IDYES));
+    // With Follow Curve Starts a New Curve turned off, the trace joins the table that has the point; the
+    // choice is kept in the profile.
+    QVERIFY(program.IsChecked(ID_CURVE_FOLLOW_NEW));
+    program.Trigger(ID_CURVE_FOLLOW_NEW);
+    QVERIFY(!program.IsChecked(ID_CURVE_FOLLOW_NEW));
+    CProfile kept;
+    QVERIFY(kept.Load(program.profilePath().toStdString()));
+    QCOMPARE(kept.GetString("Curves", "FollowStartsNewCurve").value_or(""), std::string("0"));
     doc.SetModifiedFlag(FALSE);
 
     RightClickAt(ViewOf(program), QPoint(80, static_cast<int>(std::lround(SineRow(80))) + 2));
@@ -264,10 +272,13 @@ class FollowCurveTest : public QObject {
     QCOMPARE(doc.GetPointCount(), first);
     for (int i = 0; i < first; ++i) QCOMPARE(doc.m_xValues.GetValue(i), firstX[static_cast<std::size_t>(i)]);
 
-    // Another curve is a trace of its own, after the first.
+    // Another curve is a trace of its own, in a curve of its own; the first keeps its points.
     RightClickAt(ViewOf(program), QPoint(180, 40 + (180 - 30) * 110 / 180));
-    QVERIFY(doc.GetPointCount() > first);
-    for (int i = first; i < doc.GetPointCount(); ++i)
+    QCOMPARE(doc.CurveCount(), 2);
+    QCOMPARE(doc.CurrentCurve(), 1);
+    QCOMPARE(doc.CurveTable(0).GetPointCount(), first);
+    QVERIFY(doc.GetPointCount() > 10);
+    for (int i = 0; i < doc.GetPointCount(); ++i)
       QVERIFY(std::abs(pixelY(i) - (40.0 + (pixelX(i) - 30.0) * 110.0 / 180.0)) <= 2.5);
   }
 

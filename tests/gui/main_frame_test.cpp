@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "document/lumbra_doc.h"
 #include "platform/framework/afx_ids.h"
@@ -114,7 +115,9 @@ class MainFrameTest : public QObject {
         const MenuItemResource& item = table[m].popup[i];
         QAction* action = items[static_cast<qsizetype>(i)];
         QCOMPARE(action->isSeparator(), (item.flags & MF_SEPARATOR) != 0);
-        if (!action->isSeparator()) QCOMPARE(action->text(), QString::fromUtf8(item.text));
+        // A list shows what it lists: the curve list a new document's one curve.
+        const QString text = item.listLength > 0 ? QStringLiteral("&1 Curve 1") : QString::fromUtf8(item.text);
+        if (!action->isSeparator()) QCOMPARE(action->text(), text);
       }
     }
     // Spot checks of the texts as the user reads them.
@@ -219,14 +222,20 @@ class MainFrameTest : public QObject {
         layout << QStringLiteral("|");
         continue;
       }
+      if (qobject_cast<QWidgetAction*>(action) != nullptr) {
+        layout << QStringLiteral("box");
+        continue;
+      }
       QVERIFY(!action->icon().isNull());
       QCOMPARE(action->icon().availableSizes().first(), QSize(16, 15));
       layout << QString::number(action->data().toUInt());
     }
     QStringList expected;
     for (UINT id : ToolbarButtons()) expected << (id == ID_SEPARATOR ? QStringLiteral("|") : QString::number(id));
+    // The curve box ends the bar, after a gap of its own.
+    expected << QStringLiteral("|") << QStringLiteral("box");
     QCOMPARE(layout, expected);
-    QCOMPARE(layout.count(QStringLiteral("|")), 4);
+    QCOMPARE(layout.count(QStringLiteral("|")), 5);
   }
 
   void viewTogglesShowHideAndCheck_data() {

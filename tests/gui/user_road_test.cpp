@@ -1,6 +1,7 @@
 // The road a user takes through the window, from a sample picture to the files that keep the
 // work: loaded through the menu, calibrated by three clicks, one click each in Centroid, Auto Line
-// and Follow Curve, then Save As for the data file, Save Project and Export as CSV. The files
+// and Follow Curve (whose curve goes into a second curve), then Save As for the second curve's
+// data file, Save Project and Export as CSV (both curves). The files
 // written are held byte for byte to the ones kept in tests/gui/road, so any change in what the
 // view, its commands or the document write on this road shows here.
 //
@@ -81,7 +82,9 @@ class UserRoadTest : public QObject {
     QVERIFY(afterTrace > 10);
     QVERIFY(Run(program, ID_MODE_FOLLOW, {}));
     RightClickAt(view, kFollowClick);
-    QVERIFY(program.document().GetPointCount() > afterTrace + 10);
+    QCOMPARE(program.document().CurveCount(), 2);
+    QCOMPARE(program.document().CurveTable(0).GetPointCount(), afterTrace);
+    QVERIFY(program.document().GetPointCount() > 10);
 
     const QString data = program.tempPath(QStringLiteral("road.txt"));
     const QString project = program.tempPath(QStringLiteral("road.scvproj"));

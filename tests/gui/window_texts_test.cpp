@@ -68,6 +68,14 @@ const Menu kMenus[] = {
       {32773, "&Follow Curve\tF3"},
       {0, ""},
       {32774, "Follow Curve &Settings..."}}},
+    {"&Curve",
+     {{32830, "&New Curve..."},
+      {32831, "&Rename Curve..."},
+      {32832, "&Delete Curve"},
+      {0, ""},
+      {32833, "&Follow Curve Starts a New Curve"},
+      {0, ""},
+      {32840, "&1 Curve 1"}}},
     {"&View",
      {{59392, "&Toolbar"},
       {59393, "&Status Bar"},
@@ -113,7 +121,8 @@ const UINT kToolbar[] = {
     32769, 32768, 0,         // Data, Axis Settings
     32771, 32772, 32773, 0,  // Centroid, Auto Line, Follow Curve
     57634, 57637, 57643, 0,  // Copy, Paste, Undo
-    57664, 57668,            // About, Context Help
+    57664, 57668, 0,         // About, Context Help
+    32850,                   // the curve box
 };
 
 struct Prompt {

@@ -61,6 +61,16 @@ class ScriptedPrompt : public IUserPrompt {
     return dataTable ? dataTable(pXValues, pYValues) : FALSE;
   }
 
+  // Text questions take `textAnswers` in order (Cancel when they have run out).
+  std::optional<std::string> AskText(const std::string& caption, const std::string& /*label*/,
+                                     const std::string& proposed) override {
+    textRequests.push_back({caption, proposed});
+    if (textAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+  }
+
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const RecordedMessage& m : messages) texts.push_back(m.text);
@@ -77,6 +87,12 @@ class ScriptedPrompt : public IUserPrompt {
   std::function<BOOL(AxisSettings&)> axisSettings;
   std::optional<int> pdfDpi;
   std::function<BOOL(CDoubleArray*, CDoubleArray*)> dataTable;
+  struct TextRequest {
+    std::string caption;
+    std::string proposed;
+  };
+  std::deque<std::optional<std::string>> textAnswers;  // nullopt = Cancel
+  std::vector<TextRequest> textRequests;
 
   AppContext context{*this};
 

@@ -101,6 +101,8 @@ void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
   if (m_bOriginSet && calibration(doc->m_ptOrigin)) DrawOriginMarker(dc);
   if (m_bXLimitSet && calibration(doc->m_ptXLimit)) DrawXLimitMarker(dc);
   if (m_bYLimitSet && calibration(doc->m_ptYLimit)) DrawYLimitMarker(dc);
+  // The other curves under the current one, whose markers are drawn as they always were.
+  m_curves.DrawOtherCurves(dc, damaged);
   const int points = doc->m_xValues.GetSize();
   for (int i = 0; i < points && i < doc->m_pixelPositions.GetSize(); ++i) {
     const CPoint pt = doc->m_pixelPositions.GetAt(i);

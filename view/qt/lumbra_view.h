@@ -9,8 +9,9 @@
 // the zoom (CViewZoom, view_zoom.cpp), the magnifier (CMagnifier, magnifier.cpp), the keyboard
 // (CViewKeyboard, view_keyboard.cpp), Follow Curve's tool (CViewFollow, view_follow.cpp), the Ink
 // Map (CViewInkMap, view_ink_map.cpp), Copy
-// and Paste Bitmap (CViewClipboard, view_clipboard.cpp), and the data-out commands (CViewDataOut,
-// view_data_out.cpp). They reach the view through its public members.
+// and Paste Bitmap (CViewClipboard, view_clipboard.cpp), the data-out commands (CViewDataOut,
+// view_data_out.cpp), and the Curve menu with the other curves' markers (CViewCurves,
+// view_curves.cpp). They reach the view through its public members.
 //
 // Errors in the window: a command that fails tells the user in a message box and returns; what the
 // program calls from outside (OpenProjectFile) returns bool after telling.
@@ -22,6 +23,7 @@
 #include "platform/qt/scroll_view.h"
 #include "view/qt/dib_picture.h"
 #include "view/qt/view_clipboard.h"
+#include "view/qt/view_curves.h"
 #include "view/qt/view_data_out.h"
 #include "view/qt/view_follow.h"
 #include "view/qt/view_ink_map.h"
@@ -92,6 +94,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CViewInkMap& InkMap() { return m_inkMap; }
   CViewClipboard& Clipboard() { return m_clipboard; }
   CViewDataOut& DataOut() { return m_dataOut; }
+  CViewCurves& Curves() { return m_curves; }
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;
@@ -128,6 +131,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CViewInkMap m_inkMap{*this};
   CViewClipboard m_clipboard{*this};
   CViewDataOut m_dataOut{*this};
+  CViewCurves m_curves{*this};
 };
 
 // The pixels a calibration marker or a point marker at `pt` may cover, on the screen: markers keep

@@ -117,7 +117,7 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   if (m_bFollowMode) {
     // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
     m_inkMap.NoteCurveClick(pt);
-    if (doc->FollowCurve(pt, m_follow.Settings())) {
+    if (doc->FollowCurve(pt, m_follow.Settings(), nullptr, m_curves.FollowStartsNewCurve())) {
       viewport()->update();
       // Where a trace stopped short is told where the user looks next, until the next prompt.
       const std::string stopped = doc->FollowStopMessage();

@@ -30,19 +30,23 @@
 
 namespace {
 
-// A string resource with %1 and %2 replaced, in one pass: an argument holding "%2" stays as it is.
-std::string FormatString2(UINT id, std::string_view first, std::string_view second) {
+// A string resource with %1, %2 and %3 replaced, in one pass: an argument holding "%2" stays as it is.
+std::string FormatString3(UINT id, std::string_view first, std::string_view second, std::string_view third = {}) {
   const std::string_view format = LoadStringResource(id);
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
-      out += format[i + 1] == '1' ? first : second;
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '3') {
+      out += format[i + 1] == '1' ? first : format[i + 1] == '2' ? second : third;
       ++i;
     } else {
       out += format[i];
     }
   }
   return out;
+}
+
+std::string FormatString2(UINT id, std::string_view first, std::string_view second) {
+  return FormatString3(id, first, second);
 }
 
 void Tell(IUserPrompt& prompt, const std::string& text) { AfxMessageBox(prompt, text, MB_OK | MB_ICONEXCLAMATION); }
@@ -91,8 +95,10 @@ void CViewDataOut::OnFileExport() {
   CLumbraDoc* doc = m_view.GetDocument();
   CExportDlg dialog(&m_view);
   dialog.SetOptions(m_exportOptions);
+  dialog.m_bPerCurve = m_bExportPerCurve ? TRUE : FALSE;
   if (dialog.DoModal() != IDOK) return;
   m_exportOptions = dialog.Options();
+  m_bExportPerCurve = dialog.m_bPerCurve != FALSE;
   const UINT filters = m_exportOptions.format == ExportFormat::kJson  ? IDS_EXPORT_JSON_FILTER
                        : m_exportOptions.format == ExportFormat::kTsv ? IDS_EXPORT_TSV_FILTER
                                                                       : IDS_EXPORT_CSV_FILTER;
@@ -100,7 +106,26 @@ void CViewDataOut::OnFileExport() {
       AskFile(Prompt(), false, LoadStringResource(filters), ProposedExportName(*doc, m_exportOptions.format));
   if (!path) return;
   CWaitCursor wait(Prompt());
-  WriteOrTell(Prompt(), *path, ExportTable(*doc, m_exportOptions));
+  if (!m_bExportPerCurve || doc->CurveCount() < 2) {
+    WriteOrTell(Prompt(), *path, ExportTable(*doc, m_exportOptions));
+    return;
+  }
+  // One file each, beside the one chosen: its name, "_" and the curve's. Two curves whose names
+  // make one file are refused before anything is written.
+  const std::vector<std::string> paths = CurveExportPaths(*doc, *path);
+  for (int c = 0; c < doc->CurveCount(); ++c) {
+    for (int other = 0; other < c; ++other) {
+      if (paths[static_cast<std::size_t>(c)] != paths[static_cast<std::size_t>(other)]) continue;
+      Tell(Prompt(), FormatString3(IDS_EXPORT_NAMES_CLASH, doc->CurveName(other), doc->CurveName(c),
+                                   paths[static_cast<std::size_t>(c)]));
+      return;
+    }
+  }
+  for (int c = 0; c < doc->CurveCount(); ++c) {
+    ExportOptions one = m_exportOptions;
+    one.curve = c;
+    if (!WriteOrTell(Prompt(), paths[static_cast<std::size_t>(c)], ExportTable(*doc, one))) return;
+  }
 }
 
 void CViewDataOut::OnUpdateFileExport(CCmdUI* pCmdUI) {
@@ -188,8 +213,9 @@ void CViewDataOut::OnFileSaveProject() {
     return;
   }
   if (!WriteOrTell(Prompt(), *path, WriteProjectFile(*project))) return;
-  // The work is kept: New, another picture or Exit need not ask until something changes again.
-  doc->SetModifiedFlag(FALSE);
+  // The work is kept, every curve of it: New, another picture or Exit need not ask until something
+  // changes again.
+  doc->MarkAllCurvesSaved();
   if (std::string title; GetFileTitle(*path, title)) doc->SetTitle(title);
 }
 

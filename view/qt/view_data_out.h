@@ -39,4 +39,5 @@ class CViewDataOut {
   CLumbraView& m_view;
   // The Export dialog's last choices, offered again.
   ExportOptions m_exportOptions;
+  bool m_bExportPerCurve = false;
 };

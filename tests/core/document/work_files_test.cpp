@@ -301,3 +301,18 @@ TEST(WorkFiles, EveryCurvesPointsMustLieOnThePicture) {
 }
 
 }  // namespace
+
+TEST(WorkFiles, EachCurvesExportFileIsNamedAfterTheChosenFileAndTheCurve) {
+  CLumbraDoc doc;
+  ASSERT_GE(doc.NewCurve("fit/smooth"), 0);
+  ASSERT_GE(doc.NewCurve(".hidden"), 0);
+  ASSERT_GE(doc.NewCurve("fit_smooth"), 0);
+  const std::vector<std::string> paths = CurveExportPaths(doc, "/out/road.csv");
+  ASSERT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths[0], "/out/road_Curve 1.csv");
+  // Never a folder or a hidden file of the curve's making.
+  EXPECT_EQ(paths[1], "/out/road_fit_smooth.csv");
+  EXPECT_EQ(paths[2], "/out/road__hidden.csv");
+  // Two names that make one file give one path: the window refuses such an export.
+  EXPECT_EQ(paths[3], paths[1]);
+}

@@ -45,7 +45,8 @@ TEST(MainMenu, MnemonicsAreUniqueWithinEachMenu) {
     EXPECT_TRUE(bar.insert(mnemonic(popup.text)).second) << popup.text;
     std::set<char> items;
     for (const MenuItemResource& item : popup.popup) {
-      if ((item.flags & (MF_SEPARATOR | MF_GRAYED)) != 0) continue;
+      // A list's items take their texts, and mnemonics, from what they list.
+      if ((item.flags & (MF_SEPARATOR | MF_GRAYED)) != 0 || item.listLength > 0) continue;
       const char m = mnemonic(item.text);
       EXPECT_NE(m, '\0') << item.text << " has no mnemonic";
       EXPECT_TRUE(items.insert(m).second) << item.text << " repeats a mnemonic in " << popup.text;

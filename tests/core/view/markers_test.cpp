@@ -79,3 +79,26 @@ TEST(CursorShapes, AutoLineHasShortCrossHairAndACurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Markers, AnotherCurvesCrossNeverCoversThePlusArmsOfTheCurrentCurve) {
+  std::set<std::pair<int, int>> cross;
+  for (const PixelRun& run : OtherCurveMarkerRuns(CPoint(40, 30))) {
+    ASSERT_FALSE(run.vertical);
+    for (int i = 0; i < run.length; ++i) cross.insert({run.x + i, run.y});
+  }
+  // Both diagonals, two pixels thick, through the centre; 13 rows from y-6 to y+6.
+  for (int d = -6; d <= 6; ++d) {
+    EXPECT_TRUE(cross.count({40 + d, 30 + d}) && cross.count({41 + d, 30 + d})) << d;
+    EXPECT_TRUE(cross.count({39 - d, 30 + d}) && cross.count({40 - d, 30 + d})) << d;
+  }
+  EXPECT_FALSE(cross.count({40, 37}) || cross.count({40, 23}));
+  // Off the plus's arms beyond the centre, so the two shapes tell curves apart in any colour.
+  for (int a = 2; a <= 8; ++a) {
+    EXPECT_FALSE(cross.count({40 + a, 30})) << a;
+    EXPECT_FALSE(cross.count({40, 30 + a})) << a;
+  }
+}
+
+}  // namespace
