@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/drawn_frame.h"
 #include "analysis/sparse_grid.h"
 
 namespace {
@@ -1502,7 +1503,8 @@ CentreLine TraceCentreLine(const ColorMapView& map, std::span<const CurveRgb> pa
   if (!reference) return result;
   const InkModel ink(palette, map.background, map.At(reference->x, reference->y),
                      LearnTolerance(map, palette, *reference, settings.colorTolerance));
-  const Frame frame(plotFrame, map.width, map.height);
+  // The frame as drawn: a calibration on ticks inside it must not cut the curves short.
+  const Frame frame(DrawnPlotFrame(map, plotFrame), map.width, map.height);
 
   {
     PixelSet seen;

@@ -43,13 +43,14 @@ struct EndCase {
 
 TEST(FollowCurveStopTest, EachEndSaysWhyItIsThere) {
   const std::vector<EndCase> cases = {
-      {"a line across the frame",
+      // No frame is drawn: the curve goes on past the calibration's box to the picture's edge.
+      {"a line across the calibration's box",
        {{{5, 100}, {315, 100}}},
        CPoint(150, 100),
        FollowStop::kFrame,
-       {17, 100},
+       {4, 100},
        FollowStop::kFrame,
-       {303, 100}},
+       {316, 100}},
       {"a line inside the frame",
        {{{60, 100}, {200, 110}}},
        CPoint(120, 104),

@@ -84,7 +84,21 @@ std::string EndText(const FollowEnd& end) {
 // The calibration as a user clicks it: each point on its nearest pixel.
 PixelPosition Clicked(PixelPosition p) { return {std::round(p.x), std::round(p.y)}; }
 
-Traced TraceRealPlot(const RealPlot& real) {
+// The calibration at the frame's corners, as the truth gives them.
+PlotFrame CornerCalibration(const PlotCase& c) {
+  return {Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
+}
+
+// The calibration a user makes on labelled ticks inside the frame: at 15 % and 85 % of each axis.
+PlotFrame InnerCalibration(const PlotCase& c) {
+  const auto at = [&](double s, double t) {
+    const PixelPosition o = c.frame.origin, x = c.frame.xLimit, y = c.frame.yLimit;
+    return Clicked({o.x + s * (x.x - o.x) + t * (y.x - o.x), o.y + s * (x.y - o.y) + t * (y.y - o.y)});
+  };
+  return {at(0.15, 0.15), at(0.85, 0.15), at(0.15, 0.85)};
+}
+
+Traced TraceRealPlot(const RealPlot& real, bool innerTicks = false) {
   ScriptedPrompt prompt;
   prompt.context.decoder = &PreparedQtPictureDecoder();
   prompt.pdfDpi = real.pdfDpi;
@@ -101,7 +115,7 @@ Traced TraceRealPlot(const RealPlot& real) {
                          doc.m_pColorMap->Background()};
   const std::vector<CurveRgb> palette = doc.ColorMapPalette();
   const PlotCase& c = real.plot;
-  const PlotFrame frame{Clicked(c.frame.origin), Clicked(c.frame.xLimit), Clicked(c.frame.yLimit)};
+  const PlotFrame frame = innerTicks ? InnerCalibration(c) : CornerCalibration(c);
   const FollowCurveResult result = FollowCurveWhole(map, palette, c.click, frame, FollowCurveSettings{},
                                                     [&](PixelPosition p) { return c.PixelToPlot(p).x; });
   const std::vector<PixelPosition>& traced = result.points;
@@ -176,6 +190,16 @@ TEST_P(FollowCurveRealPlotTest, MeetsTheGoalsOrIsAKnownShortfall) {
       << GetParam() << ": false alarms at its ends (" << pinned.why << "); fewer: lower its row";
   EXPECT_EQ(t.ends.silentStops, pinned.silentStops)
       << GetParam() << ": silent stops at its ends (" << pinned.why << "); fewer: lower its row";
+}
+
+// Users calibrate on labelled ticks, often inside the frame: the curves go on past them to the
+// frame, and the trace with them, as far as with a calibration on the frame's corners.
+TEST_P(FollowCurveRealPlotTest, ACalibrationOnInnerTicksTracesAsFarAsOneOnTheCorners) {
+  const RealPlot real = ReadRealPlot(kFolder, GetParam());
+  const Figures corners = TraceRealPlot(real).figures;
+  const Figures inner = TraceRealPlot(real, true).figures;
+  EXPECT_GE(inner.coverage, corners.coverage - 0.02) << GetParam();
+  EXPECT_GE(inner.within2px, corners.within2px - 0.02) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveRealPlotTest, testing::ValuesIn(RealPlotNames(kFolder)),
