@@ -263,6 +263,9 @@ class CurvesTest : public QObject {
     CLumbraView& view = ViewOf(program);
     RightClickAt(view, QPoint(40, 60));
     QVERIFY(Run(program, ID_CURVE_NEW, {AnswerText(QStringLiteral("Red, lower"))}));
+    // The new curve is empty, the first is not: there is something to export and to copy.
+    QVERIFY(program.IsEnabled(ID_FILE_EXPORT));
+    QVERIFY(program.IsEnabled(ID_EDIT_COPY_TABLE));
     RightClickAt(view, QPoint(40, 120));
     const QString one = program.tempPath(QStringLiteral("both.csv"));
     QVERIFY(Run(program, ID_FILE_EXPORT,

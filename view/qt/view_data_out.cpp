@@ -130,7 +130,11 @@ void CViewDataOut::OnFileExport() {
 
 void CViewDataOut::OnUpdateFileExport(CCmdUI* pCmdUI) {
   const CLumbraDoc* doc = m_view.GetDocument();
-  pCmdUI->Enable(doc != nullptr && doc->GetPointCount() > 0);
+  // Every curve is written: a new, empty current curve leaves the others to export.
+  bool points = false;
+  for (int c = 0; doc != nullptr && c < doc->CurveCount() && !points; ++c)
+    points = doc->CurveTable(c).GetPointCount() > 0;
+  pCmdUI->Enable(points);
 }
 
 void CViewDataOut::OnEditCopyTable() {
