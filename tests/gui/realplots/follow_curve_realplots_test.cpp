@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "analysis/legend_entry.h"
 #include "document/lumbra_doc.h"
 #include "image/qt/picture_decoder.h"
 #include "tests/support/follow_measure.h"
@@ -70,6 +71,7 @@ struct Traced {
   std::size_t markersFound = 0;  // true markers with a traced point within 2 pixels
   std::size_t inLegend = 0;      // traced points inside the legend's box
   FollowEnd first, last;
+  std::optional<LegendEntry> legendEntry;  // the clicked curve's entry in the legend
 };
 
 // An end in the table: why the trace stopped there, and where.
@@ -138,6 +140,8 @@ Traced TraceRealPlot(const RealPlot& real, bool innerTicks = false) {
     for (PixelPosition p : traced)
       if (real.legend->Contains(p)) ++out.inLegend;
   }
+  if (const auto ink = FollowCurveInk(map, palette, c.click, FollowCurveSettings{}))
+    out.legendEntry = FindLegendEntry(map, *ink, traced);
   return out;
 }
 
@@ -204,6 +208,45 @@ TEST_P(FollowCurveRealPlotTest, ACalibrationOnInnerTicksTracesAsFarAsOneOnTheCor
 
 INSTANTIATE_TEST_SUITE_P(Cases, FollowCurveRealPlotTest, testing::ValuesIn(RealPlotNames(kFolder)),
                          [](const testing::TestParamInfo<std::string>& row) { return row.param; });
+
+// A followed curve's legend entry: its sample and its label inside the legend's box that the
+// plotting program drew, on one row, the label beside the sample.
+TEST(FollowCurveRealPlotSetTest, TheClickedCurvesLegendEntryIsFoundWhereTheLegendIs) {
+  int cases = 0;
+  int found = 0;
+  for (const std::string& name : RealPlotNames(kFolder)) {
+    const RealPlot real = ReadRealPlot(kFolder, name);
+    if (!real.legend) continue;
+    ++cases;
+    SCOPED_TRACE(name);
+    const Traced t = TraceRealPlot(real);
+    // A trace that took the legend's sample itself leaves no entry apart from the curve (a known
+    // shortfall of its own).
+    if (t.inLegend > 0) continue;
+    if (name == "scan_r_filled_markers_legend") {
+      // Not found on the scan of the same plot: its blur is not yet looked into. Pinned, so that
+      // finding it shows here.
+      EXPECT_FALSE(t.legendEntry.has_value()) << "now found: take it off this line";
+      continue;
+    }
+    ++found;
+    ASSERT_TRUE(t.legendEntry.has_value());
+    const PixelBox legend = *real.legend;
+    const auto inside = [&](const InkBox& b) {
+      return b.left >= legend.left - 2 && b.right <= legend.right + 2 && b.top >= legend.top - 2 &&
+             b.bottom <= legend.bottom + 2;
+    };
+    EXPECT_TRUE(inside(t.legendEntry->sample));
+    EXPECT_TRUE(inside(t.legendEntry->label));
+    const InkBox& s = t.legendEntry->sample;
+    const InkBox& l = t.legendEntry->label;
+    EXPECT_TRUE(l.left > s.right || l.right < s.left);
+    EXPECT_LE(l.top, (s.top + s.bottom) / 2);
+    EXPECT_GE(l.bottom, (s.top + s.bottom) / 2);
+  }
+  EXPECT_GE(cases, 5);
+  EXPECT_GE(found, cases - 2);
+}
 
 TEST(FollowCurveRealPlotSetTest, EveryKnownShortfallIsACaseOfTheSet) {
   const std::vector<std::string> names = RealPlotNames(kFolder);
