@@ -3,17 +3,12 @@
 #include <cmath>
 #include <optional>
 
+#include "analysis/plane_vector.h"
+
 namespace {
 
-struct Vec2 {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
-double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+using plane::Length;
+using Vec2 = plane::Vec;
 
 // A side's line counts as drawn when this share of its pixels inside the picture is ink.
 constexpr double kLineShare = 0.8;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "analysis/drawn_frame.h"
+#include "analysis/plane_vector.h"
 #include "analysis/sparse_grid.h"
 
 namespace {
@@ -66,22 +67,13 @@ constexpr std::size_t kTipPoints = 12;
 // How many points before a needle's tip may lie where both its sides are one stroke.
 constexpr std::size_t kNeedlePoints = 32;
 
-struct Vec {
-  double x = 0.0;
-  double y = 0.0;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double Length(Vec a) { return std::hypot(a.x, a.y); }
-Vec Normal(Vec d) { return {-d.y, d.x}; }
-Vec Unit(Vec a) {
-  const double length = Length(a);
-  return length > 0.0 ? Vec{a.x / length, a.y / length} : Vec{1.0, 0.0};
-}
-Vec ToVec(PixelPosition p) { return {p.x, p.y}; }
-PixelPosition ToPosition(Vec v) { return {v.x, v.y}; }
+using plane::Dot;
+using plane::Length;
+using plane::Normal;
+using plane::ToPosition;
+using plane::ToVec;
+using plane::Unit;
+using plane::Vec;
 
 // Where `p` lies on the blends of background `b` and ink `c`: its share of c, 0 when it is
 // farther than `tolerance` from every blend. A colour equal to the background is no ink.

@@ -77,8 +77,8 @@ InkBox Union(const InkBox& a, const InkBox& b) {
 bool SampleShaped(const InkBox& box) {
   const bool stroke = box.Width() >= kStrokeShortest && box.Width() <= kStrokeLongest &&
                       box.Height() <= kStrokeThickest && box.Width() >= 2 * box.Height();
-  const bool marker = box.Width() >= 3 && box.Height() >= 3 && box.Width() <= kMarkerWidest &&
-                      box.Height() <= kMarkerWidest;
+  const bool marker =
+      box.Width() >= 3 && box.Height() >= 3 && box.Width() <= kMarkerWidest && box.Height() <= kMarkerWidest;
   return stroke || marker;
 }
 

@@ -40,7 +40,7 @@ TEST(LegendEntryTest, TheSampleAwayFromTheCurveAndTheLabelBesideIt) {
     const char* name;
     int sampleLeft, sampleRight;  // a stroke on row 40
     bool dashed;
-    int wordX, words, letters;    // the label's words, 5 pixels apart
+    int wordX, words, letters;  // the label's words, 5 pixels apart
     InkBox label;
   };
   const std::vector<Case> cases = {
