@@ -2,10 +2,14 @@
 
 #include "cli_batch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <numeric>
 
 #include "document/json_text.h"
@@ -56,8 +60,8 @@ std::optional<Shard> ShardFromEnvironment(const GetEnvironment& get, std::string
   long long countValue = 0;
   long long minValue = 0;
   long long stepValue = 1;
-  if (!ParseCount(id, 0, 1LL << 40, idValue) || count == nullptr ||
-      !ParseCount(count, 1, kMaxShards, countValue) || (min != nullptr && !ParseCount(min, 0, idValue, minValue)) ||
+  if (!ParseCount(id, 0, 1LL << 40, idValue) || count == nullptr || !ParseCount(count, 1, kMaxShards, countValue) ||
+      (min != nullptr && !ParseCount(min, 0, idValue, minValue)) ||
       (step != nullptr && !ParseCount(step, 1, 1LL << 40, stepValue))) {
     error = std::string("the Slurm array task's numbers give no shard: SLURM_ARRAY_TASK_ID=") + id +
             ", SLURM_ARRAY_TASK_COUNT=" + (count != nullptr ? count : "(none)") +
@@ -67,8 +71,7 @@ std::optional<Shard> ShardFromEnvironment(const GetEnvironment& get, std::string
   const long long offset = idValue - minValue;
   if (offset % stepValue != 0 || offset / stepValue >= countValue) {
     error = "the Slurm array's task ids are not evenly spaced from SLURM_ARRAY_TASK_MIN=" + std::to_string(minValue) +
-            " (task " + std::to_string(idValue) + " of " + std::to_string(countValue) +
-            "): give each task --shard I/N";
+            " (task " + std::to_string(idValue) + " of " + std::to_string(countValue) + "): give each task --shard I/N";
     return std::nullopt;
   }
   return Shard{static_cast<int>(offset / stepValue), static_cast<int>(countValue)};
@@ -77,8 +80,7 @@ std::optional<Shard> ShardFromEnvironment(const GetEnvironment& get, std::string
 std::vector<std::size_t> PathRanks(const std::vector<std::string>& pictures) {
   std::vector<std::size_t> order(pictures.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return pictures[a] < pictures[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pictures[a] < pictures[b]; });
   std::vector<std::size_t> ranks(pictures.size());
   for (std::size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r;
   return ranks;
@@ -97,6 +99,24 @@ bool OutputIsCurrent(const std::string& output, const std::vector<std::string>& 
 std::string ShardRecordPath(const std::string& folder, const Shard& shard) {
   return folder + "/" + std::string(kBatchRecordFolder) + "/shard-" + std::to_string(shard.index) + "-of-" +
          std::to_string(shard.count) + ".json";
+}
+
+int WriteRecordUnflushed(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string temporary =
+      path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + std::to_string(::getpid()) + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (error == 0 && !bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
 }
 
 std::string ShardRecordText(const ShardRecord& record) {

@@ -70,5 +70,9 @@ inline constexpr std::string_view kBatchRecordFolder = ".scrivel-batch";
 // OUT/.scrivel-batch/shard-I-of-N.json
 std::string ShardRecordPath(const std::string& folder, const Shard& shard);
 std::string ShardRecordText(const ShardRecord& record);
+// Writes a record through a temporary file renamed into place, as an output is, but without
+// waiting for the disk: the record before a shard starts only has to outlive a killed process (a
+// machine's crash loses at most that the shard began). 0 or the errno value.
+int WriteRecordUnflushed(const std::string& path, std::string_view bytes);
 // nullopt with `error` ("line N: ...", "entries[3].n: ...") when `text` is not such a record.
 std::optional<ShardRecord> ReadShardRecord(std::string_view text, std::string& error);

@@ -68,3 +68,12 @@ if(SCRIVEL_STRACE_PROGRAM)
                    -DWORK=${cli_work} -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt_test.cmake)
   set_tests_properties(cli.batch_interrupted_leaves_no_temporaries PROPERTIES SKIP_REGULAR_EXPRESSION "cannot trace here")
 endif()
+
+# Shards, --resume, merge, and a batch killed mid-way (strace kills it at a chosen moment).
+add_test(NAME cli.batch_shards_resume_merge
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
+                 -DWORK=${cli_work}/shards -DSTRACE=${SCRIVEL_STRACE_PROGRAM}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_shard_test.cmake)
+add_test(NAME cli.batch_manifest
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
+                 -DWORK=${cli_work}/manifest -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_manifest_test.cmake)

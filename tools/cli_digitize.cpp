@@ -461,7 +461,9 @@ int WriteShardRecord(const std::string& folder, const Shard& shard, std::size_t 
   }
   std::error_code ec;
   fs::create_directory(fs::path(folder) / kBatchRecordFolder, ec);
-  return WriteFileAtomically(ShardRecordPath(folder, shard), ShardRecordText(record));
+  const std::string path = ShardRecordPath(folder, shard);
+  return statuses == nullptr ? WriteRecordUnflushed(path, ShardRecordText(record))
+                             : WriteFileAtomically(path, ShardRecordText(record));
 }
 
 // The pictures are digitized by `jobs` threads and their files written by as many more, so that

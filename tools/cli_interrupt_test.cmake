@@ -1,7 +1,6 @@
 # A batch interrupted by SIGTERM or SIGINT while a table is being written leaves no temporary file
-# in its output folder, and ends by that signal. strace delivers the signal at the second fsync of
-# the run, the first table's (the first is the shard record's, written before any picture), between
-# writing its temporary file and renaming it.
+# in its output folder, and ends by that signal. strace delivers the signal at the first fsync of
+# the run, which is the atomic writer's, between writing its temporary file and renaming it.
 #   CLI the program; STRACE strace; PICTURE a picture of the linear sample's calibration;
 #   CALIBRATION its calibration file; WORK a scratch folder
 execute_process(COMMAND "${STRACE}" -o /dev/null true RESULT_VARIABLE traced)
@@ -19,7 +18,7 @@ foreach(row "TERM;1" "INT;3" "TERM;4")
   list(GET row 0 signal)
   list(GET row 1 jobs)
   set(out "${dir}/out-${signal}-${jobs}")
-  execute_process(COMMAND "${STRACE}" -f -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=SIG${signal}:when=2
+  execute_process(COMMAND "${STRACE}" -f -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=SIG${signal}:when=1
                           "${CLI}" digitize "${dir}/pictures" --calibration "${CALIBRATION}" --point 300,40
                           --jobs ${jobs} -o "${out}"
                   RESULT_VARIABLE status ERROR_VARIABLE err)

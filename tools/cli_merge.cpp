@@ -192,9 +192,9 @@ bool OutputRows(const std::string& bytes, const std::string& format, const std::
 
 // A number's text as JSON takes it; "inf" and "nan" are not numbers there.
 std::string JsonNumberOrNull(const std::string& text) {
-  const bool number = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0 ||
-                                        (text[0] == '-' && text.size() > 1 &&
-                                         std::isdigit(static_cast<unsigned char>(text[1])) != 0)) &&
+  const bool number = !text.empty() &&
+                      (std::isdigit(static_cast<unsigned char>(text[0])) != 0 ||
+                       (text[0] == '-' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1])) != 0)) &&
                       text.find_first_not_of("0123456789+-.eE") == std::string::npos;
   return number ? text : "null";
 }
@@ -206,7 +206,8 @@ struct Problem {
 
 int RunMerge(const MergeRequest& request) {
   if (request.folders.empty()) return UsageError("merge", kMergeUsage, "missing FOLDER");
-  if (request.folders.size() > 1) return UsageError("merge", kMergeUsage, "more than one FOLDER: " + request.folders[1]);
+  if (request.folders.size() > 1)
+    return UsageError("merge", kMergeUsage, "more than one FOLDER: " + request.folders[1]);
   if (request.output.empty()) return UsageError("merge", kMergeUsage, "missing -o SUMMARY.csv|SUMMARY.json");
   const std::string extension = fs::path(request.output).extension().string();
   if (extension != ".csv" && extension != ".json") {
@@ -217,7 +218,12 @@ int RunMerge(const MergeRequest& request) {
 
   // The records of the latest split: a folder may hold an earlier run's with another N.
   std::error_code ec;
-  std::vector<std::pair<fs::file_time_type, ShardRecord>> found;
+  struct Found {
+    fs::file_time_type time;
+    std::string path;
+    ShardRecord record;
+  };
+  std::vector<Found> found;
   for (fs::directory_iterator it(records, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind("shard-", 0) != 0 || it->path().extension() != ".json") continue;
@@ -230,32 +236,36 @@ int RunMerge(const MergeRequest& request) {
       return kExitFailed;
     }
     std::error_code timeError;
-    found.emplace_back(fs::last_write_time(it->path(), timeError), std::move(*record));
+    found.push_back({fs::last_write_time(it->path(), timeError), it->path().string(), std::move(*record)});
   }
   if (found.empty()) {
-    std::fprintf(stderr, "scrivel-cli: no batch in %s: no shard records in %s\n", folder.c_str(),
-                 records.c_str());
+    std::fprintf(stderr, "scrivel-cli: no batch in %s: no shard records in %s\n", folder.c_str(), records.c_str());
     return kExitFailed;
   }
-  const auto newest = std::max_element(found.begin(), found.end(),
-                                       [](const auto& a, const auto& b) { return a.first < b.first; });
-  const int shards = newest->second.shard.count;
-  const std::size_t pictures = newest->second.pictures;
-  const std::string format = newest->second.format;
+  const auto newest =
+      std::max_element(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
+  const int shards = newest->record.shard.count;
+  const std::size_t pictures = newest->record.pictures;
+  const std::string format = newest->record.format;
 
-  std::map<std::size_t, std::pair<BatchEntry, int>> entries;  // n -> entry, its shard
+  struct Held {
+    BatchEntry entry;
+    int shard;
+    const std::string* record;  // its path
+  };
+  std::map<std::size_t, Held> entries;  // by n
   std::set<int> present;
-  for (auto& [time, record] : found) {
+  for (auto& [time, path, record] : found) {
     if (record.shard.count != shards) continue;
     if (record.pictures != pictures || record.format != format) {
       std::fprintf(stderr, "scrivel-cli: the records of shards %d and %d of %d are of different batches\n",
-                   newest->second.shard.index, record.shard.index, shards);
+                   newest->record.shard.index, record.shard.index, shards);
       return kExitFailed;
     }
     present.insert(record.shard.index);
     for (BatchEntry& e : record.entries) {
       const int shard = record.shard.index;
-      if (!entries.emplace(e.n, std::pair{std::move(e), shard}).second) {
+      if (!entries.emplace(e.n, Held{std::move(e), shard, &path}).second) {
         std::fprintf(stderr, "scrivel-cli: two shards of %s claim picture %zu\n", folder.c_str(), e.n);
         return kExitFailed;
       }
@@ -268,19 +278,24 @@ int RunMerge(const MergeRequest& request) {
   std::string table = extension == ".csv" ? "picture,curve,x,y\n" : "";
   std::string jsonRows;
   for (const auto& [n, held] : entries) {
-    const auto& [e, shard] = held;
+    const BatchEntry& e = held.entry;
+    const int shard = held.shard;
     const std::string where = "shard " + std::to_string(shard) + " of " + std::to_string(shards);
+    const std::string path = (fs::path(folder) / e.output).string();
+    // A shard that did not finish: what it wrote after its record is whole, for outputs are written
+    // whole or not at all.
+    const bool written =
+        e.status == "done" || e.status == "kept" || (e.status == "pending" && OutputIsCurrent(path, {*held.record}));
     if (e.status == "failed") {
       failed.push_back({e.picture, e.why.empty() ? "failed" : e.why.substr(0, e.why.find('\n'))});
       rerun.insert(shard);
       continue;
     }
-    if (e.status != "done" && e.status != "kept") {
+    if (!written) {
       missing.push_back({e.picture, "its " + where + " did not finish"});
       rerun.insert(shard);
       continue;
     }
-    const std::string path = (fs::path(folder) / e.output).string();
     std::string error;
     const std::optional<std::string> bytes = ReadOwnFile(path, error, kRecordLimit);
     std::vector<Row> rows;
@@ -316,15 +331,16 @@ int RunMerge(const MergeRequest& request) {
     };
     std::string shardList;
     for (const int s : rerun) shardList += (shardList.empty() ? "" : ", ") + std::to_string(s);
-    table = "{\n  \"scrivel\": \"merge\",\n  \"version\": 1,\n  \"columns\": [\"picture\", \"curve\", \"x\", \"y\"],\n"
-            "  \"rows\": [" +
-            jsonRows + (jsonRows.empty() ? "]" : "\n  ]") + ",\n  \"failed\": " + list(failed) +
-            ",\n  \"missing\": " + list(missing) + ",\n  \"shards\": " + std::to_string(shards) +
-            ",\n  \"shardsToRunAgain\": [" + shardList + "]\n}\n";
+    table =
+        "{\n  \"scrivel\": \"merge\",\n  \"version\": 1,\n  \"columns\": [\"picture\", \"curve\", \"x\", \"y\"],\n"
+        "  \"rows\": [" +
+        jsonRows + (jsonRows.empty() ? "]" : "\n  ]") + ",\n  \"failed\": " + list(failed) +
+        ",\n  \"missing\": " + list(missing) + ",\n  \"shards\": " + std::to_string(shards) +
+        ",\n  \"shardsToRunAgain\": [" + shardList + "]\n}\n";
   }
 
   std::vector<std::string> read;
-  for (const auto& [n, held] : entries) read.push_back((fs::path(folder) / held.first.output).string());
+  for (const auto& [n, held] : entries) read.push_back((fs::path(folder) / held.entry.output).string());
   std::vector<RunInput> inputs;
   for (const std::string& path : read) inputs.push_back({path, "an output of the batch"});
   if (const std::string same = OutputThatIsAnInput(std::span(&request.output, 1), inputs); !same.empty()) {
@@ -341,9 +357,8 @@ int RunMerge(const MergeRequest& request) {
   if (rerun.empty()) return kExitOk;
   std::string shardList;
   for (const int s : rerun) shardList += (shardList.empty() ? "" : ",") + std::to_string(s);
-  std::fprintf(stderr, "scrivel-cli: %zu failed, %zu missing of %zu pictures; shards to run again: %s\n",
-               failed.size(), missing.size() + (pictures - std::min(pictures, entries.size())), pictures,
-               shardList.c_str());
+  std::fprintf(stderr, "scrivel-cli: %zu failed, %zu missing of %zu pictures; shards to run again: %s\n", failed.size(),
+               missing.size() + (pictures - std::min(pictures, entries.size())), pictures, shardList.c_str());
   return kExitFailed;
 }
 
