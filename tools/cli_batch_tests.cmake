@@ -77,3 +77,11 @@ add_test(NAME cli.batch_shards_resume_merge
 add_test(NAME cli.batch_manifest
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
                  -DWORK=${cli_work}/manifest -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_manifest_test.cmake)
+
+# The job script on a one-node Slurm cluster brought up from Debian's packages (tools/slurm/): a
+# 16-task array over 200 pictures, merged to the single process's table byte for byte, and a task
+# killed mid-way and resumed. Skipped only when the packages are not installed.
+add_test(NAME cli.slurm_job_array
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/slurm/cluster_test.sh $<TARGET_FILE:scrivel-cli> ${cli_samples} ${cli_data}
+                 ${cli_work}/slurm ${SCRIVEL_STRACE_PROGRAM})
+set_tests_properties(cli.slurm_job_array PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150)

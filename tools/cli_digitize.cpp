@@ -640,7 +640,9 @@ int RunShardOfBatch(const DigitizeRequest& request, std::vector<BatchItem> all, 
   Shard shard;
   if (!ResolveShard(request, shard)) return kExitUsage;
   std::error_code ec;
-  if (!fs::is_directory(request.output, ec) && !fs::create_directory(request.output, ec)) {
+  // The shards of an array start together: another may make the folder first.
+  if (!fs::is_directory(request.output, ec) && !fs::create_directory(request.output, ec) &&
+      !fs::is_directory(request.output, ec)) {
     return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
   }
   std::vector<std::string> paths;

@@ -6,6 +6,7 @@
 #   one_node_cluster.sh start DIR   configures DIR, starts the daemons, waits for the node to be idle;
 #                                   prints the SLURM_CONF line to source
 #   one_node_cluster.sh stop DIR    stops the daemons by the process ids start kept in DIR
+# The node has the CPUs `slurmd -C` finds, or SCRIVEL_SLURM_CPUS when that is fewer.
 #
 # Exit status 77 from start: the packages are not installed (the caller skips); 1: they are, and
 # the cluster did not come up (the logs' last lines are printed).
@@ -81,7 +82,9 @@ user=$(id -un)
 mungekey --create --keyfile="$dir/munge/munge.key" >/dev/null 2>&1 \
   || dd if=/dev/urandom of="$dir/munge/munge.key" bs=1024 count=1 status=none
 chmod 400 "$dir/munge/munge.key"
-munged --foreground --force --socket="$dir/munge/socket" --key-file="$dir/munge/munge.key" \
+# Each daemon in a session of its own (setsid execs in place, so $! is the daemon's id): none of
+# them can signal the caller's process group, nor be signalled with it.
+setsid munged --foreground --force --socket="$dir/munge/socket" --key-file="$dir/munge/munge.key" \
   --pid-file="$dir/munge/munged.pidfile" --log-file="$dir/munged.log" --seed-file="$dir/munge/seed" \
   </dev/null >>"$dir/munged.log" 2>&1 &
 echo $! >"$dir/munged.pid"
@@ -96,6 +99,10 @@ node=$(slurmd -C 2>/dev/null | head -n 1)
 cpus=$(sed -n 's/.*CPUs=\([0-9]*\).*/\1/p' <<<"$node")
 memory=$(slurmd -C 2>/dev/null | sed -n 's/.*RealMemory=\([0-9]*\).*/\1/p')
 [[ -n $cpus ]] || fail "slurmd -C gave no CPU count: $node"
+# A smaller node than the machine, to see how the batch runs on one (SCRIVEL_SLURM_CPUS=2).
+if [[ -n ${SCRIVEL_SLURM_CPUS:-} ]] && ((SCRIVEL_SLURM_CPUS < cpus)); then
+  cpus=$SCRIVEL_SLURM_CPUS
+fi
 
 ctld_port=$(free_port)
 slurmd_port=$(free_port)
@@ -125,6 +132,8 @@ MpiDefault=none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 SchedulerType=sched/backfill
+# Without it the tasks of an array start in rounds 3 s apart, the default delay for batch jobs.
+SchedulerParameters=batch_sched_delay=0
 ReturnToService=2
 MaxArraySize=10001
 MinJobAge=300
@@ -136,9 +145,9 @@ PartitionName=batch Nodes=scrivel-node Default=YES MaxTime=INFINITE State=UP
 CONF
 export SLURM_CONF=$dir/slurm.conf
 
-slurmctld -D -i -f "$dir/slurm.conf" </dev/null >>"$dir/slurmctld.out" 2>&1 &
+setsid slurmctld -D -i -f "$dir/slurm.conf" </dev/null >>"$dir/slurmctld.out" 2>&1 &
 echo $! >"$dir/slurmctld.pid"
-slurmd -D -N scrivel-node -f "$dir/slurm.conf" </dev/null >>"$dir/slurmd.out" 2>&1 &
+setsid slurmd -D -N scrivel-node -f "$dir/slurm.conf" </dev/null >>"$dir/slurmd.out" 2>&1 &
 echo $! >"$dir/slurmd.pid"
 
 for _ in $(seq 150); do
