@@ -308,8 +308,9 @@ int RunMerge(const MergeRequest& request) {
       if (extension == ".csv") {
         table += CsvField(e.picture) + "," + CsvField(r.curve) + "," + r.x + "," + r.y + "\n";
       } else {
-        jsonRows += (jsonRows.empty() ? "\n    [" : ",\n    [") + JsonQuote(e.picture) + ", " + JsonQuote(r.curve) +
-                    ", " + JsonNumberOrNull(r.x) + ", " + JsonNumberOrNull(r.y) + "]";
+        jsonRows += jsonRows.empty() ? "\n    [" : ",\n    [";
+        jsonRows += JsonQuote(e.picture) + ", " + JsonQuote(r.curve) + ", " + JsonNumberOrNull(r.x) + ", " +
+                    JsonNumberOrNull(r.y) + "]";
       }
     }
   }
@@ -324,13 +325,16 @@ int RunMerge(const MergeRequest& request) {
     const auto list = [](const std::vector<Problem>& problems) {
       std::string out;
       for (const Problem& p : problems) {
-        out += (out.empty() ? "\n    " : ",\n    ") + std::string("{\"picture\": ") + JsonQuote(p.picture) +
-               ", \"why\": " + JsonQuote(p.why) + "}";
+        out += out.empty() ? "\n    " : ",\n    ";
+        out += "{\"picture\": " + JsonQuote(p.picture) + ", \"why\": " + JsonQuote(p.why) + "}";
       }
       return "[" + out + (out.empty() ? "]" : "\n  ]");
     };
     std::string shardList;
-    for (const int s : rerun) shardList += (shardList.empty() ? "" : ", ") + std::to_string(s);
+    for (const int s : rerun) {
+      if (!shardList.empty()) shardList += ", ";
+      shardList += std::to_string(s);
+    }
     table =
         "{\n  \"scrivel\": \"merge\",\n  \"version\": 1,\n  \"columns\": [\"picture\", \"curve\", \"x\", \"y\"],\n"
         "  \"rows\": [" +
@@ -356,7 +360,10 @@ int RunMerge(const MergeRequest& request) {
   for (const int s : absent) std::fprintf(stderr, "scrivel-cli: shard %d of %d left no record\n", s, shards);
   if (rerun.empty()) return kExitOk;
   std::string shardList;
-  for (const int s : rerun) shardList += (shardList.empty() ? "" : ",") + std::to_string(s);
+  for (const int s : rerun) {
+    if (!shardList.empty()) shardList += ',';
+    shardList += std::to_string(s);
+  }
   std::fprintf(stderr, "scrivel-cli: %zu failed, %zu missing of %zu pictures; shards to run again: %s\n", failed.size(),
                missing.size() + (pictures - std::min(pictures, entries.size())), pictures, shardList.c_str());
   return kExitFailed;
