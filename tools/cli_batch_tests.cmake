@@ -69,6 +69,13 @@ if(SCRIVEL_STRACE_PROGRAM)
   set_tests_properties(cli.batch_interrupted_leaves_no_temporaries PROPERTIES SKIP_REGULAR_EXPRESSION "cannot trace here")
 endif()
 
+scrivel_cli_test(merge_without_output ARGS merge ${cli_work} EXIT 2 STDOUT ""
+  STDERR "^scrivel-cli merge: missing -o SUMMARY\\.csv\\|SUMMARY\\.json\nusage: scrivel-cli merge FOLDER -o ")
+scrivel_cli_test(merge_two_folders ARGS merge ${cli_work} ${cli_samples} -o x.csv EXIT 2 STDOUT ""
+  STDERR "^scrivel-cli merge: more than one FOLDER: ")
+scrivel_cli_test(digitize_manifest_and_no_folder ARGS digitize --manifest ${cli_work}/m.jsonl --point 1,1 EXIT 2
+  STDERR "^scrivel-cli digitize: --manifest needs -o FOLDER\n")
+
 # Shards, --resume, merge, and a batch killed mid-way (strace kills it at a chosen moment).
 add_test(NAME cli.batch_shards_resume_merge
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}

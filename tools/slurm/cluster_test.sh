@@ -26,7 +26,8 @@ finish() {
 trap finish EXIT
 
 status=0
-"$here/one_node_cluster.sh" start "$cluster" >/dev/null || status=$?
+# The cluster stops itself should this script be killed before its trap runs.
+SCRIVEL_SLURM_OWNER=$$ "$here/one_node_cluster.sh" start "$cluster" >/dev/null || status=$?
 if [[ $status -eq 77 ]]; then
   echo "skipped: Slurm is not installed (munge, slurmctld, slurmd, slurm-client; scripts/deps installs them)"
   exit 77

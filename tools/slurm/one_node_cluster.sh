@@ -6,7 +6,9 @@
 #   one_node_cluster.sh start DIR   configures DIR, starts the daemons, waits for the node to be idle;
 #                                   prints the SLURM_CONF line to source
 #   one_node_cluster.sh stop DIR    stops the daemons by the process ids start kept in DIR
-# The node has the CPUs `slurmd -C` finds, or SCRIVEL_SLURM_CPUS when that is fewer.
+# The node has the CPUs `slurmd -C` finds, or SCRIVEL_SLURM_CPUS when that is fewer. With
+# SCRIVEL_SLURM_OWNER set to a process id, the cluster stops itself once that process is gone, so
+# that a test killed by its time limit leaves no daemon behind.
 #
 # Exit status 77 from start: the packages are not installed (the caller skips); 1: they are, and
 # the cluster did not come up (the logs' last lines are printed).
@@ -21,6 +23,12 @@ fi
 
 stop() {
   local name pid
+  # The watcher first, unless it is the one stopping the cluster.
+  if [[ -f $dir/watcher.pid ]]; then
+    pid=$(<"$dir/watcher.pid")
+    rm -f "$dir/watcher.pid"
+    [[ $pid =~ ^[0-9]+$ && $pid != "${SCRIVEL_SLURM_WATCHER:-}" ]] && kill "$pid" 2>/dev/null
+  fi
   # Jobs still running end first, through the controller, so that no job step outlives the cluster.
   if [[ -f $dir/slurmctld.pid && -f $dir/slurm.conf ]]; then
     SLURM_CONF=$dir/slurm.conf scancel --full --quiet --partition=batch 2>/dev/null || true
@@ -159,4 +167,11 @@ for _ in $(seq 150); do
   sleep 0.2
 done
 [[ $state == idle ]] || fail "the node is ${state:-unknown}, not idle, after 30 s"
+if [[ -n ${SCRIVEL_SLURM_OWNER:-} ]]; then
+  # shellcheck disable=SC2016
+  SCRIVEL_SLURM_OWNER=$SCRIVEL_SLURM_OWNER setsid bash -c \
+    'export SCRIVEL_SLURM_WATCHER=$$; while kill -0 "$SCRIVEL_SLURM_OWNER" 2>/dev/null; do sleep 1; done; exec "$0" stop "$1"' \
+    "$0" "$dir" </dev/null >/dev/null 2>&1 &
+  echo $! >"$dir/watcher.pid"
+fi
 echo "export SLURM_CONF=$dir/slurm.conf"
