@@ -96,28 +96,53 @@ bool ReadLine(std::string_view text, const std::string& folder, ManifestLine& li
   return true;
 }
 
+// A line's text without its line end, and whether it names no picture.
+std::string_view NextRow(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view row = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+  return row;
+}
+
+bool Skipped(std::string_view row) {
+  return std::all_of(row.begin(), row.end(), [](char c) { return c == ' ' || c == '\t'; }) || row[0] == '#';
+}
+
 }  // namespace
 
 std::optional<std::vector<ManifestLine>> ReadManifest(std::string_view text, const std::string& folder,
                                                       std::string& error) {
-  std::vector<ManifestLine> lines;
-  std::set<std::string> outputs;
+  // The bounds first, over the bytes alone, so that a manifest too large is refused before any
+  // of it is parsed.
+  std::size_t pictures = 0;
   int number = 0;
-  while (!text.empty()) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view row = NextRow(rest);
     ++number;
-    const std::size_t end = text.find('\n');
-    std::string_view row = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
     if (row.size() > kManifestMaxLine) {
       error = "line " + std::to_string(number) + ": longer than " + std::to_string(kManifestMaxLine) + " bytes";
       return std::nullopt;
     }
-    if (std::all_of(row.begin(), row.end(), [](char c) { return c == ' ' || c == '\t'; }) || row[0] == '#') continue;
-    if (lines.size() == kManifestMaxLines) {
+    if (Skipped(row)) continue;
+    if (++pictures > kManifestMaxLines) {
       error = "line " + std::to_string(number) + ": more than " + std::to_string(kManifestMaxLines) + " pictures";
       return std::nullopt;
     }
+  }
+  if (pictures == 0) {
+    error = "no pictures: every line is blank or a comment";
+    return std::nullopt;
+  }
+
+  std::vector<ManifestLine> lines;
+  lines.reserve(pictures);
+  std::set<std::string> outputs;
+  number = 0;
+  while (!text.empty()) {
+    const std::string_view row = NextRow(text);
+    ++number;
+    if (Skipped(row)) continue;
     ManifestLine line;
     line.line = number;
     std::string what;
@@ -130,10 +155,6 @@ std::optional<std::vector<ManifestLine>> ReadManifest(std::string_view text, con
       return std::nullopt;
     }
     lines.push_back(std::move(line));
-  }
-  if (lines.empty()) {
-    error = "no pictures: every line is blank or a comment";
-    return std::nullopt;
   }
   return lines;
 }
