@@ -630,7 +630,12 @@ bool ResolveShard(const DigitizeRequest& request, Shard& shard) {
     UsageError("digitize", kDigitizeUsage, error);
     return false;
   }
-  if (fromArray) shard = *fromArray;
+  if (fromArray) {
+    shard = *fromArray;
+    // Said, for a batch run in an array task for other reasons would otherwise lose pictures unseen.
+    std::fprintf(stderr, "scrivel-cli: shard %d of %d, the Slurm array task's (--no-shard: the whole batch)\n",
+                 shard.index, shard.count);
+  }
   return true;
 }
 

@@ -90,6 +90,39 @@ if(NOT merged MATCHES "^picture,curve,x,y\n[^\n]*/colour\\.png,Curve 1,[-0-9.e]+
   message(FATAL_ERROR "the merged table reads:\n${merged}")
 endif()
 
+# Merge reads every format: TSV and JSON give the CSV's table (the same shortest numbers), the data
+# file its own "%g" numbers; curves' names come from the outputs, commas and all.
+set(curves --curve dots --centroid 135,213 --curve "line, traced" --trace 340,325)
+foreach(format csv tsv json)
+  cli(0 "${CLI}" digitize "${WORK}/pictures" --calibration "${DATA}/linear.scvcal" --centroid 135,213
+      --trace 340,325 --format ${format} -o "${WORK}/format-${format}")
+  cli(0 "${CLI}" merge "${WORK}/format-${format}" -o "${WORK}/format-${format}.csv")
+  cli(0 "${CLI}" digitize "${WORK}/pictures/scan1.bmp" "${WORK}/pictures/logy.bmp" --calibration
+      "${DATA}/linear.scvcal" ${curves} --format ${format} -o "${WORK}/curves-${format}")
+  cli(0 "${CLI}" merge "${WORK}/curves-${format}" -o "${WORK}/curves-${format}.csv")
+  foreach(kind format curves)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/${kind}-csv.csv" "${WORK}/${kind}-${format}.csv"
+                    RESULT_VARIABLE differ)
+    if(differ)
+      message(FATAL_ERROR "merge of ${format} outputs (${kind}) differs from that of csv outputs")
+    endif()
+  endforeach()
+endforeach()
+file(READ "${WORK}/curves-csv.csv" merged)
+if(NOT merged MATCHES "\n[^\n]*/scan1\\.bmp,dots,[^\n]*\n[^\n]*/scan1\\.bmp,\"line, traced\",")
+  message(FATAL_ERROR "the merge of two curves:\n${merged}")
+endif()
+cli(0 "${CLI}" digitize "${WORK}/pictures" --calibration "${DATA}/linear.scvcal" --centroid 135,213 --trace 340,325
+    --format dat --numbers g -o "${WORK}/format-dat")
+cli(0 "${CLI}" merge "${WORK}/format-dat" -o "${WORK}/format-dat.csv")
+file(READ "${WORK}/format-dat.csv" merged)
+file(READ "${WORK}/format-dat/scan1.dat" scan1)
+string(REGEX MATCH "^[^\n]*" first "${scan1}")
+string(REPLACE "  " "," first "${first}")
+if(NOT merged MATCHES "\n[^\n]*/scan1\\.bmp,Curve 1,${first}\n")
+  message(FATAL_ERROR "the merge of data files lacks scan1's first point ${first}:\n${merged}")
+endif()
+
 # A Slurm array task's environment gives its shard: task id less the array's first id, over the
 # step, of the count; --shard and --no-shard take its place.
 foreach(row "1/3;SLURM_ARRAY_TASK_ID=11;SLURM_ARRAY_TASK_MIN=10;SLURM_ARRAY_TASK_COUNT=3"
@@ -99,6 +132,10 @@ foreach(row "1/3;SLURM_ARRAY_TASK_ID=11;SLURM_ARRAY_TASK_MIN=10;SLURM_ARRAY_TASK
   string(REPLACE "/" "-" name "${shard}")
   cli(0 "${CMAKE_COMMAND}" -E env ${row} "${CLI}" ${run} -o "${WORK}/env-${name}")
   same_files("${WORK}/env-${name}" "${WORK}/alone-${name}")
+  string(REPLACE "/" " of " words "${shard}")
+  if(NOT err MATCHES "^scrivel-cli: shard ${words}, the Slurm array task's \\(--no-shard: the whole batch\\)\n$")
+    message(FATAL_ERROR "the array task's shard is not said: ${err}")
+  endif()
   cli(0 "${CMAKE_COMMAND}" -E env ${row} "${CLI}" ${run} --shard 1/2 -o "${WORK}/env-given-${name}")
   same_files("${WORK}/env-given-${name}" "${WORK}/alone-1-2")
   cli(0 "${CMAKE_COMMAND}" -E env ${row} "${CLI}" ${run} --no-shard -o "${WORK}/env-none-${name}")

@@ -17,11 +17,21 @@ TEST(ParseShard, TakesIOfNWithinBounds) {
     int count;
   };
   const Case cases[] = {
-      {"0/1", true, 0, 1},        {"3/16", true, 3, 16},  {"999999/1000000", true, 999999, 1000000},
-      {"1/1", false, 0, 0},       {"16/16", false, 0, 0}, {"0/0", false, 0, 0},
-      {"-1/4", false, 0, 0},      {"1/-4", false, 0, 0},  {"0/1000001", false, 0, 0},
-      {"1 /4", false, 0, 0},      {"1/4/5", false, 0, 0}, {"/4", false, 0, 0},
-      {"1/", false, 0, 0},        {"14", false, 0, 0},    {"+1/4", false, 0, 0},
+      {"0/1", true, 0, 1},
+      {"3/16", true, 3, 16},
+      {"999999/1000000", true, 999999, 1000000},
+      {"1/1", false, 0, 0},
+      {"16/16", false, 0, 0},
+      {"0/0", false, 0, 0},
+      {"-1/4", false, 0, 0},
+      {"1/-4", false, 0, 0},
+      {"0/1000001", false, 0, 0},
+      {"1 /4", false, 0, 0},
+      {"1/4/5", false, 0, 0},
+      {"/4", false, 0, 0},
+      {"1/", false, 0, 0},
+      {"14", false, 0, 0},
+      {"+1/4", false, 0, 0},
       {"99999999999999999999/4", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -121,7 +131,8 @@ TEST(ShardRecord, ReadsBackWhatItWrites) {
 }
 
 TEST(ShardRecord, RefusesARecordThatIsNotOne) {
-  const std::string entry = R"({"n": 0, "picture": "a.bmp", "output": "a.csv", "curve": "Curve 1", "status": "done", "why": ""})";
+  const std::string entry =
+      R"({"n": 0, "picture": "a.bmp", "output": "a.csv", "curve": "Curve 1", "status": "done", "why": ""})";
   const auto record = [](const std::string& head, const std::string& entries) {
     return "{\"scrivel\": \"batch\", \"version\": 1, " + head + ", \"entries\": [" + entries + "]}";
   };
@@ -135,13 +146,15 @@ TEST(ShardRecord, RefusesARecordThatIsNotOne) {
       {"a project", R"({"scrivel": "project", "version": 1})", "scrivel"},
       {"a shard beyond the count", record(R"("shard": 2, "shards": 2, "pictures": 4, "format": "csv")", entry),
        "record.shard"},
-      {"a picture beyond the batch", record(head, R"({"n": 4, "picture": "a.bmp", "output": "a.csv", "curve": "C", "status": "done", "why": ""})"),
+      {"a picture beyond the batch",
+       record(head, R"({"n": 4, "picture": "a.bmp", "output": "a.csv", "curve": "C", "status": "done", "why": ""})"),
        "record.entries[0].n"},
       {"an output outside the folder",
        record(head, R"({"n": 0, "picture": "a.bmp", "output": "../a.csv", "curve": "C", "status": "done", "why": ""})"),
        "not a file name of the folder"},
       {"a hidden output",
-       record(head, R"({"n": 0, "picture": "a.bmp", "output": ".scrivel-batch", "curve": "C", "status": "done", "why": ""})"),
+       record(head,
+              R"({"n": 0, "picture": "a.bmp", "output": ".scrivel-batch", "curve": "C", "status": "done", "why": ""})"),
        "not a file name of the folder"},
       {"an entry without a status",
        record(head, R"({"n": 0, "picture": "a.bmp", "output": "a.csv", "curve": "C", "why": ""})"), "status"},

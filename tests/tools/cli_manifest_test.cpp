@@ -50,9 +50,10 @@ TEST(ReadManifest, KeepsToItsBoundsOfLineLengthAndCount) {
 
 TEST(ReadManifest, RefusesTwoLinesOfOneOutput) {
   std::string error;
-  EXPECT_FALSE(ReadManifest("{\"picture\": \"a.bmp\", \"output\": \"x.csv\"}\n"
-                            "{\"picture\": \"b.bmp\", \"output\": \"x.csv\"}\n",
-                            "", error));
+  EXPECT_FALSE(
+      ReadManifest("{\"picture\": \"a.bmp\", \"output\": \"x.csv\"}\n"
+                   "{\"picture\": \"b.bmp\", \"output\": \"x.csv\"}\n",
+                   "", error));
   EXPECT_EQ(error, "line 2: \"output\": x.csv is named by an earlier line too");
 }
 
