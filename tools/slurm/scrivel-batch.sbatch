@@ -18,6 +18,7 @@
 #   SCRIVEL_SHARDS       the number of shards, each task's id its shard (0 to SHARDS-1): needed to run
 #                        some shards again (--array=3,7); without it, the array's own tasks
 #   SCRIVEL_CLI          the program (without it: scrivel-cli on the PATH)
+# The lists are split at blanks: for names with blanks in them (a picture, a curve), a manifest.
 # The shards are the array's tasks: --array=0-15 splits the batch in 16. Each task digitizes its
 # pictures on the CPUs Slurm gives it (--cpus-per-task, one without it).
 #SBATCH --job-name=scrivel-batch
