@@ -10,8 +10,9 @@
 //                 "status": "done", "why": ""}, ...]}
 // "n" is the picture's place among all P pictures of the batch sorted by path, "output" a file of
 // OUT, "curve" the name of the first curve (an output of one curve does not write it), "status"
-// one of "pending" (the shard did not finish), "done", "kept" (a current output kept by --resume)
-// or "failed", with the messages in "why".
+// one of "pending" (the shard did not finish; an output written after the record is whole all the
+// same), "done", "kept" (a current output kept by --resume, known before the shard starts) or
+// "failed", with the messages in "why".
 
 #include <cstddef>
 #include <functional>

@@ -445,7 +445,9 @@ std::string FormatName(OutputFormat format) {
   return "dat";
 }
 
-// The shard's record: every picture's state, for `scrivel-cli merge`. 0 or the errno value.
+// The shard's record: every picture's state, for `scrivel-cli merge`; before the run (no
+// `statuses`) each picture is "pending", or "kept" when --resume keeps its output. 0 or the errno
+// value.
 int WriteShardRecord(const std::string& folder, const Shard& shard, std::size_t batchSize, OutputFormat format,
                      const std::vector<BatchItem>& items, const std::vector<std::string>* statuses,
                      const std::vector<std::string>* whys) {
@@ -456,7 +458,10 @@ int WriteShardRecord(const std::string& folder, const Shard& shard, std::size_t 
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::vector<std::string> curves = SessionCurveNames(items[i].clicks);
     record.entries.push_back({items[i].rank, items[i].picture, fs::path(items[i].output).filename().string(),
-                              curves.front(), statuses != nullptr ? (*statuses)[i] : "pending",
+                              curves.front(),
+                              statuses != nullptr ? (*statuses)[i]
+                              : items[i].kept     ? "kept"
+                                                  : "pending",
                               whys != nullptr ? (*whys)[i] : std::string()});
   }
   std::error_code ec;

@@ -236,6 +236,14 @@ if(STRACE AND traced EQUAL 0)
   if(NOT err MATCHES "^[^\n]*/rotated\\.bmp: missing: its shard 0 of 1 did not finish\n.*scrivel-cli: 0 failed, 7 missing of 9 pictures; shards to run again: 0\n$")
     message(FATAL_ERROR "merge of a killed batch: ${err}")
   endif()
+  # Killed again at its first table (its record's first writing takes no fsync), --resume's run
+  # still tells merge which outputs it keeps.
+  execute_process(COMMAND "${STRACE}" -f -qq -o /dev/null -e trace=fsync -e inject=fsync:signal=SIGKILL:when=1
+                          "${CLI}" ${run} --jobs 1 --resume -o "${WORK}/killed" RESULT_VARIABLE status)
+  cli(1 "${CLI}" merge "${WORK}/killed" -o "${WORK}/killed.csv")
+  if(NOT err MATCHES "scrivel-cli: 0 failed, 7 missing of 9 pictures; shards to run again: 0\n$")
+    message(FATAL_ERROR "merge of a resumed batch killed at its start (${status}): ${err}")
+  endif()
   cli(0 "${CLI}" ${run} --resume -o "${WORK}/killed")
   if(NOT err STREQUAL "scrivel-cli: 2 of 9 pictures kept from an earlier run\n")
     message(FATAL_ERROR "--resume after the kill: ${err}")
