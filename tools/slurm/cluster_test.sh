@@ -24,6 +24,10 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
+# A signal ends the script through its EXIT trap too, which stops the cluster.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 status=0
 # The cluster stops itself should this script be killed before its trap runs.
