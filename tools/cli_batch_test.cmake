@@ -95,7 +95,7 @@ foreach(jobs 1 3)
   endforeach()
   file(GLOB left LIST_DIRECTORIES true RELATIVE "${WORK}/blocked" "${WORK}/blocked/*")
   list(SORT left)
-  if(NOT left STREQUAL "linear.dat;logy.dat;rotated.dat")
+  if(NOT left STREQUAL ".scrivel-batch;linear.dat;logy.dat;rotated.dat")
     message(FATAL_ERROR "--jobs ${jobs} left ${left}")
   endif()
   execute_process(COMMAND stat -c %a "${WORK}/blocked/rotated.dat" OUTPUT_VARIABLE mode

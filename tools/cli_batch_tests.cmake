@@ -68,3 +68,27 @@ if(SCRIVEL_STRACE_PROGRAM)
                    -DWORK=${cli_work} -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt_test.cmake)
   set_tests_properties(cli.batch_interrupted_leaves_no_temporaries PROPERTIES SKIP_REGULAR_EXPRESSION "cannot trace here")
 endif()
+
+scrivel_cli_test(merge_without_output ARGS merge ${cli_work} EXIT 2 STDOUT ""
+  STDERR "^scrivel-cli merge: missing -o SUMMARY\\.csv\\|SUMMARY\\.json\nusage: scrivel-cli merge FOLDER -o ")
+scrivel_cli_test(merge_two_folders ARGS merge ${cli_work} ${cli_samples} -o x.csv EXIT 2 STDOUT ""
+  STDERR "^scrivel-cli merge: more than one FOLDER: ")
+scrivel_cli_test(digitize_manifest_and_no_folder ARGS digitize --manifest ${cli_work}/m.jsonl --point 1,1 EXIT 2
+  STDERR "^scrivel-cli digitize: --manifest needs -o FOLDER\n")
+
+# Shards, --resume, merge, and a batch killed mid-way (strace kills it at a chosen moment).
+add_test(NAME cli.batch_shards_resume_merge
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
+                 -DWORK=${cli_work}/shards -DSTRACE=${SCRIVEL_STRACE_PROGRAM}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_shard_test.cmake)
+add_test(NAME cli.batch_manifest
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:scrivel-cli> -DSAMPLES=${cli_samples} -DDATA=${cli_data}
+                 -DWORK=${cli_work}/manifest -P ${CMAKE_CURRENT_SOURCE_DIR}/cli_manifest_test.cmake)
+
+# The job script on a one-node Slurm cluster brought up from Debian's packages (tools/slurm/): a
+# 16-task array over 200 pictures, merged to the single process's table byte for byte, and a task
+# killed mid-way and resumed. Skipped only when the packages are not installed.
+add_test(NAME cli.slurm_job_array
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/slurm/cluster_test.sh $<TARGET_FILE:scrivel-cli> ${cli_samples} ${cli_data}
+                 ${cli_work}/slurm ${SCRIVEL_STRACE_PROGRAM})
+set_tests_properties(cli.slurm_job_array PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150)

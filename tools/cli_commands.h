@@ -31,9 +31,10 @@ inline constexpr std::string_view kConvertHelp =
 CliRun SetUpConvert(CommandOptions& options);
 
 inline constexpr std::string_view kDigitizeUsage =
-    "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --calibration FILE)"
+    "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | "
+    "--calibration FILE)"
     " [--curve NAME] ACTION... [-o DATAFILE | -o FOLDER] [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] "
-    "[--jobs N]"
+    "[--jobs N] [--manifest FILE.jsonl] [--shard I/N | --no-shard] [--resume]"
     " [--tolerance N] [--gap N] [--spacing N | --xstep X] [--page N] [--dpi D]";
 inline constexpr std::string_view kDigitizeHelp =
     "Calibrates each picture and digitizes it with the actions, in their order:\n"
@@ -48,7 +49,14 @@ inline constexpr std::string_view kDigitizeHelp =
     "One picture's table goes to standard output, or to -o DATAFILE. Several PICTUREs or FOLDERs need\n"
     "-o FOLDER: one output per picture, named after it, written by --jobs N at a time (default: one\n"
     "per core). No output may be a picture or the calibration file. csv, tsv and json write every curve;\n"
-    "dat writes the one curve's data file, or with several curves NAME.dat for each in -o FOLDER.\n";
+    "dat writes the one curve's data file, or with several curves NAME.dat for each in -o FOLDER.\n"
+    "--manifest FILE.jsonl, in place of the PICTUREs: one picture a line, each with its own\n"
+    "calibration, actions and output (the README's example); what a line leaves out is the command\n"
+    "line's.\n"
+    "--shard I/N digitizes the I-th (from 0) of N parts of the batch: the pictures sorted by path, then\n"
+    "every N-th. In a Slurm array task the shard is the task's, unless --no-shard. --resume keeps each\n"
+    "output newer than its picture and calibration file. Each shard leaves a record in\n"
+    "FOLDER/.scrivel-batch for merge.\n";
 CliRun SetUpDigitize(CommandOptions& options);
 
 inline constexpr std::string_view kCalibrateUsage =
@@ -57,6 +65,15 @@ inline constexpr std::string_view kCalibrateHelp =
     "Writes the calibration as a file for digitize --calibration. With PICTURE, the three pixels must\n"
     "lie on it; FILE may not be the picture itself.\n";
 CliRun SetUpCalibrate(CommandOptions& options);
+
+inline constexpr std::string_view kMergeUsage = "FOLDER -o SUMMARY.csv|SUMMARY.json";
+inline constexpr std::string_view kMergeHelp =
+    "Gathers the outputs of a batch in FOLDER (every shard's, by the records digitize left in\n"
+    "FOLDER/.scrivel-batch) into one table of picture, curve, x and y, in the order of the pictures\n"
+    "sorted by path, and names on standard error each picture that failed or is missing and the shards\n"
+    "to run again. The table holds what there is; the exit status is 1 when any picture failed or is\n"
+    "missing.\n";
+CliRun SetUpMerge(CommandOptions& options);
 
 // Why the picture at `path`, loaded into `doc`, got no colour map: on standard error.
 void ReportNoColorMap(const CLumbraDoc& doc, const std::string& path);

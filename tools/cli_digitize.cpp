@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "cli_batch.h"
 #include "cli_commands.h"
+#include "cli_manifest.h"
 #include "document/calibration_file.h"
 #include "document/data_file.h"
 #include "document/digitizing_session.h"
@@ -63,8 +65,12 @@ struct DigitizeRequest {
   OutputFormat format = OutputFormat::kDat;
   ExportNumbers numbers = ExportNumbers::kShortest;
   bool crlf = false;
-  unsigned jobs = 0;  // 0: one per core
-  PdfPageChoice pdf;  // a PDF's page and resolution
+  unsigned jobs = 0;           // 0: one per core
+  PdfPageChoice pdf;           // a PDF's page and resolution
+  std::string manifest;        // instead of the pictures
+  std::optional<Shard> shard;  // --shard I/N
+  bool noShard = false;        // not the Slurm array task's shard either
+  bool resume = false;
 };
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -204,6 +210,12 @@ void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeReque
       return ParseWhole(value, o.low, o.high, request.follow.*(o.field));
     });
   }
+  options.Value("--manifest", FileName("--manifest", request.manifest));
+  options.Value(
+      "--shard", "I/N, whole numbers, 0 <= I < N <= 1000000",
+      [&request](const std::string& value) { return ParseShard(value, request.shard.emplace()); }, Times::kOnce);
+  options.Flag("--no-shard", [&request] { request.noShard = true; });
+  options.Flag("--resume", [&request] { request.resume = true; });
   options.Value("--curve", "a curve's name, not empty", [&request](const std::string& value) {
     request.clicks.push_back({SessionAction::Kind::kCurve, CPoint(), value});
     return !value.empty();
@@ -285,12 +297,25 @@ struct PictureOutcome {
   int writeError = 0;  // the errno value that kept the table from its file in a batch
 };
 
-void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
-                     IPictureDecoder* decoder, PictureOutcome& outcome) {
+// One picture of a batch: where its table goes and how it is digitized (a manifest's line may
+// give its own calibration and actions).
+struct BatchItem {
+  std::string picture;
+  std::string output;
+  AxisCalibration calibration;
+  std::vector<SessionAction> clicks;
+  CalibrationWording wording;
+  std::vector<std::string> inputs;  // what its output must be newer than for --resume
+  std::size_t rank = 0;             // among the batch's pictures sorted by path
+  bool kept = false;                // its output is current, and --resume keeps it
+};
+
+void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration,
+                     const std::vector<SessionAction>& clicks, const CalibrationWording& wording,
+                     const std::string& picture, IPictureDecoder* decoder, PictureOutcome& outcome) {
   DigitizingSession session(decoder);
-  const CalibrationWording wording = WordingOf(request);
   const SessionOutcome end =
-      session.Run(picture, request.pdf, calibration, request.clicks, request.follow, wording.names, wording.where);
+      session.Run(picture, request.pdf, calibration, clicks, request.follow, wording.names, wording.where);
   outcome.messages = MessageLines(session.Messages());
   outcome.badArgument = end == SessionOutcome::kOutsidePicture;
   // A Follow Curve click refused whole fails the picture as well: its table would lack the curve.
@@ -401,15 +426,53 @@ void ReserveJobMemory() {
   std::free(block);
 }
 
+// The name of a batch's output format in its shard record.
+std::string FormatName(OutputFormat format) {
+  for (const NamedFormat& f : kFormats) {
+    if (f.format == format) return std::string(f.name);
+  }
+  return "dat";
+}
+
+// The shard's record: every picture's state, for `scrivel-cli merge`; before the run (no
+// `statuses`) each picture is "pending", or "kept" when --resume keeps its output. 0 or the errno
+// value.
+int WriteShardRecord(const std::string& folder, const Shard& shard, std::size_t batchSize, OutputFormat format,
+                     const std::vector<BatchItem>& items, const std::vector<std::string>* statuses,
+                     const std::vector<std::string>* whys) {
+  ShardRecord record;
+  record.shard = shard;
+  record.pictures = batchSize;
+  record.format = FormatName(format);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::vector<std::string> curves = SessionCurveNames(items[i].clicks);
+    record.entries.push_back({items[i].rank, items[i].picture, fs::path(items[i].output).filename().string(),
+                              curves.front(),
+                              statuses != nullptr ? (*statuses)[i]
+                              : items[i].kept     ? "kept"
+                                                  : "pending",
+                              whys != nullptr ? (*whys)[i] : std::string()});
+  }
+  std::error_code ec;
+  fs::create_directory(fs::path(folder) / kBatchRecordFolder, ec);
+  const std::string path = ShardRecordPath(folder, shard);
+  return statuses == nullptr ? WriteRecordUnflushed(path, ShardRecordText(record))
+                             : WriteFileAtomically(path, ShardRecordText(record));
+}
+
 // The pictures are digitized by `jobs` threads and their files written by as many more, so that
 // the waits for the disk overlap one another and the digitizing rather than queue behind one
 // thread; the outcomes are reported in the order of the pictures, as a serial run reports them.
-int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
-             const std::vector<std::string>& pictures, const std::vector<std::string>& outputs,
-             IPictureDecoder* decoder) {
+// The shard's record is written before the first picture and after the last.
+int RunBatch(const DigitizeRequest& request, const std::vector<BatchItem>& items, const std::string& folder,
+             const Shard& shard, std::size_t batchSize, IPictureDecoder* decoder) {
+  if (const int error = WriteShardRecord(folder, shard, batchSize, request.format, items, nullptr, nullptr)) {
+    std::fputs(WriteFailureMessage(ShardRecordPath(folder, shard), error).c_str(), stderr);
+    return kExitFailed;
+  }
   unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
-  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, pictures.size()));
-  std::vector<PictureOutcome> outcomes(pictures.size());
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, items.size()));
+  std::vector<PictureOutcome> outcomes(items.size());
   std::mutex mutex;
   std::condition_variable ready;   // an outcome is done
   std::condition_variable queued;  // a table waits for its file, or the digitizing is over
@@ -418,11 +481,16 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
   std::atomic<std::size_t> next{0};
   auto digitize = [&] {
     ReserveJobMemory();
-    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+    for (std::size_t i = next++; i < items.size(); i = next++) {
       PictureOutcome outcome;
-      DigitizePicture(request, calibration, pictures[i], decoder, outcome);
+      const BatchItem& item = items[i];
+      if (item.kept) {
+        outcome.ok = true;
+      } else {
+        DigitizePicture(request, item.calibration, item.clicks, item.wording, item.picture, decoder, outcome);
+      }
       const std::lock_guard lock(mutex);
-      const bool write = outcome.ok;
+      const bool write = outcome.ok && !item.kept;
       outcomes[i] = std::move(outcome);
       if (write) {
         toWrite.push_back(i);
@@ -444,7 +512,7 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
       toWrite.pop_front();
       const std::string table = std::move(outcomes[i].table);
       lock.unlock();
-      const int error = WriteFileAtomically(outputs[i], table);
+      const int error = WriteFileAtomically(items[i].output, table);
       lock.lock();
       outcomes[i].writeError = error;
       outcomes[i].ok = error == 0;
@@ -459,7 +527,11 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
 
   const bool progress = ::isatty(STDERR_FILENO) != 0;
   std::size_t failed = 0;
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
+  std::size_t kept = 0;
+  std::vector<std::string> statuses(items.size());
+  std::vector<std::string> whys(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& picture = items[i].picture;
     PictureOutcome outcome;
     {
       std::unique_lock lock(mutex);
@@ -467,26 +539,43 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
       outcome = std::move(outcomes[i]);
     }
     const bool ok = outcome.ok;
-    if (outcome.writeError != 0) std::fputs(WriteFailureMessage(outputs[i], outcome.writeError).c_str(), stderr);
+    std::string& why = whys[i];
+    if (outcome.writeError != 0) {
+      why = WriteFailureMessage(items[i].output, outcome.writeError);
+      std::fputs(why.c_str(), stderr);
+    }
+    why += outcome.messages;
     // Each of the picture's messages on a line of its own, named after the picture.
     std::string_view messages = outcome.messages;
     while (!messages.empty()) {
       const std::size_t end = messages.find('\n');
       const std::string_view line = messages.substr(0, end);
-      std::fprintf(stderr, "%s: %.*s\n", pictures[i].c_str(), static_cast<int>(line.size()), line.data());
+      std::fprintf(stderr, "%s: %.*s\n", picture.c_str(), static_cast<int>(line.size()), line.data());
       messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
     }
+    statuses[i] = !ok ? "failed" : items[i].kept ? "kept" : "done";
     if (!ok) {
       ++failed;
-      std::fprintf(stderr, "scrivel-cli: %s failed\n", pictures[i].c_str());
+      std::fprintf(stderr, "scrivel-cli: %s failed\n", picture.c_str());
+    } else if (items[i].kept) {
+      ++kept;
+      if (progress)
+        std::fprintf(stderr, "[%zu/%zu] %s: kept %s\n", i + 1, items.size(), picture.c_str(), items[i].output.c_str());
     } else if (progress) {
-      std::fprintf(stderr, "[%zu/%zu] %s: points %d -> %s\n", i + 1, pictures.size(), pictures[i].c_str(),
-                   outcome.points, outputs[i].c_str());
+      std::fprintf(stderr, "[%zu/%zu] %s: points %d -> %s\n", i + 1, items.size(), picture.c_str(), outcome.points,
+                   items[i].output.c_str());
     }
   }
   for (std::thread& t : threads) t.join();
+  if (const int error = WriteShardRecord(folder, shard, batchSize, request.format, items, &statuses, &whys)) {
+    std::fputs(WriteFailureMessage(ShardRecordPath(folder, shard), error).c_str(), stderr);
+    return kExitFailed;
+  }
+  if (kept != 0) {
+    std::fprintf(stderr, "scrivel-cli: %zu of %zu pictures kept from an earlier run\n", kept, items.size());
+  }
   if (failed == 0) return kExitOk;
-  std::fprintf(stderr, "scrivel-cli: %zu of %zu pictures failed\n", failed, pictures.size());
+  std::fprintf(stderr, "scrivel-cli: %zu of %zu pictures failed\n", failed, items.size());
   return kExitFailed;
 }
 
@@ -519,7 +608,208 @@ int ResolveCalibration(std::string_view command, std::string_view usage, const D
   return kExitOk;
 }
 
+// The shard this run digitizes: --shard, else the Slurm array task's unless --no-shard, else the
+// whole batch. false with the message printed when the environment gives none.
+bool ResolveShard(const DigitizeRequest& request, Shard& shard) {
+  if (request.shard) {
+    shard = *request.shard;
+    return true;
+  }
+  shard = {};
+  if (request.noShard) return true;
+  std::string error;
+  const std::optional<Shard> fromArray =
+      ShardFromEnvironment([](const char* name) { return std::getenv(name); }, error);
+  if (!error.empty()) {
+    UsageError("digitize", kDigitizeUsage, error);
+    return false;
+  }
+  if (fromArray) {
+    shard = *fromArray;
+    // Said, for a batch run in an array task for other reasons would otherwise lose pictures unseen.
+    std::fprintf(stderr, "scrivel-cli: shard %d of %d, the Slurm array task's (--no-shard: the whole batch)\n",
+                 shard.index, shard.count);
+  }
+  return true;
+}
+
+// The batch's pictures of this run's shard, in the order given (the whole batch) or by path (a
+// shard), each with --resume's verdict, then the batch.
+int RunShardOfBatch(const DigitizeRequest& request, std::vector<BatchItem> all, AppContext& context) {
+  Shard shard;
+  if (!ResolveShard(request, shard)) return kExitUsage;
+  std::error_code ec;
+  // The shards of an array start together: another may make the folder first.
+  if (!fs::is_directory(request.output, ec) && !fs::create_directory(request.output, ec) &&
+      !fs::is_directory(request.output, ec)) {
+    return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
+  }
+  std::vector<std::string> paths;
+  for (const BatchItem& item : all) paths.push_back(item.picture);
+  const std::vector<std::size_t> ranks = PathRanks(paths);
+  std::vector<BatchItem> items;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    all[i].rank = ranks[i];
+    if (!InShard(ranks[i], shard)) continue;
+    all[i].kept = request.resume && OutputIsCurrent(all[i].output, all[i].inputs);
+    items.push_back(std::move(all[i]));
+  }
+  if (shard.count > 1) {
+    std::sort(items.begin(), items.end(), [](const BatchItem& a, const BatchItem& b) { return a.rank < b.rank; });
+  }
+  return RunBatch(request, items, request.output, shard, all.size(), context.decoder);
+}
+
+// Actions typed as options ("--trace", "340,326", "--curve", "B"), as a manifest line gives them:
+// empty on success, else what is wrong.
+std::string ParseActions(const std::vector<std::string>& words, std::vector<SessionAction>& clicks) {
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    const std::string& name = words[i];
+    if (i + 1 == words.size()) return "missing value after " + name;
+    const std::string& value = words[i + 1];
+    if (name == "--curve") {
+      if (value.empty()) return "bad --curve \"\": want a curve's name, not empty";
+      clicks.push_back({SessionAction::Kind::kCurve, CPoint(), value});
+      continue;
+    }
+    const auto* click = std::find_if(std::begin(kClickOptions), std::end(kClickOptions),
+                                     [&](const ClickOption& o) { return o.name == name; });
+    if (click == std::end(kClickOptions)) {
+      return "unknown action " + name + " (want --point, --centroid, --trace, --follow or --curve)";
+    }
+    clicks.push_back({click->kind, CPoint(), {}});
+    if (!ParsePixel(value, clicks.back().pixel)) {
+      return "bad " + name + " " + value + ": want PX,PY, whole numbers within -32768..32767";
+    }
+  }
+  if (std::none_of(clicks.begin(), clicks.end(),
+                   [](const SessionAction& a) { return a.kind != SessionAction::Kind::kCurve; })) {
+    return "no action: want --point, --centroid, --trace or --follow PX,PY";
+  }
+  return {};
+}
+
+// A manifest's lines as the batch's pictures; the command line gives what a line leaves out.
+int RunManifest(const DigitizeRequest& request, AppContext& context) {
+  if (!request.pictures.empty()) {
+    return UsageError("digitize", kDigitizeUsage, "--manifest takes the place of PICTURE: " + request.pictures[0]);
+  }
+  if (request.output.empty()) return UsageError("digitize", kDigitizeUsage, "--manifest needs -o FOLDER");
+  std::string error;
+  // A line of a manifest is at most 64 KiB; a file of a million short lines is some hundred MiB.
+  const std::optional<std::string> bytes = ReadOwnFile(request.manifest, error, std::size_t{512} << 20);
+  if (!bytes) {
+    std::fprintf(stderr, "scrivel-cli: cannot read %s: %s\n", request.manifest.c_str(), error.c_str());
+    return kExitFailed;
+  }
+  const std::string folder = fs::path(request.manifest).parent_path().string();
+  const std::optional<std::vector<ManifestLine>> lines = ReadManifest(*bytes, folder, error);
+  const auto lineFault = [&request](int line, const std::string& what) {
+    std::fprintf(stderr, "scrivel-cli: %s: line %d: %s\n", request.manifest.c_str(), line, what.c_str());
+    return kExitFailed;
+  };
+  if (!lines) {
+    std::fprintf(stderr, "scrivel-cli: %s: %s\n", request.manifest.c_str(), error.c_str());
+    return kExitFailed;
+  }
+  const bool typedCalibration = !request.calibrationFile.empty() || request.origin.given || request.xLimit.given ||
+                                request.yLimit.given || request.xLog || request.yLog;
+  AxisCalibration typed;
+  if (typedCalibration) {
+    if (const int status = ResolveCalibration("digitize", kDigitizeUsage, request, typed); status != kExitOk) {
+      return status;
+    }
+  }
+
+  std::vector<std::string> pictures;
+  for (const ManifestLine& line : *lines) pictures.push_back(line.picture);
+  std::vector<std::string> outputs;
+  error = OutputNames(pictures, request.output, request.format, outputs);
+  std::map<std::string, int> taken;  // output -> line
+  std::map<std::string, AxisCalibration> files;
+  std::vector<RunInput> inputs{{request.manifest, "the manifest"}};
+  std::vector<BatchItem> items;
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    const ManifestLine& line = (*lines)[i];
+    BatchItem item;
+    item.picture = line.picture;
+    item.inputs.push_back(line.picture);
+    inputs.push_back({line.picture, "the picture"});
+    // Named after the picture unless the line names it; two names of one file are refused.
+    item.output = !line.output.empty() ? (fs::path(request.output) / line.output).string()
+                  : error.empty()      ? outputs[i]
+                                       : std::string();
+    if (item.output.empty()) return lineFault(line.line, error + "; give each an \"output\"");
+    if (const auto [at, fresh] = taken.emplace(item.output, line.line); !fresh) {
+      return lineFault(line.line, "its output " + item.output + " is line " + std::to_string(at->second) + "'s too");
+    }
+    if (!line.calibrationFile.empty()) {
+      auto known = files.find(line.calibrationFile);
+      if (known == files.end()) {
+        std::string readError;
+        const std::optional<std::string> text = ReadOwnFile(line.calibrationFile, readError);
+        if (!text) return lineFault(line.line, "cannot read " + line.calibrationFile + ": " + readError);
+        const CalibrationReadResult read = ReadCalibrationFile(*text);
+        if (!read.calibration) {
+          return lineFault(line.line,
+                           line.calibrationFile + " is not a calibration file this program can use: " + read.error);
+        }
+        known = files.emplace(line.calibrationFile, *read.calibration).first;
+        inputs.push_back({line.calibrationFile, "the calibration file"});
+      }
+      item.calibration = known->second;
+      item.wording = {{}, "the calibration of " + line.calibrationFile + ": "};
+      item.inputs.push_back(line.calibrationFile);
+    } else if (line.axesGiven) {
+      DigitizeRequest axes;
+      const std::string* texts[] = {&line.origin, &line.xLimit, &line.yLimit};
+      for (std::size_t a = 0; a < std::size(kAxisOptions); ++a) {
+        const AxisOption& o = kAxisOptions[a];
+        if (!ParseAxisPoint(*texts[a], o.valueCount, axes.*(o.point))) {
+          return lineFault(line.line, "bad \"calibration\"." + std::string(o.name.substr(2)) + " " + *texts[a] +
+                                          ": want " + std::string(o.form) +
+                                          ", pixels whole numbers within -32768..32767");
+        }
+      }
+      axes.xLog = line.xLog;
+      axes.yLog = line.yLog;
+      item.calibration = CalibrationFromArgs(axes);
+      if (const std::string fault = CheckCalibration(item.calibration); !fault.empty()) {
+        return lineFault(line.line, "\"calibration\": " + fault);
+      }
+      item.wording = {{}, request.manifest + ": line " + std::to_string(line.line) + ": "};
+    } else if (typedCalibration) {
+      item.calibration = typed;
+      item.wording = WordingOf(request);
+      if (!request.calibrationFile.empty()) item.inputs.push_back(request.calibrationFile);
+    } else {
+      return lineFault(line.line, "no \"calibration\", and none on the command line");
+    }
+    if (line.actionsGiven) {
+      if (const std::string fault = ParseActions(line.actions, item.clicks); !fault.empty()) {
+        return lineFault(line.line, "\"actions\": " + fault);
+      }
+    } else {
+      item.clicks = request.clicks;
+      if (item.clicks.empty()) return lineFault(line.line, "no \"actions\", and none on the command line");
+    }
+    if (request.format == OutputFormat::kDat && SessionCurveNames(item.clicks).size() > 1) {
+      return lineFault(line.line,
+                       "several curves in data files take one picture; --format csv, tsv or json takes several");
+    }
+    items.push_back(std::move(item));
+  }
+  std::vector<std::string> allOutputs;
+  for (const BatchItem& item : items) allOutputs.push_back(item.output);
+  if (request.calibrationFile.empty() == false) inputs.push_back({request.calibrationFile, "the calibration file"});
+  if (const std::string same = OutputThatIsAnInput(allOutputs, inputs); !same.empty()) {
+    return UsageError("digitize", kDigitizeUsage, same);
+  }
+  return RunShardOfBatch(request, std::move(items), context);
+}
+
 int RunDigitize(const DigitizeRequest& request, AppContext& context) {
+  if (!request.manifest.empty()) return RunManifest(request, context);
   if (request.pictures.empty()) return UsageError("digitize", kDigitizeUsage, "missing PICTURE");
 
   // The pictures and their outputs first: an output that is an input is refused before any file
@@ -528,7 +818,8 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   bool sawFolder = false;
   std::string error = ExpandPictures(request.pictures, pictures, sawFolder);
   if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
-  const bool single = pictures.size() == 1 && !sawFolder;
+  // --shard and --resume make one picture a batch of one.
+  const bool single = pictures.size() == 1 && !sawFolder && !request.shard && !request.resume;
   std::error_code ec;
   const bool outputIsFolder = !request.output.empty() && fs::is_directory(request.output, ec);
   std::vector<std::string> outputs;
@@ -544,7 +835,8 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
     error = CurveOutputNames(curves, request.output, outputs);
     if (!error.empty()) return UsageError("digitize", kDigitizeUsage, error);
   } else if (request.output.empty()) {
-    if (!single) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
+    if (pictures.size() > 1) return UsageError("digitize", kDigitizeUsage, "several pictures need -o FOLDER");
+    if (!single) return UsageError("digitize", kDigitizeUsage, "--shard and --resume need -o FOLDER");
   } else if (single && !outputIsFolder) {
     outputs.push_back(request.output);
   } else {
@@ -569,7 +861,7 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   if (single) {
     // One picture: its messages as they are, its table to -o or standard output.
     PictureOutcome outcome;
-    DigitizePicture(request, calibration, pictures[0], context.decoder, outcome);
+    DigitizePicture(request, calibration, request.clicks, WordingOf(request), pictures[0], context.decoder, outcome);
     if (outcome.badArgument && request.calibrationFile.empty()) {
       // The command line named a pixel off the picture: a usage fault, as any other argument.
       outcome.messages.pop_back();  // its line end
@@ -606,10 +898,18 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
                : kExitFailed;
   }
 
-  if (!outputIsFolder && !fs::create_directory(request.output, ec)) {
-    return UsageError("digitize", kDigitizeUsage, "-o " + request.output + " is not a folder");
+  std::vector<BatchItem> items;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    BatchItem& item = items.emplace_back();
+    item.picture = pictures[i];
+    item.output = outputs[i];
+    item.calibration = calibration;
+    item.clicks = request.clicks;
+    item.wording = WordingOf(request);
+    item.inputs.push_back(pictures[i]);
+    if (!request.calibrationFile.empty()) item.inputs.push_back(request.calibrationFile);
   }
-  return RunBatch(request, calibration, pictures, outputs, context.decoder);
+  return RunShardOfBatch(request, std::move(items), context);
 }
 
 int RunCalibrate(const DigitizeRequest& request, AppContext& context) {

@@ -19,6 +19,7 @@ constexpr CliCommand kCommands[] = {
     {"convert", kConvertUsage, kConvertHelp, &SetUpConvert},
     {"digitize", kDigitizeUsage, kDigitizeHelp, &SetUpDigitize},
     {"calibrate", kCalibrateUsage, kCalibrateHelp, &SetUpCalibrate},
+    {"merge", kMergeUsage, kMergeHelp, &SetUpMerge},
 };
 
 constexpr const char* kExitStatuses =
