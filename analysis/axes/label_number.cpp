@@ -11,16 +11,49 @@ namespace {
 // The characters labels use beyond ASCII, each read as the ASCII one it stands for. Superscript
 // digits and signs become the '^' form, so "10³" reads as "10^3".
 const std::array<std::pair<std::string_view, std::string_view>, 19> kSpellings = {{
-    {"\u2212", "-"},   // minus sign
-    {"\u2013", "-"},   // en dash, as some fonts set a minus
-    {"\u00d7", "x"},   // multiplication sign
-    {"\u00b7", "x"},   // middle dot
-    {"\u22c5", "x"},   // dot operator
-    {"\u2009", " "},   // thin space (a thousands separator)
-    {"\u00a0", " "},   // no-break space
-    {"\u2070", "\x01" "0"}, {"\u00b9", "\x01" "1"}, {"\u00b2", "\x01" "2"}, {"\u00b3", "\x01" "3"},
-    {"\u2074", "\x01" "4"}, {"\u2075", "\x01" "5"}, {"\u2076", "\x01" "6"}, {"\u2077", "\x01" "7"},
-    {"\u2078", "\x01" "8"}, {"\u2079", "\x01" "9"}, {"\u207b", "\x01" "-"}, {"\u207a", "\x01" "+"},
+    {"\u2212", "-"},  // minus sign
+    {"\u2013", "-"},  // en dash, as some fonts set a minus
+    {"\u00d7", "x"},  // multiplication sign
+    {"\u00b7", "x"},  // middle dot
+    {"\u22c5", "x"},  // dot operator
+    {"\u2009", " "},  // thin space (a thousands separator)
+    {"\u00a0", " "},  // no-break space
+    {"\u2070",
+     "\x01"
+     "0"},
+    {"\u00b9",
+     "\x01"
+     "1"},
+    {"\u00b2",
+     "\x01"
+     "2"},
+    {"\u00b3",
+     "\x01"
+     "3"},
+    {"\u2074",
+     "\x01"
+     "4"},
+    {"\u2075",
+     "\x01"
+     "5"},
+    {"\u2076",
+     "\x01"
+     "6"},
+    {"\u2077",
+     "\x01"
+     "7"},
+    {"\u2078",
+     "\x01"
+     "8"},
+    {"\u2079",
+     "\x01"
+     "9"},
+    {"\u207b",
+     "\x01"
+     "-"},
+    {"\u207a",
+     "\x01"
+     "+"},
 }};
 
 // `text` in ASCII, or nullopt when it holds a character no label number uses. A superscript run
