@@ -107,7 +107,8 @@ std::vector<Component> TextComponents(const GreyPicture& picture, const AxesBox&
   const int w = area.Width(), h = area.Height();
   std::vector<std::uint8_t> state(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   auto index = [&](int x, int y) {
-    return static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x - area.left);
+    return static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(w) +
+           static_cast<std::size_t>(x - area.left);
   };
   for (int y = area.top; y <= area.bottom; ++y) {
     for (int x = area.left; x <= area.right; ++x) {
@@ -182,11 +183,29 @@ LabelBoxes MakeLabel(std::vector<Component> parts, FrameAxis axis) {
   return label;
 }
 
+// A label set upright, read from the bottom up: one box, centred on its tick along the axis.
+LabelBoxes MakeUprightLabel(const std::vector<Component>& parts) {
+  LabelBoxes label;
+  label.box = parts[0].box;
+  for (const Component& c : parts) label.box = Union(label.box, c.box);
+  label.main = label.box;
+  label.upright = true;
+  label.centre = (label.box.top + label.box.bottom) / 2.0;
+  return label;
+}
+
 }  // namespace
 
 std::uint8_t BackgroundGrey(const GreyPicture& picture) {
+  // Around the edge: a grey panel may cover most of the picture, never its margins.
   std::array<std::size_t, 256> counts{};
-  for (const std::uint8_t g : picture.grey) ++counts[g];
+  const int ring = std::max(1, std::min(picture.width, picture.height) / 50);
+  for (int y = 0; y < picture.height; ++y) {
+    const bool edgeRow = y < ring || y >= picture.height - ring;
+    for (int x = 0; x < picture.width; ++x) {
+      if (edgeRow || x < ring || x >= picture.width - ring) ++counts[picture.At(x, y)];
+    }
+  }
   return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
@@ -256,28 +275,30 @@ std::optional<PlotFrame> FindPlotFrame(const GreyPicture& picture) {
   if (picture.width < 8 || picture.height < 8) return std::nullopt;
   PlotFrame frame;
   frame.background = BackgroundGrey(picture);
-  // The longest run of line ink in each row and each column, with where it starts.
+  // The longest run of line ink in each row and each column, with where it starts. A run bridges
+  // gaps of up to two pixels: a dashed or JPEG-worn line.
+  constexpr int kBridged = 2;
   struct Run {
     int length = 0, start = 0;
   };
+  struct OpenRun {
+    int start = 0, last = -100;
+  };
   std::vector<Run> rows(static_cast<std::size_t>(picture.height)), columns(static_cast<std::size_t>(picture.width));
-  std::vector<Run> open(static_cast<std::size_t>(picture.width));
+  std::vector<OpenRun> open(static_cast<std::size_t>(picture.width));
   for (int y = 0; y < picture.height; ++y) {
-    Run current;
+    OpenRun current;
     for (int x = 0; x < picture.width; ++x) {
-      const bool line = Contrast(picture.At(x, y), frame.background) > kLineContrast;
-      Run& column = open[static_cast<std::size_t>(x)];
-      if (line) {
-        if (current.length == 0) current.start = x;
-        ++current.length;
-        if (column.length == 0) column.start = y;
-        ++column.length;
-        if (current.length > rows[static_cast<std::size_t>(y)].length) rows[static_cast<std::size_t>(y)] = current;
-        if (column.length > columns[static_cast<std::size_t>(x)].length) columns[static_cast<std::size_t>(x)] = column;
-      } else {
-        current.length = 0;
-        column.length = 0;
-      }
+      if (Contrast(picture.At(x, y), frame.background) <= kLineContrast) continue;
+      if (x - current.last - 1 > kBridged) current.start = x;
+      current.last = x;
+      Run& row = rows[static_cast<std::size_t>(y)];
+      if (x - current.start + 1 > row.length) row = {x - current.start + 1, current.start};
+      OpenRun& column = open[static_cast<std::size_t>(x)];
+      if (y - column.last - 1 > kBridged) column.start = y;
+      column.last = y;
+      Run& best = columns[static_cast<std::size_t>(x)];
+      if (y - column.start + 1 > best.length) best = {y - column.start + 1, column.start};
     }
   }
   const int longRow = static_cast<int>(kFrameShare * picture.width);
@@ -362,7 +383,8 @@ std::vector<TickMark> FindTicks(const GreyPicture& picture, const PlotFrame& fra
   if (auto inside = ticks(false); std::count_if(inside.begin(), inside.end(), [&](const TickMark& t) {
                                     const int side = axis == FrameAxis::kBottom ? frame.leftInner - frame.left + 2
                                                                                 : frame.bottom - frame.bottomInner + 2;
-                                    return t.position > view.AlongFirst() + side && t.position < view.AlongLast() - side;
+                                    return t.position > view.AlongFirst() + side &&
+                                           t.position < view.AlongLast() - side;
                                   }) >= 2) {
     return inside;
   }
@@ -385,29 +407,31 @@ std::vector<TickMark> FindTicks(const GreyPicture& picture, const PlotFrame& fra
   return grid;
 }
 
-std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis,
-                                       int beyond) {
+std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis, int beyond) {
   // Labels stand within a quarter of the picture of their axis and overhang its ends a little.
   const int start = std::max(1, beyond + 1);
   AxesBox area;
   if (axis == FrameAxis::kBottom) {
     const int overhang = std::max(8, picture.width / 25);
-    area = {std::max(0, frame.left - overhang), frame.bottom + start, std::min(picture.width - 1, frame.right + overhang),
+    area = {std::max(0, frame.left - overhang), frame.bottom + start,
+            std::min(picture.width - 1, frame.right + overhang),
             std::min(picture.height - 1, frame.bottom + start + picture.height / 4)};
   } else {
-    // Short of the bottom axis's labels, which begin a tick and a gap below it.
+    // Below, short of the bottom axis's labels, which begin a tick and a gap below it; above, far
+    // enough for a label set upright along the axis.
     const int overhang = std::max(6, picture.height / 80);
-    area = {std::max(0, frame.left - start - picture.width / 3), std::max(0, frame.top - overhang), frame.left - start,
-            std::min(picture.height - 1, frame.bottom + overhang)};
+    area = {std::max(0, frame.left - start - picture.width / 3), std::max(0, frame.top - picture.height / 12),
+            frame.left - start, std::min(picture.height - 1, frame.bottom + overhang)};
   }
   std::vector<Component> components;
   for (const Component& c : TextComponents(picture, area, frame.background)) {
     // Ink touching the near edge began nearer the axis: a tick or another axis's label.
     const bool near = axis == FrameAxis::kBottom ? c.box.top == area.top : c.box.right == area.right;
     // Ink cut by the ends of the area belongs to text beyond them (the other axis's labels).
-    const bool cut = axis == FrameAxis::kBottom
-                         ? (c.box.left == area.left && area.left > 0) || (c.box.right == area.right && area.right < picture.width - 1)
-                         : (c.box.top == area.top && area.top > 0) || (c.box.bottom == area.bottom && area.bottom < picture.height - 1);
+    const bool cut = axis == FrameAxis::kBottom ? (c.box.left == area.left && area.left > 0) ||
+                                                      (c.box.right == area.right && area.right < picture.width - 1)
+                                                : (c.box.top == area.top && area.top > 0) ||
+                                                      (c.box.bottom == area.bottom && area.bottom < picture.height - 1);
     if (!near && !cut && c.pixels >= 3) components.push_back(c);
   }
   if (components.empty()) return {};
@@ -430,6 +454,7 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFra
   components.resize(members);
   std::vector<LabelBoxes> labels;
   std::vector<Component> group;
+  bool upright = false;
   if (axis == FrameAxis::kBottom) {
     int bandHeight = 0;
     for (const Component& c : components) bandHeight = std::max(bandHeight, c.box.Height());
@@ -446,24 +471,36 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFra
       group.push_back(c);
     }
   } else {
-    // One label a line: components overlapping in height.
+    // Labels set upright along the axis (R's default) have characters lying on their side, wider
+    // than tall; each label is then a stack of them, else one label a line.
+    std::vector<int> widths, heights;
+    for (const Component& c : components) {
+      widths.push_back(c.box.Width());
+      heights.push_back(c.box.Height());
+    }
+    std::nth_element(widths.begin(), widths.begin() + static_cast<long>(widths.size() / 2), widths.end());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2), heights.end());
+    const int medianWidth = widths[widths.size() / 2], medianHeight = heights[heights.size() / 2];
+    upright = 5 * medianWidth > 6 * medianHeight;
+    const int widestGap = upright ? std::max(4, static_cast<int>(1.2 * medianHeight)) : 0;
     std::sort(components.begin(), components.end(),
               [](const Component& a, const Component& b) { return a.box.top < b.box.top; });
     int reach = components[0].box.bottom;
     for (const Component& c : components) {
-      if (!group.empty() && c.box.top > reach) {
-        labels.push_back(MakeLabel(group, axis));
+      if (!group.empty() && c.box.top - reach - 1 > widestGap - 1) {
+        labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
         group.clear();
       }
       reach = group.empty() ? c.box.bottom : std::max(reach, c.box.bottom);
       group.push_back(c);
     }
   }
-  if (!group.empty()) labels.push_back(MakeLabel(group, axis));
-  // A speck on its own is no label: every label has a character as tall as half the tallest.
+  if (!group.empty()) labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
+  // A speck on its own is no label: every label reaches half the tallest character's size.
+  const auto size = [](const LabelBoxes& l) { return l.upright ? l.main.Width() : l.main.Height(); };
   int tallest = 0;
-  for (const LabelBoxes& l : labels) tallest = std::max(tallest, l.main.Height());
-  std::erase_if(labels, [&](const LabelBoxes& l) { return 2 * l.main.Height() < tallest; });
+  for (const LabelBoxes& l : labels) tallest = std::max(tallest, size(l));
+  std::erase_if(labels, [&](const LabelBoxes& l) { return 2 * std::max(l.main.Width(), l.main.Height()) < tallest; });
   std::sort(labels.begin(), labels.end(), [](const LabelBoxes& a, const LabelBoxes& b) { return a.centre < b.centre; });
   return labels;
 }

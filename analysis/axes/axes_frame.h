@@ -12,11 +12,12 @@ struct GreyPicture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> grey;  // width * height
-  std::uint8_t At(int x, int y) const { return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                     static_cast<std::size_t>(x)]; }
+  std::uint8_t At(int x, int y) const {
+    return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
-// The grey level seen most often: the paper.
+// The grey level seen most often around the picture's edge: the paper.
 std::uint8_t BackgroundGrey(const GreyPicture& picture);
 
 // The rotation of the picture's long straight lines from the horizontal and vertical, in degrees,
@@ -63,14 +64,14 @@ struct AxesBox {
 // A tick label's ink: its main text and, when the label ends in text set above the line (an
 // exponent), that part's box.
 struct LabelBoxes {
-  AxesBox box;     // the whole label
-  AxesBox main;    // the label without its raised end
+  AxesBox box;   // the whole label
+  AxesBox main;  // the label without its raised end
   std::optional<AxesBox> raised;
-  double centre = 0;  // along the axis: where its tick should be
+  double centre = 0;     // along the axis: where its tick should be
+  bool upright = false;  // set along the left axis, read from the bottom up
 };
 
 // The labels beside one axis, nearest first: for the bottom axis the first line of text below it,
 // for the left axis the column of text left of it, one label per line. `beyond` is how far the
 // outside ticks reach, so that their ink is not taken for text.
-std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis,
-                                       int beyond);
+std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis, int beyond);

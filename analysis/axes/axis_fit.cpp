@@ -11,8 +11,8 @@ double AxisFit::ValueAt(double position) const {
 namespace {
 
 // The fit of u = a + b p through the samples marked in `use`, by least squares.
-bool LeastSquares(std::span<const AxisSample> s, const std::vector<double>& u, const std::vector<bool>& use,
-                  double& a, double& b) {
+bool LeastSquares(std::span<const AxisSample> s, const std::vector<double>& u, const std::vector<bool>& use, double& a,
+                  double& b) {
   double n = 0, sp = 0, su = 0, spp = 0, spu = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (!use[i]) continue;

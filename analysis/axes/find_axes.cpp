@@ -68,6 +68,18 @@ GreyPicture Cut(const GreyPicture& picture, const AxesBox& box, std::uint8_t pap
   return out;
 }
 
+// Text set upright, read from the bottom up, turned to read from left to right.
+GreyPicture TurnClockwise(const GreyPicture& p) {
+  GreyPicture out{p.height, p.width, std::vector<std::uint8_t>(p.grey.size())};
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      out.grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
+          p.At(y, p.height - 1 - x);
+    }
+  }
+  return out;
+}
+
 struct AxisResult {
   AxisFit fit;
   double lastTick = 0;  // the labelled tick farthest along the value's growth: the limit's position
@@ -81,8 +93,8 @@ std::string AxesProposal::Reason() const {
 }
 
 GreyPicture GreyFromRgb(const std::uint8_t* rgb, int width, int height, std::size_t stride) {
-  GreyPicture out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
-                                                           static_cast<std::size_t>(height))};
+  GreyPicture out{width, height,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = rgb + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
@@ -122,8 +134,8 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
   for (const FrameAxis axis : {FrameAxis::kBottom, FrameAxis::kLeft}) {
     const std::vector<TickMark> ticks = FindTicks(work, *frame, axis);
     for (const TickMark& t : ticks) {
-      const auto [x, y] = axis == FrameAxis::kBottom ? turn.ToPicture(t.position, bottomLine)
-                                                     : turn.ToPicture(leftLine, t.position);
+      const auto [x, y] =
+          axis == FrameAxis::kBottom ? turn.ToPicture(t.position, bottomLine) : turn.ToPicture(leftLine, t.position);
       proposal.ticks.push_back({axis, x, y, t.kind});
     }
     if (ticks.empty()) return Refuse(proposal, IDS_AXES_NO_TICKS, axis);
@@ -140,20 +152,19 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
       label.axis = axis;
       label.box = turn.BoxToPicture(boxes.box);
       if (boxes.raised) label.raised = turn.BoxToPicture(*boxes.raised);
-      label.text = reader.ReadLabel(Cut(work, boxes.main, paper));
+      label.text =
+          reader.ReadLabel(boxes.upright ? TurnClockwise(Cut(work, boxes.main, paper)) : Cut(work, boxes.main, paper));
       if (boxes.raised) label.raisedText = reader.ReadLabel(Cut(work, *boxes.raised, paper));
       label.value = ParseLabelNumber(label.text, label.raisedText);
       // Its tick: the longest within half the label's extent along the axis (a major tick beside
       // minor ones), then the nearest.
-      const double reach =
-          std::max(3.0, 0.5 * (axis == FrameAxis::kBottom ? boxes.box.Width() : boxes.main.Height()));
+      const double reach = std::max(3.0, 0.5 * (axis == FrameAxis::kBottom ? boxes.box.Width() : boxes.main.Height()));
       std::optional<std::size_t> paired;
       for (std::size_t i = 0; i < ticks.size(); ++i) {
         const double d = std::abs(ticks[i].position - boxes.centre);
         if (d > reach) continue;
         if (!paired || ticks[i].length > ticks[*paired].length ||
-            (ticks[i].length == ticks[*paired].length &&
-             d < std::abs(ticks[*paired].position - boxes.centre))) {
+            (ticks[i].length == ticks[*paired].length && d < std::abs(ticks[*paired].position - boxes.centre))) {
           paired = i;
         }
       }
@@ -205,9 +216,11 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
   constexpr double kSnap = 0.5;
   const double width = std::max(1, frame->right - frame->left);
   const double height = std::max(1, frame->bottom - frame->top);
-  proposal.accuracy = std::max((results[0].fit.worstResidual + kSnap) / width, (results[1].fit.worstResidual + kSnap) / height);
+  proposal.accuracy =
+      std::max((results[0].fit.worstResidual + kSnap) / width, (results[1].fit.worstResidual + kSnap) / height);
   if (proposal.accuracy > options.largestClaim) {
-    const bool xWorse = (results[0].fit.worstResidual + kSnap) / width >= (results[1].fit.worstResidual + kSnap) / height;
+    const bool xWorse =
+        (results[0].fit.worstResidual + kSnap) / width >= (results[1].fit.worstResidual + kSnap) / height;
     return Refuse(proposal, IDS_AXES_TOO_SHORT, xWorse ? FrameAxis::kBottom : FrameAxis::kLeft);
   }
   proposal.accepted = true;
@@ -233,8 +246,8 @@ std::optional<GreyPicture> GreyFromDib(const GlobalBlock& dib) {
     }
     table.resize(256, 0);
   }
-  GreyPicture out{static_cast<int>(width), rows, std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
-                                                                          static_cast<std::size_t>(rows))};
+  GreyPicture out{static_cast<int>(width), rows,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows))};
   const BYTE* bitsData = PixelData(dib);
   for (int y = 0; y < rows; ++y) {
     // Rows are stored bottom up unless the height is negative.

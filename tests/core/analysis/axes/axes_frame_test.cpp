@@ -58,14 +58,15 @@ TEST(FindTicksTest, AnAntialiasedTickBetweenTwoColumnsIsFoundBetweenThem) {
   const auto frame = FindPlotFrame(plot.picture);
   ASSERT_TRUE(frame);
   bool found = false;
-  for (const TickMark& t : FindTicks(plot.picture, *frame, FrameAxis::kBottom)) found |= std::abs(t.position - 200.5) < 0.01;
+  for (const TickMark& t : FindTicks(plot.picture, *frame, FrameAxis::kBottom))
+    found |= std::abs(t.position - 200.5) < 0.01;
   EXPECT_TRUE(found);
 }
 
 TEST(FindPlotFrameTest, NoFrameOnBlankPaperOrOnLinesThatDoNotMeet) {
   TestPlot blank{{400, 300, std::vector<std::uint8_t>(400 * 300, 255)}};
   EXPECT_FALSE(FindPlotFrame(blank.picture));
-  blank.Fill(50, 250, 350, 250, 0);   // a long line at the bottom
+  blank.Fill(50, 250, 350, 250, 0);  // a long line at the bottom
   blank.Fill(200, 20, 200, 200, 0);  // and one standing away from its end
   EXPECT_FALSE(FindPlotFrame(blank.picture));
 }

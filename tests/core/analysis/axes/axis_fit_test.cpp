@@ -22,7 +22,11 @@ const FitCase kFitCases[] = {
     {"log_decades", {{100, 1}, {200, 10}, {300, 100}, {400, 1000}}, true, true, {true, true, true, true}},
     {"log_with_a_tick_off_by_half_a_pixel", {{100, 1}, {200.4, 10}, {300, 100}}, true, true, {true, true, true}},
     // A misread label is off the line, not bent into it.
-    {"misread_label_is_an_outlier", {{100, 0}, {200, 10}, {300, 80}, {400, 30}}, true, false, {true, true, false, true}},
+    {"misread_label_is_an_outlier",
+     {{100, 0}, {200, 10}, {300, 80}, {400, 30}},
+     true,
+     false,
+     {true, true, false, true}},
     {"one_sample", {{100, 1}}, false, false, {}},
     {"same_position_twice", {{100, 1}, {100, 2}}, false, false, {}},
 };

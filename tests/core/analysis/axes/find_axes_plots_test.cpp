@@ -113,10 +113,10 @@ Outcome Measure(const std::string& folder, const std::string& name, const std::s
   o.wrongLog = p.xLog != truth.xlog || p.yLog != truth.ylog;
   // Log flags must agree before values in decades compare.
   const Mapping found{double(p.origin.x), double(p.origin.y), double(p.xLimit.x), double(p.xLimit.y),
-                      double(p.yLimit.x), double(p.yLimit.y), p.originX, p.xLimitValue, p.originY,
-                      p.yLimitValue, truth.xlog, truth.ylog};
+                      double(p.yLimit.x), double(p.yLimit.y), p.originX,          p.xLimitValue,
+                      p.originY,          p.yLimitValue,      truth.xlog,         truth.ylog};
   const Mapping real{truth.px[0], truth.py[0], truth.px[1], truth.py[1], truth.px[2], truth.py[2],
-                     truth.x0, truth.x1, truth.y0, truth.y1, truth.xlog, truth.ylog};
+                     truth.x0,    truth.x1,    truth.y0,    truth.y1,    truth.xlog,  truth.ylog};
   const double rangeX = std::abs(Mapping::Scale(truth.x1, truth.xlog) - Mapping::Scale(truth.x0, truth.xlog));
   const double rangeY = std::abs(Mapping::Scale(truth.y1, truth.ylog) - Mapping::Scale(truth.y0, truth.ylog));
   // Every pixel of the frame: the mappings are affine, so its corners and edges bound the error,
@@ -144,22 +144,14 @@ std::string Folder() {
 // accepted beyond 0.2 % are matplotlib's ticks snapped to whole pixels on a short axis and a
 // scan's resampling, which the claimed accuracy does not yet cover.
 const std::map<std::string, std::string> kKnownShortfalls = {
-    {"gp_gd_loglog_planck", "refused: gd's bitmap font's superscripts are read as other digits"},
+    {"gp_gd_loglog_planck", "refused: gd's bitmap font's raised exponents are read as other characters"},
     {"mpl_default_lynx", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
     {"mpl_default_lynx_jpeg50", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
-    {"mpl_ggplot_airpassengers", "refused: the grey panel is most of the picture, taken for the paper"},
+    {"mpl_ggplot_airpassengers", "refused: the white grid breaks the grey panel's edges into short runs"},
     {"mpl_logy_stocks", "ACCEPTED 0.26 % off: ticks snapped a pixel from the mapping on a 378-pixel axis"},
-    {"r_cairo_nile", "refused: R's Y labels are set upright along the axis (las = 0), not read"},
-    {"r_dotted_lynx", "refused: R's Y labels are set upright along the axis"},
-    {"r_eps_usaccdeaths", "refused: R's Y labels are set upright along the axis"},
-    {"r_filled_markers_legend", "refused: R's Y labels are set upright along the axis"},
-    {"r_logy_pressure", "refused: R's Y labels are set upright along the axis"},
-    {"r_logy_pressure_jpeg50", "refused: R's Y labels are set upright along the axis"},
-    {"r_open_markers_legend", "refused: R's Y labels are set upright along the axis"},
-    {"r_thick_grid_airquality", "refused: R's Y labels are set upright along the axis"},
-    {"r_type_b_airmiles", "refused: R's Y labels are set upright along the axis"},
+    {"r_logy_pressure_jpeg50", "refused: a JPEG-worn upright label misread, off the line"},
     {"scan_gp_cairo_airpassengers", "ACCEPTED 0.21 % off: the rotation's resampling blurs the ticks by a pixel"},
-    {"scan_r_filled_markers_legend", "refused: R's Y labels are set upright along the axis"},
+    {"scan_r_filled_markers_legend", "refused: a blurred X label of the scan misread"},
 };
 
 TEST(FindAxesPlots, MeetsTheGoalsOnThePlottingProgramsPlots) {
@@ -196,8 +188,9 @@ TEST(FindAxesPlots, MeetsTheGoalsOnThePlottingProgramsPlots) {
     EXPECT_FALSE(o.wrongLog) << name;
     const auto known = kKnownShortfalls.find(name);
     if (known == kKnownShortfalls.end()) {
-      EXPECT_TRUE(ok) << name << (o.accepted ? " accepted with an error of " + std::to_string(100 * o.error) + " %"
-                                             : " refused: " + o.reason);
+      EXPECT_TRUE(ok) << name
+                      << (o.accepted ? " accepted with an error of " + std::to_string(100 * o.error) + " %"
+                                     : " refused: " + o.reason);
     } else {
       EXPECT_FALSE(ok) << name << " now meets the goal: move it to the passing list (" << known->second << ")";
     }

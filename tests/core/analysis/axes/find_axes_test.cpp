@@ -39,9 +39,8 @@ struct ProposalCase {
 const ProposalCase kProposalCases[] = {
     {"linear_both", [](int i, bool x) { return std::to_string(x ? 10 * i : 100 * i); }, true, 0, false, false},
     {"log_y", [](int i, bool x) { return x ? std::to_string(i) : "1e" + std::to_string(i); }, true, 0, false, true},
-    {"a_misread_label_refuses",
-     [](int i, bool x) { return std::to_string(x ? (i == 2 ? 80 : 10 * i) : 100 * i); }, false,
-     IDS_AXES_LABELS_OFF_LINE, false, false},
+    {"a_misread_label_refuses", [](int i, bool x) { return std::to_string(x ? (i == 2 ? 80 : 10 * i) : 100 * i); },
+     false, IDS_AXES_LABELS_OFF_LINE, false, false},
     {"an_unreadable_label_refuses", [](int i, bool x) { return x && i == 1 ? std::string("l0") : std::to_string(i); },
      false, IDS_AXES_LABEL_UNREAD, false, false},
 };
