@@ -202,9 +202,26 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
     return PixelPoint{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
   };
   proposal.origin = whole(leftLine, bottomLine);
-  proposal.xLimit = whole(results[0].lastTick, bottomLine);
-  proposal.yLimit = whole(leftLine, results[1].lastTick);
   const auto straight = [&](const PixelPoint& p) { return turn.ToStraight(p.x, p.y); };
+  // On a turned picture a whole pixel lies off its axis's line by up to half a pixel, which turns
+  // the axis the calibration measures from the origin. Of the pixels up to 4 pixels inside the
+  // last labelled tick, the limit is the one nearest the line through the origin's pixel.
+  const auto [originX, originY] = straight(proposal.origin);
+  const auto nearestOnLine = [&](bool xAxis) {
+    PixelPoint best;
+    double offset = 1e9;
+    for (int quarter = 0; quarter <= 16; ++quarter) {
+      const double along = results[xAxis ? 0 : 1].lastTick + (xAxis ? -1 : 1) * quarter / 4.0;
+      const PixelPoint p = xAxis ? whole(along, bottomLine) : whole(leftLine, along);
+      const auto [sx, sy] = straight(p);
+      const double off = xAxis ? std::abs(sy - originY) : std::abs(sx - originX);
+      if (off < offset - 1e-9) offset = off, best = p;
+      if (turn.degrees == 0) break;
+    }
+    return best;
+  };
+  proposal.xLimit = nearestOnLine(true);
+  proposal.yLimit = nearestOnLine(false);
   proposal.originX = results[0].fit.ValueAt(straight(proposal.origin).first);
   proposal.originY = results[1].fit.ValueAt(straight(proposal.origin).second);
   proposal.xLimitValue = results[0].fit.ValueAt(straight(proposal.xLimit).first);

@@ -57,13 +57,15 @@ AxesTruth ReadTruth(const std::string& path) {
 struct Mapping {
   double ox, oy, xx, xy, yx, yy, a, b, c, d;
   bool xlog, ylog;
+  // The plot coordinates of a pixel, a log axis's in decades.
   std::pair<double, double> At(double px, double py) const {
     const double tx = std::atan2(oy - xy, xx - ox), ty = std::atan2(oy - yy, yx - ox);
     const double cX = std::cos(tx), sX = std::sin(tx), cY = std::cos(ty), sY = std::sin(ty);
     const double dx = px - ox, dy = oy - py;
     const double lx = (xx - ox) * cX + (oy - xy) * sX, ly = (yx - ox) * cY + (oy - yy) * sY;
     const double fx = (cX * dx + sX * dy) / lx, fy = (cY * dx + sY * dy) / ly;
-    return {Scale(a) + fx * (Scale(b, xlog) - Scale(a, xlog)), Scale(c) + fy * (Scale(d, ylog) - Scale(c, ylog))};
+    return {Scale(a, xlog) + fx * (Scale(b, xlog) - Scale(a, xlog)),
+            Scale(c, ylog) + fy * (Scale(d, ylog) - Scale(c, ylog))};
   }
   // Values of a log axis in decades.
   static double Scale(double v, bool log = false) { return log ? std::log10(v) : v; }
@@ -129,6 +131,9 @@ Outcome Measure(const std::string& folder, const std::string& name, const std::s
       const auto [fx, fy] = found.At(px, py);
       const auto [tx, ty] = real.At(px, py);
       o.error = std::max({o.error, std::abs(fx - tx) / rangeX, std::abs(fy - ty) / rangeY});
+      if (std::getenv("SCRIVEL_AXESPLOTS_DEBUG") && (i % 20 == 0) && (j % 20 == 0)) {
+        std::cout << "  at " << px << "," << py << " X " << fx << " vs " << tx << " Y " << fy << " vs " << ty << "\n";
+      }
     }
   }
   return o;
@@ -140,17 +145,16 @@ std::string Folder() {
   return other ? other : std::string(SCRIVEL_SOURCE_DIR) + "/tests/realplots/cases";
 }
 
-// The cases that miss the goal today, each with the cause seen. Refused ones say why; the two
-// accepted beyond 0.2 % are matplotlib's ticks snapped to whole pixels on a short axis and a
-// scan's resampling, which the claimed accuracy does not yet cover.
+// The cases that miss the goal today, each with the cause seen. The one accepted beyond 0.2 % has
+// ticks that matplotlib's Agg drew rounded to whole pixels, on the average half a pixel (at most
+// one) past its mapping, evenly, so that the fit cannot see it.
 const std::map<std::string, std::string> kKnownShortfalls = {
     {"gp_gd_loglog_planck", "refused: gd's bitmap font's raised exponents are read as other characters"},
     {"mpl_default_lynx", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
     {"mpl_default_lynx_jpeg50", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
     {"mpl_ggplot_airpassengers", "refused: the white grid breaks the grey panel's edges into short runs"},
-    {"mpl_logy_stocks", "ACCEPTED 0.26 % off: ticks snapped a pixel from the mapping on a 378-pixel axis"},
+    {"mpl_logy_stocks", "ACCEPTED 0.23 % off: Agg draws ticks up to a pixel past the mapping, unseen by the fit"},
     {"r_logy_pressure_jpeg50", "refused: a JPEG-worn upright label misread, off the line"},
-    {"scan_gp_cairo_airpassengers", "ACCEPTED 0.21 % off: the rotation's resampling blurs the ticks by a pixel"},
     {"scan_r_filled_markers_legend", "refused: a blurred X label of the scan misread"},
 };
 
