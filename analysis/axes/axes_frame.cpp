@@ -27,7 +27,7 @@ int Darkness(std::uint8_t grey, std::uint8_t reference) { return std::max(0, int
 // 1 the first pixel beyond the line's outer edge; inside the frame from the inner edge.
 struct AxisView {
   const GreyPicture& picture;
-  const PlotFrame& frame;
+  const AxesFrame& frame;
   FrameAxis axis;
 
   int AlongFirst() const { return axis == FrameAxis::kBottom ? frame.left : frame.top; }
@@ -271,9 +271,9 @@ GreyPicture RotatePicture(const GreyPicture& picture, double degrees, std::uint8
   return out;
 }
 
-std::optional<PlotFrame> FindPlotFrame(const GreyPicture& picture) {
+std::optional<AxesFrame> FindAxesFrame(const GreyPicture& picture) {
   if (picture.width < 8 || picture.height < 8) return std::nullopt;
-  PlotFrame frame;
+  AxesFrame frame;
   frame.background = BackgroundGrey(picture);
   // The longest run of line ink in each row and each column, with where it starts. A run bridges
   // gaps of up to two pixels: a dashed or JPEG-worn line.
@@ -338,7 +338,7 @@ std::optional<PlotFrame> FindPlotFrame(const GreyPicture& picture) {
   return frame;
 }
 
-std::vector<TickMark> FindTicks(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis) {
+std::vector<TickMark> FindTicks(const GreyPicture& picture, const AxesFrame& frame, FrameAxis axis) {
   const AxisView view{picture, frame, axis};
   const int first = std::max(0, view.AlongFirst() - 2);
   const int last = std::min(view.AlongLimit() - 1, view.AlongLast() + 2);
@@ -407,7 +407,7 @@ std::vector<TickMark> FindTicks(const GreyPicture& picture, const PlotFrame& fra
   return grid;
 }
 
-std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis, int beyond) {
+std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFrame& frame, FrameAxis axis, int beyond) {
   // Labels stand within a quarter of the picture of their axis and overhang its ends a little.
   const int start = std::max(1, beyond + 1);
   AxesBox area;

@@ -32,14 +32,14 @@ GreyPicture RotatePicture(const GreyPicture& picture, double degrees, std::uint8
 // The frame: the bottom axis line (rows `bottomInner` to `bottom`, columns `left` to `right`) and
 // the left axis line (columns `left` to `leftInner`, rows `top` to `bottom`). A grey panel without
 // lines has its edge as both sides of each line.
-struct PlotFrame {
+struct AxesFrame {
   int left = 0, leftInner = 0, right = 0;
   int top = 0, bottomInner = 0, bottom = 0;
   std::uint8_t background = 255;  // the paper outside
   std::uint8_t panel = 255;       // inside the frame
 };
 
-std::optional<PlotFrame> FindPlotFrame(const GreyPicture& picture);
+std::optional<AxesFrame> FindAxesFrame(const GreyPicture& picture);
 
 enum class FrameAxis { kBottom, kLeft };
 
@@ -53,7 +53,7 @@ struct TickMark {
 
 // The ticks of one axis: outside marks, else inside marks, else grid lines, whichever kind first
 // shows at least two.
-std::vector<TickMark> FindTicks(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis);
+std::vector<TickMark> FindTicks(const GreyPicture& picture, const AxesFrame& frame, FrameAxis axis);
 
 struct AxesBox {
   int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
@@ -74,4 +74,4 @@ struct LabelBoxes {
 // The labels beside one axis, nearest first: for the bottom axis the first line of text below it,
 // for the left axis the column of text left of it, one label per line. `beyond` is how far the
 // outside ticks reach, so that their ink is not taken for text.
-std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const PlotFrame& frame, FrameAxis axis, int beyond);
+std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFrame& frame, FrameAxis axis, int beyond);

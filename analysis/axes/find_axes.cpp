@@ -125,7 +125,7 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
   const GreyPicture& work = turn.degrees != 0 ? turned : picture;
   proposal.rotation = turn.degrees;
 
-  const auto frame = FindPlotFrame(work);
+  const auto frame = FindAxesFrame(work);
   if (!frame) return Refuse(proposal, IDS_AXES_NO_FRAME, FrameAxis::kBottom);
   const double bottomLine = (frame->bottomInner + frame->bottom) / 2.0;
   const double leftLine = (frame->left + frame->leftInner) / 2.0;

@@ -25,7 +25,7 @@ class FindTicksTest : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(FindTicksTest, FindsTheFrameAndEveryTickOfBothAxes) {
   const TestPlot plot = DrawTestPlot(GetParam().ticks);
-  const auto frame = FindPlotFrame(plot.picture);
+  const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->left, 50);
   EXPECT_EQ(frame->leftInner, 51);
@@ -55,7 +55,7 @@ TEST(FindTicksTest, AnAntialiasedTickBetweenTwoColumnsIsFoundBetweenThem) {
   TestPlot plot = DrawTestPlot(TestTicks::kOutside);
   plot.Fill(200, 251, 200, 256, 100);
   plot.Fill(201, 251, 201, 256, 100);
-  const auto frame = FindPlotFrame(plot.picture);
+  const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
   bool found = false;
   for (const TickMark& t : FindTicks(plot.picture, *frame, FrameAxis::kBottom))
@@ -65,17 +65,17 @@ TEST(FindTicksTest, AnAntialiasedTickBetweenTwoColumnsIsFoundBetweenThem) {
 
 TEST(FindPlotFrameTest, NoFrameOnBlankPaperOrOnLinesThatDoNotMeet) {
   TestPlot blank{{400, 300, std::vector<std::uint8_t>(400 * 300, 255)}};
-  EXPECT_FALSE(FindPlotFrame(blank.picture));
+  EXPECT_FALSE(FindAxesFrame(blank.picture));
   blank.Fill(50, 250, 350, 250, 0);  // a long line at the bottom
   blank.Fill(200, 20, 200, 200, 0);  // and one standing away from its end
-  EXPECT_FALSE(FindPlotFrame(blank.picture));
+  EXPECT_FALSE(FindAxesFrame(blank.picture));
 }
 
 TEST(FindPlotFrameTest, AGreyPanelsEdgeIsItsFrame) {
   // Most of the picture is paper, as around a real panel.
   TestPlot plot{{800, 600, std::vector<std::uint8_t>(800 * 600, 255)}};
   plot.Fill(50, 30, 350, 250, 229);
-  const auto frame = FindPlotFrame(plot.picture);
+  const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->bottom, 250);
   EXPECT_EQ(frame->bottomInner, 250);
@@ -86,7 +86,7 @@ TEST(FindPlotFrameTest, AGreyPanelsEdgeIsItsFrame) {
 
 TEST(FindLabelBoxesTest, OneLabelPerTickCentredOnIt) {
   const TestPlot plot = DrawTestPlot(TestTicks::kOutside);
-  const auto frame = FindPlotFrame(plot.picture);
+  const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
   const auto xs = FindLabelBoxes(plot.picture, *frame, FrameAxis::kBottom, 6);
   ASSERT_EQ(xs.size(), 4u);
@@ -104,7 +104,7 @@ TEST(FindLabelBoxesTest, AnExponentSetAboveTheLineIsItsOwnBox) {
   TestPlot plot = DrawTestPlot(TestTicks::kOutside);
   // A small raised character after the label under x = 150: "10" and a superscript.
   plot.Fill(162, 258, 164, 262, 0);
-  const auto frame = FindPlotFrame(plot.picture);
+  const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
   const auto xs = FindLabelBoxes(plot.picture, *frame, FrameAxis::kBottom, 6);
   ASSERT_EQ(xs.size(), 4u);
@@ -127,7 +127,7 @@ TEST_P(RotationTest, EstimatesTheTurnOfTheFrameLines) {
   const GreyPicture turned = RotatePicture(plot.picture, GetParam().degrees, 255);
   EXPECT_NEAR(EstimateRotation(turned), GetParam().degrees, 0.03);
   // Turned back, the frame is found where it was drawn.
-  const auto frame = FindPlotFrame(RotatePicture(turned, -EstimateRotation(turned), 255));
+  const auto frame = FindAxesFrame(RotatePicture(turned, -EstimateRotation(turned), 255));
   ASSERT_TRUE(frame);
   EXPECT_NEAR(frame->bottom, 250, 1);
   EXPECT_NEAR(frame->left, 50, 1);
