@@ -308,21 +308,29 @@ std::optional<AxesFrame> FindAxesFrame(const GreyPicture& picture) {
   int left = 0;
   while (left < picture.width && columns[static_cast<std::size_t>(left)].length < longColumn) ++left;
   if (bottom < 0 || left >= picture.width) return std::nullopt;
-  const Run h = rows[static_cast<std::size_t>(bottom)];
-  const Run v = columns[static_cast<std::size_t>(left)];
-  // The two lines meet at the origin's corner, where a tick on either may continue the other.
-  const int kCornerSlack = std::max(8, std::min(picture.width, picture.height) / 40);
-  if (std::abs(h.start - left) > kCornerSlack || std::abs(v.start + v.length - 1 - bottom) > kCornerSlack) {
-    return std::nullopt;
-  }
+  // The line's rows (its columns for the left axis) from its outer edge in; the longest of them
+  // gives its ends, as the outermost may be only an antialiased fringe.
   int inner = bottom;
   while (inner - 1 >= 0 && rows[static_cast<std::size_t>(inner - 1)].length >= longRow && bottom - inner < 64) --inner;
-  frame.bottomInner = bottom - inner + 1 > kThickestLine ? bottom : inner;
   int innerLeft = left;
   while (innerLeft + 1 < picture.width && columns[static_cast<std::size_t>(innerLeft + 1)].length >= longColumn &&
          innerLeft - left < 64) {
     ++innerLeft;
   }
+  Run h = rows[static_cast<std::size_t>(bottom)];
+  for (int y = inner; y <= std::min(bottom, inner + kThickestLine); ++y) {
+    if (rows[static_cast<std::size_t>(y)].length > h.length) h = rows[static_cast<std::size_t>(y)];
+  }
+  Run v = columns[static_cast<std::size_t>(left)];
+  for (int x = std::max(left, innerLeft - kThickestLine); x <= innerLeft; ++x) {
+    if (columns[static_cast<std::size_t>(x)].length > v.length) v = columns[static_cast<std::size_t>(x)];
+  }
+  // The two lines meet at the origin's corner, where a tick on either may continue the other.
+  const int kCornerSlack = std::max(8, std::min(picture.width, picture.height) / 40);
+  if (std::abs(h.start - left) > kCornerSlack || std::abs(v.start + v.length - 1 - bottom) > kCornerSlack) {
+    return std::nullopt;
+  }
+  frame.bottomInner = bottom - inner + 1 > kThickestLine ? bottom : inner;
   frame.leftInner = innerLeft - left + 1 > kThickestLine ? left : innerLeft;
   frame.left = left;
   frame.bottom = bottom;
@@ -432,7 +440,12 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
                                                       (c.box.right == area.right && area.right < picture.width - 1)
                                                 : (c.box.top == area.top && area.top > 0) ||
                                                       (c.box.bottom == area.bottom && area.bottom < picture.height - 1);
-    if (!near && !cut && c.pixels >= 3) components.push_back(c);
+    // A thin stroke standing off the line by a pixel or two is a tick drawn with a gap, or its
+    // pale end.
+    const bool tick = axis == FrameAxis::kBottom ? c.box.Width() <= 3 && c.box.top - frame.bottom <= beyond + 3
+                                                 : c.box.Height() <= 3 && frame.left - c.box.right <= beyond + 3;
+    // Even a one-pixel decimal point counts: without it a label's parts would fall apart.
+    if (!near && !cut && !tick) components.push_back(c);
   }
   if (components.empty()) return {};
   // How far from the axis a component begins and ends.
@@ -444,10 +457,11 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
   };
   std::sort(components.begin(), components.end(),
             [&](const Component& a, const Component& b) { return from(a) < from(b); });
-  // The labels are the first band of text away from the axis; a gap of 3 pixels ends it.
+  // The labels are the first band of text away from the axis; a gap of 4 pixels ends it (the gap
+  // around a decimal point can be 3, the one before an axis's title is 5 or more).
   int bandEnd = to(components[0]);
   std::size_t members = 1;
-  while (members < components.size() && from(components[members]) <= bandEnd + 3) {
+  while (members < components.size() && from(components[members]) <= bandEnd + 4) {
     bandEnd = std::max(bandEnd, to(components[members]));
     ++members;
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -139,39 +140,47 @@ Outcome Measure(const std::string& folder, const std::string& name, const std::s
   return o;
 }
 
-// The real plots' set (tests/realplots/cases), whose truth files give each program's mapping.
-std::string Folder() {
-  const char* other = std::getenv("SCRIVEL_AXESPLOTS");
-  return other ? other : std::string(SCRIVEL_SOURCE_DIR) + "/tests/realplots/cases";
+// The Find Axes set (tests/axesplots/cases) and the real plots' set (tests/realplots/cases), whose
+// truth files give each program's mapping; or the one folder SCRIVEL_AXESPLOTS names.
+std::vector<std::string> Folders() {
+  if (const char* other = std::getenv("SCRIVEL_AXESPLOTS")) return {other};
+  const std::string root = std::string(SCRIVEL_SOURCE_DIR) + "/tests/";
+  return {root + "axesplots/cases", root + "realplots/cases"};
 }
 
 // The cases that miss the goal today, each with the cause seen. The one accepted beyond 0.2 % has
 // ticks that matplotlib's Agg drew rounded to whole pixels, on the average half a pixel (at most
 // one) past its mapping, evenly, so that the fit cannot see it.
 const std::map<std::string, std::string> kKnownShortfalls = {
+    {"mpl_ggplot_panel", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
+    {"r_las1_logy", "refused: the 1 of 10000 is lost in the engine's reading"},
+    {"scan_mpl_cosine", "refused: an X label of the scan misread"},
     {"gp_gd_loglog_planck", "refused: gd's bitmap font's raised exponents are read as other characters"},
     {"mpl_default_lynx", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
     {"mpl_default_lynx_jpeg50", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
-    {"mpl_ggplot_airpassengers", "refused: the white grid breaks the grey panel's edges into short runs"},
+    {"mpl_ggplot_airpassengers", "refused: a pale tick under the grey panel not found beside its label"},
     {"mpl_logy_stocks", "ACCEPTED 0.23 % off: Agg draws ticks up to a pixel past the mapping, unseen by the fit"},
     {"r_logy_pressure_jpeg50", "refused: a JPEG-worn upright label misread, off the line"},
     {"scan_r_filled_markers_legend", "refused: a blurred X label of the scan misread"},
 };
 
 TEST(FindAxesPlots, MeetsTheGoalsOnThePlottingProgramsPlots) {
-  std::vector<std::pair<std::string, std::string>> cases;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-    const std::string file = entry.path().filename().string();
-    if (!file.ends_with(".png") && !file.ends_with(".jpg")) continue;
-    const std::string name = entry.path().stem().string();
-    if (std::filesystem::exists(Folder() + "/" + name + ".truth")) cases.push_back({name, file});
+  // Each case as its folder, name and picture file.
+  std::vector<std::array<std::string, 3>> cases;
+  for (const std::string& folder : Folders()) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string file = entry.path().filename().string();
+      if (!file.ends_with(".png") && !file.ends_with(".jpg")) continue;
+      const std::string name = entry.path().stem().string();
+      if (std::filesystem::exists(folder + "/" + name + ".truth")) cases.push_back({folder, name, file});
+    }
   }
   std::sort(cases.begin(), cases.end());
-  ASSERT_FALSE(cases.empty()) << Folder();
+  ASSERT_FALSE(cases.empty());
   int refused = 0, wrong = 0, plots = 0;
-  for (const auto& [name, file] : cases) {
-    const Outcome o = Measure(Folder(), name, file);
-    const AxesTruth truth = ReadTruth(Folder() + "/" + name + ".truth");
+  for (const auto& [folder, name, file] : cases) {
+    const Outcome o = Measure(folder, name, file);
+    const AxesTruth truth = ReadTruth(folder + "/" + name + ".truth");
     std::cout << std::left << std::setw(36) << name << " ";
     if (truth.refuse) {
       std::cout << (o.accepted ? "ACCEPTED (must be refused)" : "refused: " + o.reason) << "\n";
