@@ -98,6 +98,7 @@ std::vector<WeightedGroup> Groups(const std::vector<int>& weight, int offset, in
 struct Component {
   AxesBox box;
   int pixels = 0;
+  bool cut = false;  // touches an end of the area searched: its label reaches beyond it
 };
 
 // The 8-connected components of text ink inside `area`.
@@ -435,17 +436,23 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
   for (const Component& c : TextComponents(picture, area, frame.background)) {
     // Ink touching the near edge began nearer the axis: a tick or another axis's label.
     const bool near = axis == FrameAxis::kBottom ? c.box.top == area.top : c.box.right == area.right;
-    // Ink cut by the ends of the area belongs to text beyond them (the other axis's labels).
+    // Ink cut by the ends of the area belongs to text beyond them (the other axis's labels, or a
+    // label only partly inside): the label it belongs to is left out whole.
     const bool cut = axis == FrameAxis::kBottom ? (c.box.left == area.left && area.left > 0) ||
                                                       (c.box.right == area.right && area.right < picture.width - 1)
                                                 : (c.box.top == area.top && area.top > 0) ||
                                                       (c.box.bottom == area.bottom && area.bottom < picture.height - 1);
     // A thin stroke standing off the line by a pixel or two is a tick drawn with a gap, or its
     // pale end.
-    const bool tick = axis == FrameAxis::kBottom ? c.box.Width() <= 3 && c.box.top - frame.bottom <= beyond + 3
-                                                 : c.box.Height() <= 3 && frame.left - c.box.right <= beyond + 3;
+    const bool tick =
+        axis == FrameAxis::kBottom
+            ? c.box.Width() <= 3 && c.box.Height() >= 2 * c.box.Width() && c.box.top - frame.bottom <= beyond + 3
+            : c.box.Height() <= 3 && c.box.Width() >= 2 * c.box.Height() && frame.left - c.box.right <= beyond + 3;
     // Even a one-pixel decimal point counts: without it a label's parts would fall apart.
-    if (!near && !cut && !tick) components.push_back(c);
+    if (!near && !tick) {
+      components.push_back(c);
+      components.back().cut = cut;
+    }
   }
   if (components.empty()) return {};
   // How far from the axis a component begins and ends.
@@ -459,6 +466,14 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
             [&](const Component& a, const Component& b) { return from(a) < from(b); });
   // The labels are the first band of text away from the axis; a gap of 4 pixels ends it (the gap
   // around a decimal point can be 3, the one before an axis's title is 5 or more).
+  // The band is found from whole ink only; cut ink within it then joins, to leave its label out.
+  std::vector<Component> cut;
+  std::erase_if(components, [&](const Component& c) {
+    if (c.cut) cut.push_back(c);
+    return c.cut;
+  });
+  if (components.empty()) return {};
+  const int bandStart = from(components[0]);
   int bandEnd = to(components[0]);
   std::size_t members = 1;
   while (members < components.size() && from(components[members]) <= bandEnd + 4) {
@@ -466,19 +481,26 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
     ++members;
   }
   components.resize(members);
+  std::vector<int> sizes;
+  for (const Component& c : components) sizes.push_back(axis == FrameAxis::kBottom ? c.box.Height() : c.box.Width());
+  for (const Component& c : cut) {
+    if (from(c) <= bandEnd && to(c) >= bandStart) components.push_back(c);
+  }
   std::vector<LabelBoxes> labels;
   std::vector<Component> group;
   bool upright = false;
+  const auto whole = [](const std::vector<Component>& parts) {
+    return std::none_of(parts.begin(), parts.end(), [](const Component& c) { return c.cut; });
+  };
   if (axis == FrameAxis::kBottom) {
-    int bandHeight = 0;
-    for (const Component& c : components) bandHeight = std::max(bandHeight, c.box.Height());
+    const int bandHeight = *std::max_element(sizes.begin(), sizes.end());
     const int widestGap = std::max(3, static_cast<int>(0.45 * bandHeight));
     std::sort(components.begin(), components.end(),
               [](const Component& a, const Component& b) { return a.box.left < b.box.left; });
     int reach = components[0].box.right;
     for (const Component& c : components) {
       if (!group.empty() && c.box.left - reach - 1 > widestGap) {
-        labels.push_back(MakeLabel(group, axis));
+        if (whole(group)) labels.push_back(MakeLabel(group, axis));
         group.clear();
       }
       reach = group.empty() ? c.box.right : std::max(reach, c.box.right);
@@ -489,6 +511,7 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
     // than tall; each label is then a stack of them, else one label a line.
     std::vector<int> widths, heights;
     for (const Component& c : components) {
+      if (c.cut) continue;
       widths.push_back(c.box.Width());
       heights.push_back(c.box.Height());
     }
@@ -502,14 +525,14 @@ std::vector<LabelBoxes> FindLabelBoxes(const GreyPicture& picture, const AxesFra
     int reach = components[0].box.bottom;
     for (const Component& c : components) {
       if (!group.empty() && c.box.top - reach - 1 > widestGap - 1) {
-        labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
+        if (whole(group)) labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
         group.clear();
       }
       reach = group.empty() ? c.box.bottom : std::max(reach, c.box.bottom);
       group.push_back(c);
     }
   }
-  if (!group.empty()) labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
+  if (!group.empty() && whole(group)) labels.push_back(upright ? MakeUprightLabel(group) : MakeLabel(group, axis));
   // A speck on its own is no label: every label reaches half the tallest character's size.
   const auto size = [](const LabelBoxes& l) { return l.upright ? l.main.Width() : l.main.Height(); };
   int tallest = 0;

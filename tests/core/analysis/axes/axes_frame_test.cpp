@@ -72,8 +72,8 @@ TEST(FindPlotFrameTest, NoFrameOnBlankPaperOrOnLinesThatDoNotMeet) {
 }
 
 TEST(FindPlotFrameTest, AGreyPanelsEdgeIsItsFrame) {
-  // Most of the picture is paper, as around a real panel.
-  TestPlot plot{{800, 600, std::vector<std::uint8_t>(800 * 600, 255)}};
+  // The panel covers more of the picture than the paper does: the paper is the edge's grey.
+  TestPlot plot{{400, 300, std::vector<std::uint8_t>(400 * 300, 255)}};
   plot.Fill(50, 30, 350, 250, 229);
   const auto frame = FindAxesFrame(plot.picture);
   ASSERT_TRUE(frame);
@@ -112,6 +112,58 @@ TEST(FindLabelBoxesTest, AnExponentSetAboveTheLineIsItsOwnBox) {
   EXPECT_EQ(xs[1].raised->left, 162);
   EXPECT_EQ(xs[1].main.right, 159);
   EXPECT_FALSE(xs[0].raised);
+}
+
+TEST(FindLabelBoxesTest, TheGapsAroundADecimalPointKeepALabelWhole) {
+  TestPlot plot = DrawTestPlot(TestTicks::kOutside);
+  // "0.8" left of the tick at y = 110: a digit, three empty columns, a point, a digit.
+  plot.Fill(0, 100, 49 - 6, 120, 255);
+  plot.Fill(22, 107, 27, 113, 0);
+  plot.Fill(31, 112, 32, 113, 0);
+  plot.Fill(36, 107, 41, 113, 0);
+  const auto frame = FindAxesFrame(plot.picture);
+  ASSERT_TRUE(frame);
+  const auto ys = FindLabelBoxes(plot.picture, *frame, FrameAxis::kLeft, 6);
+  ASSERT_EQ(ys.size(), 4u);
+  EXPECT_EQ(ys[1].box.left, 22);
+  EXPECT_EQ(ys[1].box.right, 41);
+}
+
+TEST(FindLabelBoxesTest, AThinStrokeStandingOffTheLineIsATickNotALabel) {
+  TestPlot plot = DrawTestPlot(TestTicks::kOutside);
+  // A tick drawn a pixel below the line, at x = 200, with no label of its own.
+  plot.Fill(200, 252, 200, 257, 0);
+  const auto frame = FindAxesFrame(plot.picture);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(FindLabelBoxes(plot.picture, *frame, FrameAxis::kBottom, 0).size(), 4u);
+}
+
+TEST(FindLabelBoxesTest, LabelsSetUprightAlongTheLeftAxisAreOneStackEach) {
+  TestPlot plot = DrawTestPlot(TestTicks::kOutside);
+  plot.Fill(0, 20, 43, 270, 255);
+  // Each label three characters lying on their side (7 wide, 5 tall, 2 apart), centred on its tick.
+  for (int y : {250, 180, 110, 40}) {
+    for (int c = 0; c < 3; ++c) plot.Fill(30, y - 9 + 7 * c, 36, y - 9 + 7 * c + 4, 0);
+  }
+  const auto frame = FindAxesFrame(plot.picture);
+  ASSERT_TRUE(frame);
+  const auto ys = FindLabelBoxes(plot.picture, *frame, FrameAxis::kLeft, 6);
+  ASSERT_EQ(ys.size(), 3u);  // the one at the origin reaches below the area and is left out
+  for (const LabelBoxes& l : ys) {
+    EXPECT_TRUE(l.upright);
+    EXPECT_EQ(l.box.Height(), 19);
+  }
+  EXPECT_DOUBLE_EQ(ys[0].centre, 40);
+}
+
+TEST(FindAxesFrameTest, AFringeRowUnderTheLineDoesNotMoveItsEnds) {
+  TestPlot plot = DrawTestPlot(TestTicks::kOutside);
+  // A pale row under part of the bottom line, as a turned and straightened line leaves.
+  plot.Fill(150, 251, 349, 251, 200);
+  const auto frame = FindAxesFrame(plot.picture);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->left, 50);
+  EXPECT_EQ(frame->right, 350);
 }
 
 struct RotationCase {
