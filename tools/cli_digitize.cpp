@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "cli_auto_calibrate.h"
 #include "cli_commands.h"
 #include "document/calibration_file.h"
 #include "document/data_file.h"
@@ -57,6 +58,7 @@ struct DigitizeRequest {
   bool xLog = false;
   bool yLog = false;
   std::string calibrationFile;  // instead of the three points and the log flags
+  bool autoCalibrate = false;   // instead of both: Find Axes on each picture
   std::vector<SessionAction> clicks;
   FollowCurveSettings follow;  // for every --follow click
   std::string output;          // empty: standard output
@@ -174,6 +176,7 @@ void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeReque
         Times::kOnce);
   }
   AddPdfOptions(options, request.pdf);
+  options.Flag(digitize ? "--auto-calibrate" : "--auto", [&request] { request.autoCalibrate = true; });
   if (!digitize) return;
 
   options.Flag("--crlf", [&request] { request.crlf = true; });
@@ -285,8 +288,15 @@ struct PictureOutcome {
   int writeError = 0;  // the errno value that kept the table from its file in a batch
 };
 
-void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration, const std::string& picture,
+void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& given, const std::string& picture,
                      IPictureDecoder* decoder, PictureOutcome& outcome) {
+  AxisCalibration calibration = given;
+  if (request.autoCalibrate) {
+    std::optional<AxisCalibration> found = AutoCalibratePicture(picture, request.pdf, decoder, outcome.messages);
+    if (!found) return;
+    outcome.messages.clear();
+    calibration = *found;
+  }
   DigitizingSession session(decoder);
   const CalibrationWording wording = WordingOf(request);
   const SessionOutcome end =
@@ -494,6 +504,16 @@ int RunBatch(const DigitizeRequest& request, const AxisCalibration& calibration,
 // Exit status and message as the other argument faults.
 int ResolveCalibration(std::string_view command, std::string_view usage, const DigitizeRequest& request,
                        AxisCalibration& calibration) {
+  if (request.autoCalibrate) {
+    // Found on each picture, later.
+    if (request.origin.given || request.xLimit.given || request.yLimit.given || request.xLog || request.yLog ||
+        !request.calibrationFile.empty()) {
+      return UsageError(command, usage,
+                        std::string(command == "calibrate" ? "--auto" : "--auto-calibrate") +
+                            " takes the place of --origin, --xlimit, --ylimit, --xlog, --ylog and --calibration");
+    }
+    return kExitOk;
+  }
   if (request.calibrationFile.empty()) {
     const std::string error = CheckAxisArgs(request);
     if (!error.empty()) return UsageError(command, usage, error);
@@ -570,7 +590,7 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
     // One picture: its messages as they are, its table to -o or standard output.
     PictureOutcome outcome;
     DigitizePicture(request, calibration, pictures[0], context.decoder, outcome);
-    if (outcome.badArgument && request.calibrationFile.empty()) {
+    if (outcome.badArgument && request.calibrationFile.empty() && !request.autoCalibrate) {
       // The command line named a pixel off the picture: a usage fault, as any other argument.
       outcome.messages.pop_back();  // its line end
       return UsageError("digitize", kDigitizeUsage, outcome.messages);
@@ -626,6 +646,14 @@ int RunCalibrate(const DigitizeRequest& request, AppContext& context) {
   AxisCalibration calibration;
   if (const int status = ResolveCalibration("calibrate", kCalibrateUsage, request, calibration); status != kExitOk) {
     return status;
+  }
+  if (request.autoCalibrate) {
+    if (request.pictures.empty()) return UsageError("calibrate", kCalibrateUsage, "--auto needs PICTURE");
+    std::string why;
+    std::optional<AxisCalibration> found = AutoCalibratePicture(request.pictures[0], request.pdf, context.decoder, why);
+    std::fputs(why.c_str(), stderr);
+    if (!found) return kExitFailed;
+    calibration = *found;
   }
   // Through the document, so that a limit on the origin moves as the dialog moves it; with a
   // picture, its pixels are checked against the picture they were read from.

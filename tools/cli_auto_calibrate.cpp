@@ -1,0 +1,39 @@
+#include "cli_auto_calibrate.h"
+
+#include "analysis/axes/find_axes.h"
+#include "analysis/ocr/label_reader.h"
+#include "image/dib.h"
+
+std::optional<AxisCalibration> AutoCalibratePicture(const std::string& path, const PdfPageChoice& pdf,
+                                                    IPictureDecoder* decoder, std::string& why) {
+  DigitizingSession session(decoder);
+  const bool loaded = session.LoadPicture(path, pdf);
+  for (const SessionMessage& m : session.Messages()) {
+    why += (m.kind == SessionMessage::Kind::kPicture ? "scrivel-cli: " : "") + m.text + "\n";
+  }
+  if (!loaded) return std::nullopt;
+  const std::optional<GreyPicture> grey = GreyFromDib(session.Document().m_hDib);
+  if (!grey) {
+    why += "scrivel-cli: " + path + ": Find Axes reads pictures of 1, 4, 8, 24 or 32 bits, not of " +
+           std::to_string(BitCount(session.Document().m_hDib)) + "\n";
+    return std::nullopt;
+  }
+  // The reader is the process's: a batch starts the engine once, not per picture.
+  const AxesProposal proposal = FindAxes(*grey, TesseractLabelReader::Shared());
+  if (!proposal.accepted) {
+    why += "scrivel-cli: " + proposal.Reason() + "\n";
+    return std::nullopt;
+  }
+  const auto pixel = [](const PixelPoint& p) { return CPoint(static_cast<short>(p.x), static_cast<short>(p.y)); };
+  AxisCalibration c;
+  c.origin = pixel(proposal.origin);
+  c.xLimit = pixel(proposal.xLimit);
+  c.yLimit = pixel(proposal.yLimit);
+  c.originX = proposal.originX;
+  c.originY = proposal.originY;
+  c.xLimitValue = proposal.xLimitValue;
+  c.yLimitValue = proposal.yLimitValue;
+  c.xLog = proposal.xLog;
+  c.yLog = proposal.yLog;
+  return c;
+}
