@@ -80,6 +80,9 @@ inline constexpr UINT ID_CURVE_FIRST = 32840;
 inline constexpr UINT ID_CURVE_LAST = ID_CURVE_FIRST + kCurveMenuLength - 1;
 // The toolbar's box of curves, a control of the frame's own.
 inline constexpr UINT ID_CURVE_BOX = 32850;
+// Edit > Find Axes, and whether it runs after each picture is loaded.
+inline constexpr UINT ID_EDIT_FIND_AXES = 32860;
+inline constexpr UINT ID_EDIT_FIND_AXES_ON_LOAD = 32861;
 
 // Data out and work kept: export, the table for spreadsheets, project and calibration files.
 inline constexpr UINT ID_FILE_EXPORT = 32790;

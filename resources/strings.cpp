@@ -142,6 +142,8 @@ constexpr StringResource kProgramStrings[] = {
     {ID_CURVE_FIRST + 7, "Make this curve the current one"},
     {ID_CURVE_FIRST + 8, "Make this curve the current one"},
     {ID_CURVE_FIRST + 9, "Make this curve the current one"},
+    {ID_EDIT_FIND_AXES, "Find the plot's axes and read its tick labels: the three calibration points without clicks"},
+    {ID_EDIT_FIND_AXES_ON_LOAD, "Find the axes each time a picture is loaded"},
     {ID_CURVE_BOX, "The current curve: the points digitized go into it"},
     {ID_VIEW_INK_MAP, "Show the picture as the smart modes see it: background, inks and the clicked curve's ink"},
     {ID_INDICATOR_ZOOM, "1600%"},  // the zoom pane's sizing text

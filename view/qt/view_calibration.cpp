@@ -18,6 +18,7 @@
 void CLumbraView::StartCalibration() {
   OnSetCursor();
   ShowPrompt(IDS_PROMPT_ORIGIN);
+  m_findAxes.OnPictureLoaded();
 }
 
 void CLumbraView::DestroyPrompt() {
