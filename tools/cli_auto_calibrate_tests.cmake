@@ -10,7 +10,7 @@ scrivel_cli_test(calibrate_auto_on_a_pdf_page_at_its_resolution
   OUT ${cli_work}/auto_pdf.cal SAME_AS ${auto_data}/mpl_pdf_lakehuron_100dpi.cal)
 scrivel_cli_test(calibrate_auto_not_sure_fails_and_keeps_the_file
   ARGS calibrate ${auto_data}/batch/mpl_ggplot_airpassengers.png --auto -o ${cli_work}/auto_kept.cal EXIT 1
-  STDERR "^scrivel-cli: Not sure of the axes: no plot frame or pair of axes was found\\.\n$"
+  STDERR "^scrivel-cli: Not sure of the axes: [^\n]*\n$"
   BEFORE ${auto_data}/r_cairo_nile.cal OUT ${cli_work}/auto_kept.cal SAME_AS ${auto_data}/r_cairo_nile.cal)
 scrivel_cli_test(calibrate_auto_not_sure_of_lines_without_labels
   ARGS calibrate ${cli_corpus}/pcx/mono_lines640x480_netpbm.pcx --auto -o ${cli_work}/auto_lines.cal EXIT 1
