@@ -138,8 +138,7 @@ void CViewFindAxes::Draw(QPainter& dc, const QRect& damaged) {
 
 bool CViewFindAxes::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   static constexpr CommandEntry<CViewFindAxes> kCommands[] = {
-      OnCommand<CViewFindAxes>(ID_EDIT_FIND_AXES, &CViewFindAxes::OnEditFindAxes,
-                               &CViewFindAxes::OnUpdateEditFindAxes),
+      OnCommand<CViewFindAxes>(ID_EDIT_FIND_AXES, &CViewFindAxes::OnEditFindAxes, &CViewFindAxes::OnUpdateEditFindAxes),
       OnCommand<CViewFindAxes>(ID_EDIT_FIND_AXES_ON_LOAD, &CViewFindAxes::OnEditFindAxesOnLoad,
                                &CViewFindAxes::OnUpdateEditFindAxesOnLoad),
   };
