@@ -9,7 +9,7 @@ scrivel_cli_test(calibrate_auto_on_a_pdf_page_at_its_resolution
   ARGS calibrate ${real_plots}/mpl_pdf_lakehuron.pdf --auto --dpi 100 -o ${cli_work}/auto_pdf.cal EXIT 0 NO_STDERR
   OUT ${cli_work}/auto_pdf.cal SAME_AS ${auto_data}/mpl_pdf_lakehuron_100dpi.cal)
 scrivel_cli_test(calibrate_auto_not_sure_fails_and_keeps_the_file
-  ARGS calibrate ${auto_data}/batch/mpl_ggplot_airpassengers.png --auto -o ${cli_work}/auto_kept.cal EXIT 1
+  ARGS calibrate ${auto_data}/batch/curve_without_axes.png --auto -o ${cli_work}/auto_kept.cal EXIT 1
   STDERR "^scrivel-cli: Not sure of the axes: [^\n]*\n$"
   BEFORE ${auto_data}/r_cairo_nile.cal OUT ${cli_work}/auto_kept.cal SAME_AS ${auto_data}/r_cairo_nile.cal)
 scrivel_cli_test(calibrate_auto_not_sure_of_lines_without_labels
@@ -30,5 +30,5 @@ scrivel_cli_test(digitize_auto_calibrate_and_a_calibration_file
 file(MAKE_DIRECTORY ${cli_work}/auto_batch)
 scrivel_cli_test(digitize_auto_calibrate_batch_names_the_refused
   ARGS digitize ${auto_data}/batch --auto-calibrate --point 343,259 --jobs 2 -o ${cli_work}/auto_batch EXIT 1
-  STDERR "mpl_ggplot_airpassengers\\.png: scrivel-cli: Not sure of the axes: [^\n]*\nscrivel-cli: [^\n]*mpl_ggplot_airpassengers\\.png failed\nscrivel-cli: 1 of 2 pictures failed\n$"
+  STDERR "curve_without_axes\\.png: scrivel-cli: Not sure of the axes: [^\n]*\nscrivel-cli: [^\n]*curve_without_axes\\.png failed\nscrivel-cli: 1 of 2 pictures failed\n$"
   OUT ${cli_work}/auto_batch/r_cairo_nile.dat SAME_AS ${auto_data}/r_cairo_nile_point.dat)

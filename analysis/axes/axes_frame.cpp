@@ -210,27 +210,25 @@ std::uint8_t BackgroundGrey(const GreyPicture& picture) {
   return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-double EstimateRotation(const GreyPicture& picture) {
-  const std::uint8_t paper = BackgroundGrey(picture);
-  std::vector<std::pair<int, int>> ink;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (Darkness(picture.At(x, y), paper) > kTextContrast) ink.push_back({x, y});
-    }
-  }
-  if (ink.empty()) return 0;
-  const int size = picture.width + picture.height;
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+// The turn, within +-4 degrees, that best gathers `alongRows` into rows and `alongColumns` into
+// columns when undone: the sum of the squared counts of each row and column, largest when long
+// lines fall into one bin each. To a hundredth of a degree.
+double BestTurn(const Points& alongRows, const Points& alongColumns, int size) {
   std::vector<double> rows, columns;
-  // How sharply the ink falls into rows and columns when the picture is turned back by `degrees`:
-  // the sum of the squared counts, largest when long lines fall into one bin each.
   auto score = [&](double degrees) {
     const double t = std::tan(degrees * std::numbers::pi / 180.0);
     rows.assign(static_cast<std::size_t>(3 * size), 0.0);
     columns.assign(static_cast<std::size_t>(3 * size), 0.0);
-    for (const auto& [x, y] : ink) {
+    for (const auto& [x, y] : alongRows) {
       const auto r = static_cast<long>(std::lround(y + x * t)) + size;
-      const auto c = static_cast<long>(std::lround(x - y * t)) + size;
       if (r >= 0 && r < 3 * size) rows[static_cast<std::size_t>(r)] += 1;
+    }
+    for (const auto& [x, y] : alongColumns) {
+      const auto c = static_cast<long>(std::lround(x - y * t)) + size;
       if (c >= 0 && c < 3 * size) columns[static_cast<std::size_t>(c)] += 1;
     }
     double s = 0;
@@ -248,6 +246,30 @@ double EstimateRotation(const GreyPicture& picture) {
     const double s = score(d);
     if (s > bestScore) bestScore = s, best = d;
   }
+  return best;
+}
+
+}  // namespace
+
+double EstimateRotation(const GreyPicture& picture) {
+  const std::uint8_t paper = BackgroundGrey(picture);
+  // Dark ink gives the turn most precisely, from drawn lines; the edges of long lines, a grey
+  // panel's among them, say whether there are such lines to give it: a plot without dark lines
+  // (a grey panel) has only text and curves in its ink, whose best turn means nothing.
+  Points ink, across, down;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const int g = picture.At(x, y);
+      if (Darkness(picture.At(x, y), paper) > kTextContrast) ink.push_back({x, y});
+      if (y > 0 && std::abs(g - picture.At(x, y - 1)) > kLineContrast) across.push_back({x, y});
+      if (x > 0 && std::abs(g - picture.At(x - 1, y)) > kLineContrast) down.push_back({x, y});
+    }
+  }
+  if (ink.empty() && across.empty() && down.empty()) return 0;
+  const int size = picture.width + picture.height;
+  const double byEdges = BestTurn(across, down, size);
+  const double byInk = BestTurn(ink, ink, size);
+  const double best = std::abs(byInk - byEdges) <= 0.3 ? byInk : byEdges;
   return std::abs(best) < 0.005 ? 0.0 : best;
 }
 

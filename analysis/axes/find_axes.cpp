@@ -80,6 +80,16 @@ GreyPicture TurnClockwise(const GreyPicture& p) {
   return out;
 }
 
+// Whether `text` has too few characters for the main box's ink: a digit is about 0.9 of the
+// text's height wide with its spacing; fewer than half the characters that fit is a misreading.
+bool TooShortFor(const std::string& text, const LabelBoxes& boxes) {
+  const double length = boxes.upright ? boxes.main.Height() : boxes.main.Width();
+  const double height = boxes.upright ? boxes.main.Width() : boxes.main.Height();
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return double(characters) < 0.5 * length / (0.9 * height);
+}
+
 struct AxisResult {
   AxisFit fit;
   double lastTick = 0;  // the labelled tick farthest along the value's growth: the limit's position
@@ -156,6 +166,9 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
           reader.ReadLabel(boxes.upright ? TurnClockwise(Cut(work, boxes.main, paper)) : Cut(work, boxes.main, paper));
       if (boxes.raised) label.raisedText = reader.ReadLabel(Cut(work, *boxes.raised, paper));
       label.value = ParseLabelNumber(label.text, label.raisedText);
+      // A reading far shorter than its ink dropped characters ("0.8" read as "8"): all labels of
+      // an axis losing the same would still lie on a line, so such a label is not read.
+      if (label.value && TooShortFor(label.text, boxes)) label.value.reset();
       // Its tick: the longest within half the label's extent along the axis (a major tick beside
       // minor ones), then the nearest.
       const double reach = std::max(3.0, 0.5 * (axis == FrameAxis::kBottom ? boxes.box.Width() : boxes.main.Height()));

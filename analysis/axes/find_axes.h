@@ -18,9 +18,9 @@
 class ILabelReader {
  public:
   virtual ~ILabelReader() = default;
-  // The text read, or empty when nothing could be read. Set `unavailable` when the reader itself
-  // cannot work (its engine or data missing).
+  // The text read, or empty when nothing could be read.
   virtual std::string ReadLabel(const GreyPicture& label) = 0;
+  // False when the reader cannot work at all (its engine or its data missing).
   virtual bool Available() const { return true; }
 };
 

@@ -185,6 +185,18 @@ TEST_P(RotationTest, EstimatesTheTurnOfTheFrameLines) {
   EXPECT_NEAR(frame->left, 50, 1);
 }
 
+TEST(RotationTest, ASlantedCurveOnAGreyPanelIsNoTurnOfThePicture) {
+  // A panel without dark lines, and a dark straight curve rising 3 degrees across it: its ink
+  // alone would call the picture turned.
+  TestPlot plot{{400, 300, std::vector<std::uint8_t>(400 * 300, 255)}};
+  plot.Fill(50, 30, 350, 250, 229);
+  for (int x = 60; x < 340; ++x) {
+    const int y = 200 - static_cast<int>(std::lround((x - 60) * std::tan(3.0 * 3.14159265 / 180)));
+    plot.Fill(x, y, x, y + 1, 40);
+  }
+  EXPECT_EQ(EstimateRotation(plot.picture), 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Turns, RotationTest, ::testing::ValuesIn(kRotations),
                          [](const auto& row) { return std::string(row.param.name); });
 

@@ -158,7 +158,6 @@ const std::map<std::string, std::string> kKnownShortfalls = {
     {"gp_gd_loglog_planck", "refused: gd's bitmap font's raised exponents are read as other characters"},
     {"mpl_default_lynx", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
     {"mpl_default_lynx_jpeg50", "refused: the Y axis's claimed accuracy is just over 0.2 %"},
-    {"mpl_ggplot_airpassengers", "refused: a pale tick under the grey panel not found beside its label"},
     {"mpl_logy_stocks", "ACCEPTED 0.23 % off: Agg draws ticks up to a pixel past the mapping, unseen by the fit"},
     {"r_logy_pressure_jpeg50", "refused: a JPEG-worn upright label misread, off the line"},
     {"scan_r_filled_markers_legend", "refused: a blurred X label of the scan misread"},

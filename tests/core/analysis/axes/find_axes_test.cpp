@@ -36,13 +36,21 @@ struct ProposalCase {
   bool xLog, yLog;
 };
 
+// The drawn labels are three characters wide; the readings have as many.
 const ProposalCase kProposalCases[] = {
-    {"linear_both", [](int i, bool x) { return std::to_string(x ? 10 * i : 100 * i); }, true, 0, false, false},
-    {"log_y", [](int i, bool x) { return x ? std::to_string(i) : "1e" + std::to_string(i); }, true, 0, false, true},
-    {"a_misread_label_refuses", [](int i, bool x) { return std::to_string(x ? (i == 2 ? 80 : 10 * i) : 100 * i); },
-     false, IDS_AXES_LABELS_OFF_LINE, false, false},
-    {"an_unreadable_label_refuses", [](int i, bool x) { return x && i == 1 ? std::string("l0") : std::to_string(i); },
-     false, IDS_AXES_LABEL_UNREAD, false, false},
+    {"linear_both", [](int i, bool x) { return std::to_string(x ? 100 + 10 * i : 100 * (i + 1)); }, true, 0, false,
+     false},
+    {"log_y", [](int i, bool x) { return x ? std::to_string(100 + i) : "1e" + std::to_string(i); }, true, 0, false,
+     true},
+    {"a_misread_label_refuses",
+     [](int i, bool x) { return std::to_string(x ? (i == 2 ? 180 : 100 + 10 * i) : 100 * (i + 1)); }, false,
+     IDS_AXES_LABELS_OFF_LINE, false, false},
+    {"an_unreadable_label_refuses",
+     [](int i, bool x) { return x && i == 1 ? std::string("l00") : std::to_string(100 + i); }, false,
+     IDS_AXES_LABEL_UNREAD, false, false},
+    // "0.2" to "0.8" read as "2" to "8" would lie on a line ten times too steep.
+    {"readings_shorter_than_their_ink_refuse", [](int i, bool) { return std::to_string(2 + 2 * i); }, false,
+     IDS_AXES_LABEL_UNREAD, false, false},
 };
 
 class FindAxesTest : public ::testing::TestWithParam<ProposalCase> {};
@@ -67,7 +75,7 @@ TEST_P(FindAxesTest, ProposesTheThreePixelsOrSaysWhy) {
   EXPECT_EQ(p.origin, (PixelPoint{51, 250}));
   EXPECT_EQ(p.xLimit, (PixelPoint{350, 250}));
   EXPECT_EQ(p.yLimit, (PixelPoint{51, 40}));
-  EXPECT_NEAR(p.xLimitValue, c.xLog ? 1000 : (c.text(3, true) == "3" ? 3 : 30), 1e-6);
+  EXPECT_NEAR(p.xLimitValue, std::stod(c.text(3, true)), 1e-6);
   EXPECT_LE(p.accuracy, 0.005);
   EXPECT_EQ(p.labels.size(), 8u);
   EXPECT_GE(p.ticks.size(), 8u);
