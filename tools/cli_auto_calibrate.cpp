@@ -2,6 +2,7 @@
 
 #include "analysis/axes/find_axes.h"
 #include "analysis/ocr/label_reader.h"
+#include "document/find_axes_doc.h"
 #include "image/dib.h"
 
 std::optional<AxisCalibration> AutoCalibratePicture(const std::string& path, const PdfPageChoice& pdf,
@@ -24,16 +25,5 @@ std::optional<AxisCalibration> AutoCalibratePicture(const std::string& path, con
     why += "scrivel-cli: " + proposal.Reason() + "\n";
     return std::nullopt;
   }
-  const auto pixel = [](const PixelPoint& p) { return CPoint(static_cast<short>(p.x), static_cast<short>(p.y)); };
-  AxisCalibration c;
-  c.origin = pixel(proposal.origin);
-  c.xLimit = pixel(proposal.xLimit);
-  c.yLimit = pixel(proposal.yLimit);
-  c.originX = proposal.originX;
-  c.originY = proposal.originY;
-  c.xLimitValue = proposal.xLimitValue;
-  c.yLimitValue = proposal.yLimitValue;
-  c.xLog = proposal.xLog;
-  c.yLog = proposal.yLog;
-  return c;
+  return CalibrationOfProposal(proposal);
 }
