@@ -82,13 +82,27 @@ bool SampleShaped(const InkBox& box) {
   return stroke || marker;
 }
 
+// The least darkening from the background, in grey levels, that a glyph's ink has.
+constexpr double kGlyphDarker = 80.0;
+
+double Grey(CurveRgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
 class Finder {
  public:
-  Finder(const ColorMapView& map, const std::array<double, 256>& ink) : map_(map), ink_(ink) {}
+  Finder(const ColorMapView& map, const std::array<double, 256>& ink, std::span<const CurveRgb> palette)
+      : map_(map), ink_(ink) {
+    const bool known = map.background < palette.size();
+    for (std::size_t v = 0; v < glyphInk_.size(); ++v) {
+      glyphInk_[v] = v != map.background && ink[v] < kCore;
+      if (known && v < palette.size())
+        glyphInk_[v] = glyphInk_[v] && Grey(palette[map.background]) - Grey(palette[v]) >= kGlyphDarker;
+    }
+  }
 
   bool Core(int x, int y) const { return ink_[map_.At(x, y)] >= kCore; }
-  // Ink with none of the curve's colour (not even its fringes): text, frames, other curves.
-  bool Other(int x, int y) const { return map_.At(x, y) != map_.background && ink_[map_.At(x, y)] == 0.0; }
+  // Ink that is not the curve's, dark enough for text (a dithered or antialiased glyph may share a
+  // little of the curve's colour).
+  bool Other(int x, int y) const { return glyphInk_[map_.At(x, y)]; }
 
   // The pieces of the curve's ink away from the trace, each 8-connected.
   std::vector<Piece> PiecesAway(const TraceCells& trace) const {
@@ -161,7 +175,10 @@ class Finder {
           }
         }
         // Lines (a legend's border, a grid, a frame) reach the window's edge or run long.
-        const bool glyph = !edge && box.Width() <= kGlyphWidest && box.Height() <= kGlyphTallest;
+        // The sample's own fringes touch it; a glyph stands apart.
+        const bool fringe = box.right >= sample.left - 1 && box.left <= sample.right + 1 &&
+                            box.bottom >= sample.top - 1 && box.top <= sample.bottom + 1;
+        const bool glyph = !edge && !fringe && box.Width() <= kGlyphWidest && box.Height() <= kGlyphTallest;
         if (glyph && std::abs(0.5 * (box.top + box.bottom) - centre) <= kGlyphOffRow) glyphs.push_back(box);
       }
     }
@@ -197,14 +214,15 @@ class Finder {
   }
   const ColorMapView& map_;
   const std::array<double, 256>& ink_;
+  std::array<bool, 256> glyphInk_{};
 };
 
 }  // namespace
 
 std::optional<LegendEntry> FindLegendEntry(const ColorMapView& map, const std::array<double, 256>& ink,
-                                           std::span<const PixelPosition> trace) {
+                                           std::span<const PixelPosition> trace, std::span<const CurveRgb> palette) {
   if (map.rows == nullptr || map.width <= 0 || map.height <= 0 || trace.empty()) return std::nullopt;
-  const Finder finder(map, ink);
+  const Finder finder(map, ink, palette);
   std::vector<Piece> pieces = finder.PiecesAway(TraceCells(trace));
   // The dashes of one sample make one piece: on one row, each within a dash's gap of the next.
   std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.box.left < b.box.left; });

@@ -27,6 +27,9 @@ struct LegendEntry {
 
 // The entry of the curve whose ink shares are `ink` (FollowCurveInk) and whose trace is `trace`:
 // the one piece of the curve's ink that lies away from the trace, is shaped as a legend's sample,
-// and has a label beside it. Nothing when there is none, or more than one such piece.
+// and has a label beside it. Nothing when there is none, or more than one such piece. With the map
+// values' colours (`palette`), a label's glyphs are the ink well darker than the background: a pale
+// grid seen through a legend is not part of them.
 std::optional<LegendEntry> FindLegendEntry(const ColorMapView& map, const std::array<double, 256>& ink,
-                                           std::span<const PixelPosition> trace);
+                                           std::span<const PixelPosition> trace,
+                                           std::span<const CurveRgb> palette = {});

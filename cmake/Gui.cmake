@@ -14,7 +14,7 @@ endif()
 # image/qt (scrivel_image_qt) links Qt Gui only, for scrivel-cli as well: cmake/ImageQt.cmake.
 scrivel_layer(scrivel_analysis_qt DIR analysis/qt QT DEPS scrivel_analysis scrivel_resources scrivel_qt)
 scrivel_layer(scrivel_document_qt DIR document/qt QT DEPS scrivel_document scrivel_qt)
-scrivel_layer(scrivel_view_qt DIR view/qt QT DEPS scrivel_view_core scrivel_document_qt scrivel_image_qt scrivel_qt)
+scrivel_layer(scrivel_view_qt DIR view/qt QT DEPS scrivel_view_core scrivel_document_qt scrivel_image_qt scrivel_qt scrivel_ocr)
 scrivel_layer(scrivel_datagrid_qt DIR datagrid/qt QT OPTIONAL
               DEPS scrivel_datagrid_core scrivel_document_qt scrivel_qt)
 # The application object and the main frame; main() is kept apart for the tests.

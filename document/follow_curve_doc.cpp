@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/axes/find_axes.h"
 #include "analysis/follow_curve.h"
+#include "analysis/legend_entry.h"
 #include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "platform/framework/strings.h"
@@ -194,6 +196,38 @@ double JoinReach(const FollowEnd& end, const FollowCurveSettings& settings) {
 
 }  // namespace
 
+bool IsNumberedCurveName(std::string_view name) {
+  constexpr std::string_view kPrefix = "Curve ";
+  if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool CLumbraDoc::NameFromLegend(const ColorMapView& map, const std::array<double, 256>& ink,
+                                const std::vector<PixelPosition>& trace) {
+  if (m_pLegendReader == nullptr || !m_pLegendReader->Available()) return false;
+  const std::optional<LegendEntry> entry = FindLegendEntry(map, ink, trace, ColorMapPalette());
+  if (!entry) return false;
+  const std::optional<GreyPicture> grey = GreyFromDib(m_hDib);
+  if (!grey) return false;
+  // The label with a margin of paper around it, as the reader takes a tick label.
+  constexpr int kMargin = 3;
+  const int left = std::max(0, entry->label.left - kMargin), top = std::max(0, entry->label.top - kMargin);
+  const int right = std::min(grey->width - 1, entry->label.right + kMargin);
+  const int bottom = std::min(grey->height - 1, entry->label.bottom + kMargin);
+  GreyPicture label;
+  label.width = right - left + 1;
+  label.height = bottom - top + 1;
+  label.grey.reserve(static_cast<std::size_t>(label.width) * static_cast<std::size_t>(label.height));
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) label.grey.push_back(grey->At(x, y));
+  const std::string name = m_pLegendReader->ReadLabel(label);
+  // A name another curve has is not taken: the curve keeps its number, and the user renames it.
+  if (name.empty() || FindCurve(name) >= 0) return false;
+  m_curves[static_cast<std::size_t>(m_nCurrentCurve)].name = name;
+  return true;
+}
+
 bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve) {
   if (pRefused != nullptr) *pRefused = false;
   if (!HasColorMap()) return false;
@@ -254,12 +288,18 @@ bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, 
   const std::vector<PixelPosition>& points = result.points;
   if (points.empty()) return false;
   int startedFrom = -1;
-  if (newCurve && GetPointCount() > 0) {
+  const bool wasEmpty = GetPointCount() == 0;
+  if (newCurve && !wasEmpty) {
     startedFrom = m_nCurrentCurve;
     NewCurve(NextCurveName());
   }
   AddFollowBatch(points, false);
   m_nFollowStartedFrom = startedFrom;
+  m_followRenamedFrom.reset();
+  if (newCurve && ink && IsNumberedCurveName(CurveName(m_nCurrentCurve))) {
+    const std::string before = CurveName(m_nCurrentCurve);
+    if (NameFromLegend(map, *ink, points) && startedFrom < 0) m_followRenamedFrom = before;
+  }
   m_followEnds = {result.first, result.last};
   m_followPoints = points;
   m_followInk = ink ? *ink : std::array<double, 256>{};

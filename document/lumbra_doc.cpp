@@ -35,6 +35,7 @@ void CLumbraDoc::DeleteContents() {
   m_followPoints.clear();
   m_followBeforeJoin.reset();
   m_nFollowStartedFrom = -1;
+  m_followRenamedFrom.reset();
   ForgetWrittenFile();
 }
 
@@ -61,8 +62,12 @@ void CLumbraDoc::OnEditUndo() {
     UpdateAllViews(nullptr, HINT_REPAINT);
     return;
   }
-  // A trace that started a curve of its own takes that curve with it, back to the one before.
+  // A trace that started a curve of its own takes that curve with it, back to the one before; one
+  // that named the curve it filled gives the curve its name back.
   const int startedFrom = LastFollowEnds() ? m_nFollowStartedFrom : -1;
+  if (LastFollowEnds() && m_followRenamedFrom)
+    m_curves[static_cast<std::size_t>(m_nCurrentCurve)].name = *m_followRenamedFrom;
+  m_followRenamedFrom.reset();
   // The count can exceed the table after rows were deleted or the table emptied: never remove
   // more rows than there are.
   while (m_nLastAdded != 0) {

@@ -30,6 +30,7 @@
 #include "platform/framework/types.h"
 
 class CTraceList;
+class ILabelReader;
 class IProgress;
 
 // A curve's marker colour, 8 bits a channel.
@@ -197,7 +198,9 @@ class CLumbraDoc : public CDocument {
   // A click on the curve of the last trace, beyond where that trace stopped short, adds the part
   // it missed instead: the whole curve is then one batch in its order, and Undo takes back the
   // second click alone. With `newCurve`, a trace that is not such a join goes into a new curve
-  // (NextCurveName) when the current one has points; Undo then takes the new curve away too.
+  // (NextCurveName) when the current one has points; Undo then takes the new curve away too. With
+  // `newCurve` and a legend reader, a curve so filled (or an empty current one still called "Curve
+  // N") takes its name from its legend entry when one is found and read, and the name is free.
   bool FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused = nullptr, bool newCurve = false);
   // Adds sub-pixel points as one batch, replacing the current batch's rows when `replace` is set.
   void AddFollowBatch(const std::vector<PixelPosition>& points, bool replace);
@@ -292,8 +295,17 @@ class CLumbraDoc : public CDocument {
   std::optional<FollowTrace> m_followBeforeJoin;
   // The curve that was current before the last trace started a curve of its own; -1 when it did not.
   int m_nFollowStartedFrom = -1;
+  // The name an empty current curve had before the last trace named it from the legend.
+  std::optional<std::string> m_followRenamedFrom;
+  // Reads a legend's label, so that a curve Follow Curve fills gets the name the legend gives it;
+  // none (the command line, the tests that want it so): the curves keep their "Curve N".
+  ILabelReader* m_pLegendReader = nullptr;
 
  private:
+  // Names the current curve from the legend entry of the curve traced (NameFromLegend's rules in
+  // FollowCurve); true when it took a name.
+  bool NameFromLegend(const ColorMapView& map, const std::array<double, 256>& ink,
+                      const std::vector<PixelPosition>& trace);
   // Removes the last point of all three arrays.
   void RemoveLastPoint();
   // Plot coordinates of the offset (dx to the right, dy upwards, in pixels) from the origin: the
@@ -304,6 +316,8 @@ class CLumbraDoc : public CDocument {
 // Whether a trace that ended so stopped before the curve's end: not at the frame, the curve's own
 // end or round a closed curve.
 bool FollowStopIsShort(FollowStop stop);
+// Whether `name` is "Curve " and a number, as the curves are called until they are named.
+bool IsNumberedCurveName(std::string_view name);
 // Why an end lies where it does, in the user's words ("a gap wider than 16 pixels ...").
 std::string FollowStopReason(const FollowEnd& end);
 // The stop's name in files: "frame", "curveEnd", "gap", ...

@@ -106,6 +106,7 @@ void CLumbraDoc::SelectCurve(int index) {
   m_followPoints.clear();
   m_followBeforeJoin.reset();
   m_nFollowStartedFrom = -1;
+  m_followRenamedFrom.reset();
   UpdateAllViews(nullptr, HINT_REPAINT);
 }
 

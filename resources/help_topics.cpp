@@ -75,6 +75,8 @@ constexpr HelpTopic kTopics[] = {
     {HID_BASE_COMMAND + ID_CURVE_FIRST + 8, "curves"},
     {HID_BASE_COMMAND + ID_CURVE_FIRST + 9, "curves"},
     {HID_BASE_COMMAND + ID_CURVE_BOX, "curves"},
+    {HID_BASE_COMMAND + ID_EDIT_FIND_AXES, "find-axes"},
+    {HID_BASE_COMMAND + ID_EDIT_FIND_AXES_ON_LOAD, "find-axes"},
     {HID_BASE_COMMAND + ID_INDICATOR_ZOOM, "status-bar"},
     {HID_BASE_COMMAND + ID_HELP_INDEX, "help-menu"},
     {HID_BASE_COMMAND + ID_HELP_USING, "using-help"},

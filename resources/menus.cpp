@@ -25,6 +25,8 @@ constexpr MenuItemResource kFileMenu[] = {
 constexpr MenuItemResource kEditMenu[] = {
     {MF_STRING, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
     {MF_STRING, ID_AXIS_SETTINGS, "&Axis Settings"},
+    {MF_STRING, ID_EDIT_FIND_AXES, "&Find Axes"},
+    {MF_STRING, ID_EDIT_FIND_AXES_ON_LOAD, "Find Axes When &Loading"},
     {MF_STRING, ID_EDIT_DATA, "&Data"},
     {MF_STRING, ID_EDIT_COPY_TABLE, "Copy Data as &Table\tCtrl+Shift+C"},
     {MF_SEPARATOR, 0, ""},

@@ -80,6 +80,9 @@ inline constexpr UINT ID_CURVE_FIRST = 32840;
 inline constexpr UINT ID_CURVE_LAST = ID_CURVE_FIRST + kCurveMenuLength - 1;
 // The toolbar's box of curves, a control of the frame's own.
 inline constexpr UINT ID_CURVE_BOX = 32850;
+// Edit > Find Axes, and whether it runs after each picture is loaded.
+inline constexpr UINT ID_EDIT_FIND_AXES = 32860;
+inline constexpr UINT ID_EDIT_FIND_AXES_ON_LOAD = 32861;
 
 // Data out and work kept: export, the table for spreadsheets, project and calibration files.
 inline constexpr UINT ID_FILE_EXPORT = 32790;
@@ -115,6 +118,16 @@ inline constexpr UINT IDS_CURVE_NAME_LABEL = 185;
 inline constexpr UINT IDS_CURVE_DELETE_ASK = 186;
 // %1 and %2 the two curves' names, %3 the file.
 inline constexpr UINT IDS_EXPORT_NAMES_CLASH = 187;
+// Find Axes: why no proposal was made ("%1" is the axis, X or Y).
+inline constexpr UINT IDS_AXES_TOO_SMALL = 190;
+inline constexpr UINT IDS_AXES_NO_FRAME = 191;
+inline constexpr UINT IDS_AXES_NO_TICKS = 192;
+inline constexpr UINT IDS_AXES_FEW_LABELS = 193;
+inline constexpr UINT IDS_AXES_LABEL_UNREAD = 194;
+inline constexpr UINT IDS_AXES_LABEL_NO_TICK = 195;
+inline constexpr UINT IDS_AXES_LABELS_OFF_LINE = 196;
+inline constexpr UINT IDS_AXES_NO_READER = 197;
+inline constexpr UINT IDS_AXES_TOO_SHORT = 198;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

@@ -60,6 +60,17 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_EXPORT_NAMES_CLASH,
      "The curves \"%1\" and \"%2\" would both be exported to %3.\nRename one of them, or export all curves to one "
      "file."},
+    {IDS_AXES_TOO_SMALL, "Not sure of the axes: the picture is too small to find them."},
+    {IDS_AXES_NO_FRAME, "Not sure of the axes: no plot frame or pair of axes was found."},
+    {IDS_AXES_NO_TICKS, "Not sure of the axes: no tick marks or grid lines were found on the %1 axis."},
+    {IDS_AXES_FEW_LABELS, "Not sure of the axes: fewer than three tick labels of the %1 axis could be read."},
+    {IDS_AXES_LABEL_UNREAD, "Not sure of the axes: a tick label of the %1 axis could not be read as a number."},
+    {IDS_AXES_LABEL_NO_TICK, "Not sure of the axes: a tick label of the %1 axis has no tick mark of its own."},
+    {IDS_AXES_LABELS_OFF_LINE,
+     "Not sure of the axes: the tick labels of the %1 axis do not lie on one straight or logarithmic scale."},
+    {IDS_AXES_TOO_SHORT,
+     "Not sure of the axes: the %1 axis is too few pixels long to be calibrated within 0.2 % of its range."},
+    {IDS_AXES_NO_READER, "Not sure of the axes: the text reader (Tesseract with its English data) is not available."},
     {IDS_PROJECT_POINT_OFF_PICTURE,
      "Point %1 of the table lies outside the picture, where a project cannot keep it.\nMove or delete it in "
      "Edit > Data, then save the project again."},
@@ -131,6 +142,8 @@ constexpr StringResource kProgramStrings[] = {
     {ID_CURVE_FIRST + 7, "Make this curve the current one"},
     {ID_CURVE_FIRST + 8, "Make this curve the current one"},
     {ID_CURVE_FIRST + 9, "Make this curve the current one"},
+    {ID_EDIT_FIND_AXES, "Find the plot's axes and read its tick labels: the three calibration points without clicks"},
+    {ID_EDIT_FIND_AXES_ON_LOAD, "Find the axes each time a picture is loaded"},
     {ID_CURVE_BOX, "The current curve: the points digitized go into it"},
     {ID_VIEW_INK_MAP, "Show the picture as the smart modes see it: background, inks and the clicked curve's ink"},
     {ID_INDICATOR_ZOOM, "1600%"},  // the zoom pane's sizing text

@@ -31,8 +31,8 @@ inline constexpr std::string_view kConvertHelp =
 CliRun SetUpConvert(CommandOptions& options);
 
 inline constexpr std::string_view kDigitizeUsage =
-    "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | "
-    "--calibration FILE)"
+    "PICTURE... (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --calibration FILE |"
+    " --auto-calibrate)"
     " [--curve NAME] ACTION... [-o DATAFILE | -o FOLDER] [--format dat|csv|tsv|json] [--numbers shortest|g] [--crlf] "
     "[--jobs N] [--manifest FILE.jsonl] [--shard I/N | --no-shard] [--resume]"
     " [--tolerance N] [--gap N] [--spacing N | --xstep X] [--page N] [--dpi D]";
@@ -45,7 +45,9 @@ inline constexpr std::string_view kDigitizeHelp =
     "                    and --spacing N pixels (1..1000) or --xstep X in plot X\n"
     "  --curve NAME      the clicks after it go to the curve NAME, made when new (the first, named\n"
     "                    before any click, is the document's first curve)\n"
-    "--calibration FILE (written by calibrate) takes the place of the three points and the log flags.\n"
+    "--calibration FILE (written by calibrate) takes the place of the three points and the log flags;\n"
+    "--auto-calibrate finds each picture's axes and reads its tick labels instead (a picture whose axes\n"
+    "it is not sure of is named and fails; the others are digitized).\n"
     "One picture's table goes to standard output, or to -o DATAFILE. Several PICTUREs or FOLDERs need\n"
     "-o FOLDER: one output per picture, named after it, written by --jobs N at a time (default: one\n"
     "per core). No output may be a picture or the calibration file. csv, tsv and json write every curve;\n"
@@ -60,10 +62,12 @@ inline constexpr std::string_view kDigitizeHelp =
 CliRun SetUpDigitize(CommandOptions& options);
 
 inline constexpr std::string_view kCalibrateUsage =
-    "[PICTURE] --origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] -o FILE";
+    "[PICTURE] (--origin PX,PY=X,Y --xlimit PX,PY=X --ylimit PX,PY=Y [--xlog] [--ylog] | --auto) -o FILE"
+    " [--page N] [--dpi D]";
 inline constexpr std::string_view kCalibrateHelp =
     "Writes the calibration as a file for digitize --calibration. With PICTURE, the three pixels must\n"
-    "lie on it; FILE may not be the picture itself.\n";
+    "lie on it; FILE may not be the picture itself. --auto finds the axes of PICTURE and reads its tick\n"
+    "labels instead, and fails saying why when it is not sure of them.\n";
 CliRun SetUpCalibrate(CommandOptions& options);
 
 inline constexpr std::string_view kMergeUsage = "FOLDER -o SUMMARY.csv|SUMMARY.json";

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "analysis/follow_curve.h"
+#include "cli_auto_calibrate.h"
 #include "cli_batch.h"
 #include "cli_commands.h"
 #include "cli_manifest.h"
@@ -59,6 +60,7 @@ struct DigitizeRequest {
   bool xLog = false;
   bool yLog = false;
   std::string calibrationFile;  // instead of the three points and the log flags
+  bool autoCalibrate = false;   // instead of both: Find Axes on each picture
   std::vector<SessionAction> clicks;
   FollowCurveSettings follow;  // for every --follow click
   std::string output;          // empty: standard output
@@ -180,6 +182,7 @@ void DeclareRequestOptions(CommandOptions& options, bool digitize, DigitizeReque
         Times::kOnce);
   }
   AddPdfOptions(options, request.pdf);
+  options.Flag(digitize ? "--auto-calibrate" : "--auto", [&request] { request.autoCalibrate = true; });
   if (!digitize) return;
 
   options.Flag("--crlf", [&request] { request.crlf = true; });
@@ -305,14 +308,22 @@ struct BatchItem {
   AxisCalibration calibration;
   std::vector<SessionAction> clicks;
   CalibrationWording wording;
+  bool autoCalibrate = false;       // Find Axes on the picture instead of `calibration`
   std::vector<std::string> inputs;  // what its output must be newer than for --resume
   std::size_t rank = 0;             // among the batch's pictures sorted by path
   bool kept = false;                // its output is current, and --resume keeps it
 };
 
-void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& calibration,
+void DigitizePicture(const DigitizeRequest& request, const AxisCalibration& given, bool autoCalibrate,
                      const std::vector<SessionAction>& clicks, const CalibrationWording& wording,
                      const std::string& picture, IPictureDecoder* decoder, PictureOutcome& outcome) {
+  AxisCalibration calibration = given;
+  if (autoCalibrate) {
+    std::optional<AxisCalibration> found = AutoCalibratePicture(picture, request.pdf, decoder, outcome.messages);
+    if (!found) return;
+    outcome.messages.clear();
+    calibration = *found;
+  }
   DigitizingSession session(decoder);
   const SessionOutcome end =
       session.Run(picture, request.pdf, calibration, clicks, request.follow, wording.names, wording.where);
@@ -487,7 +498,8 @@ int RunBatch(const DigitizeRequest& request, const std::vector<BatchItem>& items
       if (item.kept) {
         outcome.ok = true;
       } else {
-        DigitizePicture(request, item.calibration, item.clicks, item.wording, item.picture, decoder, outcome);
+        DigitizePicture(request, item.calibration, item.autoCalibrate, item.clicks, item.wording, item.picture, decoder,
+                        outcome);
       }
       const std::lock_guard lock(mutex);
       const bool write = outcome.ok && !item.kept;
@@ -583,6 +595,16 @@ int RunBatch(const DigitizeRequest& request, const std::vector<BatchItem>& items
 // Exit status and message as the other argument faults.
 int ResolveCalibration(std::string_view command, std::string_view usage, const DigitizeRequest& request,
                        AxisCalibration& calibration) {
+  if (request.autoCalibrate) {
+    // Found on each picture, later.
+    if (request.origin.given || request.xLimit.given || request.yLimit.given || request.xLog || request.yLog ||
+        !request.calibrationFile.empty()) {
+      return UsageError(command, usage,
+                        std::string(command == "calibrate" ? "--auto" : "--auto-calibrate") +
+                            " takes the place of --origin, --xlimit, --ylimit, --xlog, --ylog and --calibration");
+    }
+    return kExitOk;
+  }
   if (request.calibrationFile.empty()) {
     const std::string error = CheckAxisArgs(request);
     if (!error.empty()) return UsageError(command, usage, error);
@@ -743,7 +765,9 @@ int RunManifest(const DigitizeRequest& request, AppContext& context) {
     if (const auto [at, fresh] = taken.emplace(item.output, line.line); !fresh) {
       return lineFault(line.line, "its output " + item.output + " is line " + std::to_string(at->second) + "'s too");
     }
-    if (!line.calibrationFile.empty()) {
+    if (line.autoCalibrate) {
+      item.autoCalibrate = true;
+    } else if (!line.calibrationFile.empty()) {
       auto known = files.find(line.calibrationFile);
       if (known == files.end()) {
         std::string readError;
@@ -782,6 +806,8 @@ int RunManifest(const DigitizeRequest& request, AppContext& context) {
       item.calibration = typed;
       item.wording = WordingOf(request);
       if (!request.calibrationFile.empty()) item.inputs.push_back(request.calibrationFile);
+    } else if (request.autoCalibrate) {
+      item.autoCalibrate = true;
     } else {
       return lineFault(line.line, "no \"calibration\", and none on the command line");
     }
@@ -861,8 +887,9 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
   if (single) {
     // One picture: its messages as they are, its table to -o or standard output.
     PictureOutcome outcome;
-    DigitizePicture(request, calibration, request.clicks, WordingOf(request), pictures[0], context.decoder, outcome);
-    if (outcome.badArgument && request.calibrationFile.empty()) {
+    DigitizePicture(request, calibration, request.autoCalibrate, request.clicks, WordingOf(request), pictures[0],
+                    context.decoder, outcome);
+    if (outcome.badArgument && request.calibrationFile.empty() && !request.autoCalibrate) {
       // The command line named a pixel off the picture: a usage fault, as any other argument.
       outcome.messages.pop_back();  // its line end
       return UsageError("digitize", kDigitizeUsage, outcome.messages);
@@ -904,6 +931,7 @@ int RunDigitize(const DigitizeRequest& request, AppContext& context) {
     item.picture = pictures[i];
     item.output = outputs[i];
     item.calibration = calibration;
+    item.autoCalibrate = request.autoCalibrate;
     item.clicks = request.clicks;
     item.wording = WordingOf(request);
     item.inputs.push_back(pictures[i]);
@@ -926,6 +954,14 @@ int RunCalibrate(const DigitizeRequest& request, AppContext& context) {
   AxisCalibration calibration;
   if (const int status = ResolveCalibration("calibrate", kCalibrateUsage, request, calibration); status != kExitOk) {
     return status;
+  }
+  if (request.autoCalibrate) {
+    if (request.pictures.empty()) return UsageError("calibrate", kCalibrateUsage, "--auto needs PICTURE");
+    std::string why;
+    std::optional<AxisCalibration> found = AutoCalibratePicture(request.pictures[0], request.pdf, context.decoder, why);
+    std::fputs(why.c_str(), stderr);
+    if (!found) return kExitFailed;
+    calibration = *found;
   }
   // Through the document, so that a limit on the origin moves as the dialog moves it; with a
   // picture, its pixels are checked against the picture they were read from.

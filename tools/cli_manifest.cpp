@@ -23,6 +23,11 @@ bool ReadCalibration(const JsonValue& value, const std::string& folder, Manifest
       error = "\"calibration\": an empty file name";
       return false;
     }
+    // A file called so is "./auto".
+    if (value.text() == "auto") {
+      line.autoCalibrate = true;
+      return true;
+    }
     line.calibrationFile = Resolved(folder, value.text());
     return true;
   }

@@ -57,6 +57,8 @@ const Menu kMenus[] = {
     {"&Edit",
      {{57643, "&Undo\tCtrl+Z"},
       {32768, "&Axis Settings"},
+      {32860, "&Find Axes"},
+      {32861, "Find Axes When &Loading"},
       {32769, "&Data"},
       {32791, "Copy Data as &Table\tCtrl+Shift+C"},
       {0, ""},

@@ -16,7 +16,7 @@ if(NOT DEFINED EXCEPTIONS)
       image/webp_direct.cpp)
 endif()
 
-set(core_folders analysis document image datagrid platform/framework)
+set(core_folders analysis analysis/axes analysis/ocr document image datagrid platform/framework)
 
 file(GLOB_RECURSE test_files RELATIVE "${ROOT}" "${ROOT}/tests/*_test.cpp")
 set(tested "")

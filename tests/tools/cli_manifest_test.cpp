@@ -28,6 +28,19 @@ TEST(ReadManifest, ResolvesPathsFromItsFolder) {
   EXPECT_EQ((*lines)[1].output, "b.csv");
 }
 
+TEST(ReadManifest, AutoAsksForFindAxesAndDotSlashAutoIsAFile) {
+  std::string error;
+  const auto lines = ReadManifest(
+      "{\"picture\": \"a.png\", \"calibration\": \"auto\"}\n"
+      "{\"picture\": \"b.png\", \"calibration\": \"./auto\"}\n",
+      "", error);
+  ASSERT_TRUE(lines) << error;
+  EXPECT_TRUE((*lines)[0].autoCalibrate);
+  EXPECT_EQ((*lines)[0].calibrationFile, "");
+  EXPECT_FALSE((*lines)[1].autoCalibrate);
+  EXPECT_EQ((*lines)[1].calibrationFile, "./auto");
+}
+
 TEST(ReadManifest, KeepsToItsBoundsOfLineLengthAndCount) {
   // Counted before any line is parsed: the last line is not even JSON.
   const std::string line = "{\"picture\": \"a.bmp\"}\n";

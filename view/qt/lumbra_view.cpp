@@ -108,6 +108,7 @@ void CLumbraView::OnDraw(QPainter& dc, const QRect& damaged) {
     const CPoint pt = doc->m_pixelPositions.GetAt(i);
     if (PointMarkerBounds(m_zoom.PixelToContents(pt)).intersects(damaged)) DrawPointMarker(dc, pt);
   }
+  m_findAxes.Draw(dc, damaged);
 }
 
 void CLumbraView::RealizeDibPalette() {

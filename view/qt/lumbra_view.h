@@ -10,8 +10,9 @@
 // (CViewKeyboard, view_keyboard.cpp), Follow Curve's tool (CViewFollow, view_follow.cpp), the Ink
 // Map (CViewInkMap, view_ink_map.cpp), Copy
 // and Paste Bitmap (CViewClipboard, view_clipboard.cpp), the data-out commands (CViewDataOut,
-// view_data_out.cpp), and the Curve menu with the other curves' markers (CViewCurves,
-// view_curves.cpp). They reach the view through its public members.
+// view_data_out.cpp), the Curve menu with the other curves' markers (CViewCurves,
+// view_curves.cpp), and Edit > Find Axes (CViewFindAxes, view_find_axes.cpp). They reach the view through its public
+// members.
 //
 // Errors in the window: a command that fails tells the user in a message box and returns; what the
 // program calls from outside (OpenProjectFile) returns bool after telling.
@@ -25,6 +26,7 @@
 #include "view/qt/view_clipboard.h"
 #include "view/qt/view_curves.h"
 #include "view/qt/view_data_out.h"
+#include "view/qt/view_find_axes.h"
 #include "view/qt/view_follow.h"
 #include "view/qt/view_ink_map.h"
 #include "view/qt/view_keyboard.h"
@@ -95,6 +97,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CViewClipboard& Clipboard() { return m_clipboard; }
   CViewDataOut& DataOut() { return m_dataOut; }
   CViewCurves& Curves() { return m_curves; }
+  CViewFindAxes& FindAxes() { return m_findAxes; }
 
   // The view's state, in declaration order.
   BOOL m_bOriginSet = FALSE;
@@ -132,6 +135,7 @@ class CLumbraView : public CScrollView, public CDigitizingView {
   CViewClipboard m_clipboard{*this};
   CViewDataOut m_dataOut{*this};
   CViewCurves m_curves{*this};
+  CViewFindAxes m_findAxes{*this};
 };
 
 // The pixels a calibration marker or a point marker at `pt` may cover, on the screen: markers keep

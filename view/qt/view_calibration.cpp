@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "analysis/ocr/text_reader.h"
 #include "document/lumbra_doc.h"
 #include "document/qt/calibration_dlgs.h"
 #include "platform/framework/strings.h"
@@ -18,6 +19,7 @@
 void CLumbraView::StartCalibration() {
   OnSetCursor();
   ShowPrompt(IDS_PROMPT_ORIGIN);
+  m_findAxes.OnPictureLoaded();
 }
 
 void CLumbraView::DestroyPrompt() {
@@ -117,7 +119,10 @@ void CLumbraView::OnRButtonDown(QPoint point) {
   if (m_bFollowMode) {
     // As for Auto Line: the repaint draws the batch; nothing found, nothing drawn.
     m_inkMap.NoteCurveClick(pt);
-    if (doc->FollowCurve(pt, m_follow.Settings(), nullptr, m_curves.FollowStartsNewCurve())) {
+    const bool newCurve = m_curves.FollowStartsNewCurve();
+    // A curve of its own is named as its legend names it, read by the process's text reader.
+    doc->m_pLegendReader = newCurve ? &TesseractTextReader::Shared() : nullptr;
+    if (doc->FollowCurve(pt, m_follow.Settings(), nullptr, newCurve)) {
       viewport()->update();
       // Where a trace stopped short is told where the user looks next, until the next prompt.
       const std::string stopped = doc->FollowStopMessage();

@@ -104,5 +104,5 @@ bool CLumbraView::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
   // Then each addition's own commands.
   return m_follow.OnCmdMsg(nID, pCmdUI) || m_inkMap.OnCmdMsg(nID, pCmdUI) || m_clipboard.OnCmdMsg(nID, pCmdUI) ||
          m_zoom.OnCmdMsg(nID, pCmdUI) || m_pMagnifier->OnCmdMsg(nID, pCmdUI) || m_dataOut.OnCmdMsg(nID, pCmdUI) ||
-         m_curves.OnCmdMsg(nID, pCmdUI);
+         m_curves.OnCmdMsg(nID, pCmdUI) || m_findAxes.OnCmdMsg(nID, pCmdUI);
 }

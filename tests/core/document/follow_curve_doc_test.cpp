@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/axes/find_axes.h"
 #include "analysis/follow_curve.h"
 #include "document/calibration_file.h"
 #include "document/export.h"
@@ -237,6 +238,72 @@ TEST_F(FollowCurveDocTest, AWholeTraceSaysNothingAndItsEndsAreTheCurves) {
   EXPECT_EQ(doc.FollowStopMessage(), "");
   doc.OnEditUndo();  // the batch gone, its ends with it
   EXPECT_FALSE(doc.LastFollowEnds());
+}
+
+}  // namespace
+
+namespace {
+
+// A legend reader that reads what it is told to, and counts what it was given.
+class FakeLegendReader : public ILabelReader {
+ public:
+  std::string ReadLabel(const GreyPicture& label) override {
+    ++reads;
+    lastWidth = label.width;
+    return text;
+  }
+  std::string text;
+  int reads = 0;
+  int lastWidth = 0;
+};
+
+TEST_F(FollowCurveDocTest, ACurveFollowCurveFillsIsNamedAsItsLegendSays) {
+  const PlotCase& c = PlotCaseNamed("markers_legend");
+  FakeLegendReader reader;
+  reader.text = "measured";
+  {
+    SCOPED_TRACE("the empty first curve, still called Curve 1, and Undo giving its name back");
+    Load(c);
+    doc.m_pLegendReader = &reader;
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveCount(), 1);
+    EXPECT_EQ(doc.CurveName(0), "measured");
+    // The label of eight letters, 11 pixels apart, with its margins: not the box round it.
+    EXPECT_GE(reader.lastWidth, 80);
+    EXPECT_LE(reader.lastWidth, 110);
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.CurveName(0), "Curve 1");
+  }
+  {
+    SCOPED_TRACE("a curve of its own, named; a name taken already keeps the number");
+    Load(c);
+    doc.m_pLegendReader = &reader;
+    doc.AddPoint(CPoint(20, 20), FALSE);
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveCount(), 2);
+    EXPECT_EQ(doc.CurveName(1), "measured");
+    doc.SelectCurve(0);
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveName(2), "Curve 3");
+  }
+  {
+    SCOPED_TRACE("nothing read, no reader, or a curve the user named: the names stay");
+    Load(c);
+    reader.text.clear();
+    doc.m_pLegendReader = &reader;
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveName(0), "Curve 1");
+    Load(c);
+    reader.text = "measured";
+    doc.m_pLegendReader = nullptr;
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveName(0), "Curve 1");
+    Load(c);
+    doc.m_pLegendReader = &reader;
+    ASSERT_TRUE(doc.RenameCurve(0, "mine"));
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    EXPECT_EQ(doc.CurveName(0), "mine");
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include "analysis/follow_curve.h"
 #include "analysis/legend_entry.h"
+#include "analysis/ocr/text_reader.h"
+#include "document/calibration_file.h"
 #include "document/lumbra_doc.h"
 #include "image/qt/picture_decoder.h"
 #include "tests/support/follow_measure.h"
@@ -141,7 +143,7 @@ Traced TraceRealPlot(const RealPlot& real, bool innerTicks = false) {
       if (real.legend->Contains(p)) ++out.inLegend;
   }
   if (const auto ink = FollowCurveInk(map, palette, c.click, FollowCurveSettings{}))
-    out.legendEntry = FindLegendEntry(map, *ink, traced);
+    out.legendEntry = FindLegendEntry(map, *ink, traced, palette);
   return out;
 }
 
@@ -246,6 +248,46 @@ TEST(FollowCurveRealPlotSetTest, TheClickedCurvesLegendEntryIsFoundWhereTheLegen
   }
   EXPECT_GE(cases, 5);
   EXPECT_GE(found, cases - 2);
+}
+
+// A curve Follow Curve fills is named as its legend names it, read by Tesseract; a name read
+// unsurely is not taken. Never a wrong name; most of the legends' names read.
+TEST(FollowCurveRealPlotSetTest, AFollowedCurveIsNamedAsItsLegendSays) {
+  // The clicked curve's label, as each generator (tests/realplots/gen) wrote it.
+  const std::map<std::string, std::string> legends = {
+      {"gp_cairo_three_crossing", "sin(x)"},
+      {"mpl_filled_markers_legend", "stopping distance"},
+      {"mpl_logy_stocks", "AAPL"},
+      {"mpl_open_markers_legend", "weight"},
+      {"mpl_three_crossing_grid", "Computer Science"},
+      {"mpl_three_crossing_grid_gif", "Computer Science"},
+      {"r_filled_markers_legend", "cars"},
+      {"r_open_markers_legend", "women"},
+      {"scan_r_filled_markers_legend", "cars"},
+  };
+  ASSERT_TRUE(TesseractTextReader::Shared().Available()) << "Tesseract's English data is missing (scripts/deps)";
+  int named = 0;
+  for (const auto& [name, legend] : legends) {
+    SCOPED_TRACE(name);
+    const RealPlot real = ReadRealPlot(kFolder, name);
+    ScriptedPrompt prompt;
+    prompt.context.decoder = &PreparedQtPictureDecoder();
+    CLumbraDoc doc;
+    ASSERT_TRUE(doc.LoadBitmapFile(real.picturePath) && doc.EnsureColorMap());
+    const PlotCase& c = real.plot;
+    const PlotFrame corners = CornerCalibration(c);
+    const auto pixel = [](PixelPosition p) { return CPoint(static_cast<short>(p.x), static_cast<short>(p.y)); };
+    const PixelPosition far = c.PixelToPlot(corners.xLimit), high = c.PixelToPlot(corners.yLimit);
+    const PixelPosition low = c.PixelToPlot(corners.origin);
+    ApplyCalibration(doc, {pixel(corners.origin), pixel(corners.xLimit), pixel(corners.yLimit), low.x, low.y, far.x,
+                           high.y, c.xLog, c.yLog});
+    doc.m_pLegendReader = &TesseractTextReader::Shared();
+    ASSERT_TRUE(doc.FollowCurve(c.click, FollowCurveSettings{}, nullptr, true));
+    const std::string taken = doc.CurveName(doc.CurrentCurve());
+    EXPECT_TRUE(taken == legend || taken == "Curve 1") << taken;
+    if (taken == legend) ++named;
+  }
+  EXPECT_GE(named, 6);
 }
 
 TEST(FollowCurveRealPlotSetTest, EveryKnownShortfallIsACaseOfTheSet) {
