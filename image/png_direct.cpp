@@ -9,6 +9,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/pixel_buffer.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool IndicesBelow(const BYTE* row, std::size_t width, std::size_t entries) {
 // Everything libpng may jump out of. No object with a destructor lives in this frame: what it
 // makes is kept in `read`. An error of libpng is damage (a checksum, the data cut off): the
 // outside decoder, libpng too, would find it as well.
-Outcome Decode(png_structp png, png_infop info, PngRead& read) {
+Outcome Decode(png_structp png, png_infop info, PngRead& read, FaultAhead& ahead) {
   if (setjmp(png_jmpbuf(png))) return Outcome::kDamaged;
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -171,10 +172,12 @@ Outcome Decode(png_structp png, png_infop info, PngRead& read) {
   } else if (kind == Kind::kPalette) {
     read.picture = EmptyIndexedBlockFor(w, h, read.palette);
     if (!read.picture.dib) return Outcome::kNoMemory;
+    ahead.Start(read.picture.dib);
     if (!packedRows) read.row.resize(uw);
   } else {
     read.picture = EmptyBlockFor(kind == Kind::kGrey ? PixelFormat::kGrey8 : PixelFormat::kRgb24, w, h);
     if (!read.picture.dib) return Outcome::kNoMemory;
+    ahead.Start(read.picture.dib);
     if (kind == Kind::kRgba) read.row.resize(4 * uw);
   }
   for (int pass = 0; pass < passes; ++pass) {
@@ -219,8 +222,10 @@ Outcome ReadOnce(PngRead& read) {
   }
   png_set_read_fn(png, &read, ReadBytes);
   Outcome outcome = Outcome::kLeftAlone;
+  // Stopped before the read is done with, so before its block could be freed.
+  FaultAhead ahead;
   try {
-    outcome = Decode(png, info, read);
+    outcome = Decode(png, info, read, ahead);
   } catch (const std::bad_alloc&) {
     outcome = Outcome::kNoMemory;
   }

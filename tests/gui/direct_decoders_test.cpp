@@ -146,6 +146,10 @@ QImage Plot(QImage::Format format) {
   return image.convertToFormat(format);
 }
 
+// The plot at 1800 x 1600, whose 24-bit block (8.6 MB) is large enough to be a mapping of its own,
+// whose pages are faulted in on another thread while the decoder fills it.
+QImage BigPlot(QImage::Format format) { return Plot(format).scaled(1800, 1600); }
+
 Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
   QByteArray out;
   QBuffer device(&out);
@@ -505,6 +509,18 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
   row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
   row("png_rgb_transparent_colour_interlaced", png(PNG_COLOR_TYPE_RGB, 8, true, 0, 0, true), false);
+  // Blocks whose pages are faulted in beside the decoding.
+  const auto bigPng = [](int colorType, int width, int height, int paletteSize = 0) {
+    PngPicture p;
+    p.width = width;
+    p.height = height;
+    p.colorType = colorType;
+    p.paletteSize = paletteSize;
+    return WritePng(p);
+  };
+  row("png_rgb_large_block", bigPng(PNG_COLOR_TYPE_RGB, 1800, 1600), true);
+  row("png_rgba_large_block", bigPng(PNG_COLOR_TYPE_RGB_ALPHA, 1800, 1600), true);
+  row("png_palette_large_block", bigPng(PNG_COLOR_TYPE_PALETTE, 3000, 3000, 200), true);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
   row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
   row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
@@ -515,6 +531,8 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_colour_progressive", WriteJpeg(Plot(QImage::Format_RGB32), 75, true), true);
   row("jpeg_grey", WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false), true);
   row("jpeg_claiming_60000_square", JpegClaiming(colour, 60000, 60000), true);
+  row("jpeg_colour_large_block", WriteJpeg(BigPlot(QImage::Format_RGB32), 75, false), true);
+  row("jpeg_progressive_large_block", WriteJpeg(BigPlot(QImage::Format_RGB32), 75, true), true);
   // Exif data that leaves the picture as it stands.
   row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
   row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
@@ -542,6 +560,15 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
     return p;
   };
   row("tiff_rgb", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3)), true);
+  row(
+      "tiff_rgb_lzw_large_block",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW);
+        p.width = 1800;
+        p.height = 1600;
+        return WriteTiff(p);
+      }(),
+      true);
   row("tiff_rgb_lzw", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)), true);
   row("tiff_rgb_deflate", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE)), true);
   row("tiff_rgb_packbits", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)), true);
@@ -639,6 +666,17 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   }
 
   row("webp_lossy", WriteWebp(75), true);
+  row("webp_lossy_large_block", EncodeWebp(BigPlot(QImage::Format_RGBA8888), 75, false), true);
+  row(
+      "webp_lossy_alpha_large_block",
+      [] {
+        QImage image = BigPlot(QImage::Format_RGBA8888);
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (image.pixel(x, y) & 0xFFFFFF) | (uint(x % 256) << 24));
+        return EncodeWebp(image, 75, true);
+      }(),
+      true);
   row("webp_lossy_quality_100", WriteWebp(100), true);
   row("webp_lossless", WriteWebp(0), true);
   row("webp_lossy_alpha", WriteWebp(75, WebpAlpha::kRamp), true);
