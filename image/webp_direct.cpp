@@ -35,6 +35,9 @@ VP8StatusCode DecodeInto(const WebpSource& source, WEBP_CSP_MODE mode, BYTE* top
   if (WebPInitDecoderConfig(&config) == 0) return VP8_STATUS_INVALID_PARAM;
   // Decoded into the block's rows as they lie: bottom-up, so libwebp is told to flip them.
   config.options.flip = 1;
+  // A lossy picture's loop filter and output run on a second thread beside the decoding of the
+  // next rows, to the same pixels.
+  config.options.use_threads = 1;
   config.output.colorspace = mode;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = topLeft;
