@@ -49,11 +49,24 @@ void FaultAhead::Run(BYTE* start, std::size_t bytes) {
   // The mapping starts on a page; its end is rounded up to one, as the kernel rounds it.
   const std::size_t end = (bytes + kPage - 1) / kPage * kPage;
   std::size_t top = end;
+  unsigned char present[kStep / kPage];
   while (top > 0 && !stop_.load(std::memory_order_relaxed)) {
     const std::size_t from = top > kStep ? (top - 1) / kStep * kStep : 0;
+    const std::size_t length = top - from;
+    // The first page of a step takes a huge page where the system gives one: the whole step is
+    // then present, and walking its small pages one by one would cost more than faulting it.
     // A system without the advice (EINVAL) or without the memory (ENOMEM) leaves the faults to
     // the decoder's writes.
-    if (madvise(start + from, top - from, MADV_POPULATE_WRITE) != 0) return;
+    if (madvise(start + from, kPage, MADV_POPULATE_WRITE) != 0) return;
+    if (mincore(start + from, length, present) == 0) {
+      bool all = true;
+      for (std::size_t i = 0; i < (length + kPage - 1) / kPage && all; ++i) all = (present[i] & 1) != 0;
+      if (all) {
+        top = from;
+        continue;
+      }
+    }
+    if (madvise(start + from, length, MADV_POPULATE_WRITE) != 0) return;
     top = from;
   }
 #else
