@@ -29,6 +29,11 @@
 #include "platform/framework/types.h"
 
 std::optional<DibResult> DecodePngDirectly(std::span<const BYTE> file);
+// DecodePngDirectly's way for a plain 8-bit RGB picture, not interlaced, without a transparent
+// colour: its whole stream inflated at once (libdeflate) into the block, then unfiltered there.
+// nullopt for any other file, and for one it finds anything wrong with (a checksum, the stream's
+// length, a filter), which libpng's reading then judges.
+std::optional<DibResult> DecodePngWholeStream(std::span<const BYTE> file);
 std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file);
 
 // TIFF and WebP pictures of the common kinds, read the same way, with libtiff and libwebp, from

@@ -6,6 +6,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/pixel_buffer.h"
 
 namespace {
@@ -274,6 +275,8 @@ DibResult Decode(std::span<const BYTE> file) {
   const BYTE background = globalTable && backgroundIndex < entries ? backgroundIndex : BYTE{0};
   DibResult picture = EmptyIndexedBlockFor(screenWidth, screenHeight, table);
   if (!picture.dib) return picture;
+  FaultAhead ahead;
+  ahead.Start(picture.dib);
   if (background != 0) {
     const std::vector<BYTE> row(static_cast<std::size_t>(screenWidth), background);
     for (int y = 0; y < screenHeight; ++y) PutIndexRow(picture.dib, y, row.data());

@@ -6,6 +6,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/pixel_buffer.h"
 #include "image/turned_rows.h"
 
@@ -107,7 +108,8 @@ Outcome CheckLeftAlone(jpeg_decompress_struct& info, const JpegErrors& errors) {
 
 // Everything libjpeg may jump out of. No object with a destructor lives in this frame: the block
 // is kept in `picture`.
-Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const BYTE> file, DibResult& picture) {
+Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const BYTE> file, DibResult& picture,
+               FaultAhead& ahead) {
   // An error is libjpeg's refusal of the data, which the outside decoder (libjpeg too) shares.
   if (setjmp(errors.jump)) return Outcome::kDamaged;
   jpeg_create_decompress(&info);
@@ -141,6 +143,7 @@ Outcome Decode(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const
   const bool transposed = OrientationTransposes(turn);
   picture = EmptyBlockFor(format, transposed ? h : w, transposed ? w : h);
   if (!picture.dib) return Outcome::kNoMemory;
+  ahead.Start(picture.dib);
   if (turn == 1) {
     while (info.output_scanline < info.output_height) {
       JSAMPROW row = BlockRowFromTop(picture.dib, static_cast<int>(info.output_scanline));
@@ -171,7 +174,9 @@ std::optional<DibResult> DecodeJpegDirectly(std::span<const BYTE> file) {
   errors.base.error_exit = OnError;
   errors.base.emit_message = OnMessage;
   DibResult picture;
-  const Outcome outcome = Decode(info, errors, file, picture);
+  // After the picture: its thread is stopped before the block could be freed.
+  FaultAhead ahead;
+  const Outcome outcome = Decode(info, errors, file, picture, ahead);
   jpeg_destroy_decompress(&info);
   return DirectResult(outcome, std::move(picture));
 }

@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "image/byte_order.h"
 #include "image/dib.h"
 #include "image/file_bytes.h"
@@ -66,9 +70,39 @@ PcxHeader ParsePcxHeader(const BYTE* h) {
   return header;
 }
 
-}  // namespace
+// The pages of a file read whole into a mapping of its own, given back to the system once the
+// decoder has read past them: the block fills as the file empties, so that the two together are
+// never much more than the larger of them.
+class ReadBehind {
+ public:
+  // `buffer`: the file's bytes; nothing is given back unless it is a mapping of its own.
+  explicit ReadBehind(GlobalBlock* buffer) {
+    if (buffer != nullptr && GlobalBlock::MapsLargeBlocks() && buffer->size() >= GlobalBlock::kLargeBlock) {
+      start_ = buffer->data();
+      released_ = start_;
+    }
+  }
+  // Every whole page before `next` may go: nothing reads it again.
+  void Passed(const BYTE* next) {
+#if defined(__linux__)
+    if (start_ == nullptr || static_cast<std::size_t>(next - released_) < kStep) return;
+    const auto until = start_ + static_cast<std::size_t>(next - start_) / kPage * kPage;
+    // Advice only: pages it keeps are freed with the buffer.
+    madvise(const_cast<BYTE*>(released_), static_cast<std::size_t>(until - released_), MADV_DONTNEED);
+    released_ = until;
+#else
+    (void)next;
+#endif
+  }
 
-DibResult DecodePcx(std::span<const BYTE> file) {
+ private:
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::size_t kStep = std::size_t{4} << 20;
+  const BYTE* start_ = nullptr;
+  const BYTE* released_ = nullptr;
+};
+
+DibResult DecodePcxData(std::span<const BYTE> file, ReadBehind behind) {
   if (file.size() < kPcxHeaderSize) return DibResult::Fail(ReadFault::kTooShort);
   const PcxHeader header = ParsePcxHeader(file.data());
   if (header.fault != ReadFault::kNone) return DibResult::Fail(header.fault);
@@ -162,15 +196,20 @@ DibResult DecodePcx(std::span<const BYTE> file) {
     }
     if (!inPlace) std::memcpy(row, decoded.data(), kept);
     if (kept != stride) std::memset(row + kept, 0, stride - kept);
+    behind.Passed(stream.next);
   }
   return DibResult{std::move(block), ReadFault::kNone};
 }
 
+}  // namespace
+
+DibResult DecodePcx(std::span<const BYTE> file) { return DecodePcxData(file, ReadBehind(nullptr)); }
+
 namespace {
 
 // A regular file no longer than its header, the most its lines can take and the palette: read
-// whole into a block of its own, once and not zero-filled first. `head` holds the header, read
-// already.
+// whole into a block of its own, once and not zero-filled first, whose pages go as the lines are
+// decoded. `head` holds the header, read already.
 DibResult ReadWholePcx(FileBytes& in, const std::vector<BYTE>& head) {
   const std::uint64_t length = *in.Length();
   if (length > SIZE_MAX) return DibResult::Fail(ReadFault::kNoMemory);
@@ -179,7 +218,7 @@ DibResult ReadWholePcx(FileBytes& in, const std::vector<BYTE>& head) {
   std::memcpy(buffer.data(), head.data(), kPcxHeaderSize);
   std::size_t filled = kPcxHeaderSize;
   filled += in.Read(buffer.data() + filled, static_cast<std::size_t>(length) - kPcxHeaderSize);
-  return DecodePcx(std::span<const BYTE>(buffer.data(), filled));
+  return DecodePcxData(std::span<const BYTE>(buffer.data(), filled), ReadBehind(&buffer));
 }
 
 // Moves the bytes of [from, end) down to `out`, dropping every run of count 0: it decodes to

@@ -11,6 +11,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/pixel_buffer.h"
 #include "image/turned_rows.h"
 
@@ -181,7 +182,7 @@ TiffLayout LayoutOf(TIFF* tiff) {
   return layout;
 }
 
-Outcome Decode(TIFF* tiff, DibResult& picture) {
+Outcome Decode(TIFF* tiff, DibResult& picture, FaultAhead& ahead) {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height)) {
@@ -243,6 +244,7 @@ Outcome Decode(TIFF* tiff, DibResult& picture) {
       break;
   }
   if (!picture.dib) return picture.fault == ReadFault::kTooLarge ? Outcome::kTooLarge : Outcome::kNoMemory;
+  ahead.Start(picture.dib);
   std::vector<std::uint16_t> deep(deepSamples * uw);
   if (deepSamples > 0) rowBytes = 2 * deep.size();
   // libtiff writes a whole scanline of the file's; the row it is given must hold it.
@@ -286,7 +288,9 @@ std::optional<DibResult> DecodeTiffDirectly(std::span<const BYTE> file) {
   DibResult picture;
   Outcome outcome = Outcome::kLeftAlone;
   try {
-    outcome = Decode(tiff, picture);
+    // Within the picture's life: its thread is stopped before the block could be freed.
+    FaultAhead ahead;
+    outcome = Decode(tiff, picture, ahead);
   } catch (const std::bad_alloc&) {
     outcome = Outcome::kNoMemory;
   }

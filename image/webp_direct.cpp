@@ -7,6 +7,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/pixel_buffer.h"
 
 namespace {
@@ -34,6 +35,9 @@ VP8StatusCode DecodeInto(const WebpSource& source, WEBP_CSP_MODE mode, BYTE* top
   if (WebPInitDecoderConfig(&config) == 0) return VP8_STATUS_INVALID_PARAM;
   // Decoded into the block's rows as they lie: bottom-up, so libwebp is told to flip them.
   config.options.flip = 1;
+  // A lossy picture's loop filter and output run on a second thread beside the decoding of the
+  // next rows, to the same pixels.
+  config.options.use_threads = 1;
   config.output.colorspace = mode;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = topLeft;
@@ -56,6 +60,8 @@ std::optional<DibResult> Refusal(VP8StatusCode status) {
 std::optional<DibResult> DecodeOpaque(const WebpSource& source) {
   DibResult picture = EmptyBlockFor(PixelFormat::kRgb24, source.width, source.height);
   if (!picture.dib) return DibResult::Fail(ReadFault::kNoMemory);
+  FaultAhead ahead;
+  ahead.Start(picture.dib);
   const std::size_t stride = DibRowBytes(source.width, 24);
   const VP8StatusCode status = DecodeInto(source, MODE_BGR, BlockRowFromTop(picture.dib, source.height - 1), stride);
   if (status != VP8_STATUS_OK) return Refusal(status);
@@ -71,11 +77,15 @@ std::optional<DibResult> DecodeTransparent(const WebpSource& source) {
   const std::size_t wide = 4 * static_cast<std::size_t>(w);
   DibResult picture = EmptyRgbBlockWithRoom(w, h, wide * static_cast<std::size_t>(h));
   if (!picture.dib) return picture;
+  FaultAhead ahead;
+  ahead.Start(picture.dib);
   BYTE* rows = picture.dib.data() + kInfoHeaderSize;
   // The frame's bottom row, counted from the bottom of the canvas, at its left edge.
   const auto bottom = static_cast<std::size_t>(h - source.top - source.height);
   BYTE* frame = rows + bottom * wide + 4 * static_cast<std::size_t>(source.left);
   const VP8StatusCode status = DecodeInto(source, MODE_BGRA, frame, wide);
+  // Every page is written by now; the block's tail is given back below.
+  ahead.Stop();
   if (status != VP8_STATUS_OK) return Refusal(status);
   // Each row packed where the block keeps it: that place never lies past the row's own 4-byte
   // pixels still to be read, so nothing is overwritten before it is read.

@@ -55,6 +55,10 @@ BOOL CProgressDlg::PumpMessages() {
     m_bCommandsUpdated = true;
     if (CFrameWnd* frame = AfxGetMainWnd()) frame->UpdateCommandUI();
   }
+  const auto now = std::chrono::steady_clock::now();
+  if (m_bDispatched && now - m_lastDispatch < m_frameInterval) return m_bAbort;
+  m_bDispatched = true;
+  m_lastDispatch = now;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return m_bAbort;
 }

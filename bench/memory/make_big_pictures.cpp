@@ -23,6 +23,7 @@
 //                   and 400 red discs, for bench/memory/follow_peak_memory
 //   plot8000rgb.png the same plot in 8-bit RGB
 //   plot800.png     800 x 600, as plot8000.png: what the process costs beside the picture
+//   pal3000.gif     3000 x 2000, 64 colours, written only when named (for bench/peers/run_peers)
 // With names after the folder, only those pictures are written.
 
 #include <png.h>
@@ -159,44 +160,42 @@ bool CopyHalf(const std::string& from, const std::string& to) {
 }
 
 // LZW-coded as a GIF encoder codes it: the string table grows to 4096 codes, then starts again.
-bool WriteGif(const std::string& path, int side) {
+// `depth`: bits of the colour table, 2 to 8 (1 << depth colours).
+bool WriteGif(const std::string& path, int width, int height, int depth = 8) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
+  const auto lo = [](int v) { return static_cast<unsigned char>(v & 0xFF); };
+  const auto hi = [](int v) { return static_cast<unsigned char>(v >> 8); };
   Bytes head = {'G',
                 'I',
                 'F',
                 '8',
                 '9',
                 'a',
-                static_cast<unsigned char>(side & 0xFF),
-                static_cast<unsigned char>(side >> 8),
-                static_cast<unsigned char>(side & 0xFF),
-                static_cast<unsigned char>(side >> 8),
-                0xF7,
+                lo(width),
+                hi(width),
+                lo(height),
+                hi(height),
+                static_cast<unsigned char>(0xF0 | (depth - 1)),
                 0,
                 0};
-  for (int i = 0; i < 256; ++i) {
-    head.push_back(static_cast<unsigned char>(i));
-    head.push_back(static_cast<unsigned char>(255 - i));
-    head.push_back(static_cast<unsigned char>((i * 7) & 0xFF));
+  const int colours = 1 << depth;
+  for (int i = 0; i < colours; ++i) {
+    const int level = i * 255 / (colours - 1);
+    head.push_back(static_cast<unsigned char>(level));
+    head.push_back(static_cast<unsigned char>(255 - level));
+    head.push_back(static_cast<unsigned char>((level * 7) & 0xFF));
   }
-  const unsigned char descriptor[] = {0x2C,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      static_cast<unsigned char>(side & 0xFF),
-                                      static_cast<unsigned char>(side >> 8),
-                                      static_cast<unsigned char>(side & 0xFF),
-                                      static_cast<unsigned char>(side >> 8),
-                                      0,
-                                      8};
+  const unsigned char descriptor[] = {
+      0x2C, 0, 0, 0, 0, lo(width), hi(width), lo(height), hi(height), 0, static_cast<unsigned char>(depth)};
   head.insert(head.end(), std::begin(descriptor), std::end(descriptor));
   std::fwrite(head.data(), 1, head.size(), f);
   Bytes block;
   std::uint32_t acc = 0;
   int held = 0;
-  int bits = 9;
+  const unsigned clear = 1u << depth;
+  const unsigned first = clear + 2;
+  int bits = depth + 1;
   const auto code = [&](unsigned c) {
     acc |= c << held;
     held += bits;
@@ -212,12 +211,12 @@ bool WriteGif(const std::string& path, int side) {
     }
   };
   std::unordered_map<std::uint32_t, unsigned> table;
-  unsigned next = 258;
-  code(256);
+  unsigned next = first;
+  code(clear);
   int current = -1;
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const auto pixel = static_cast<unsigned>((x / 40 + y / 40) % 256);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto pixel = static_cast<unsigned>((x / 40 + y / 40) % colours);
       if (current < 0) {
         current = static_cast<int>(pixel);
         continue;
@@ -232,15 +231,15 @@ bool WriteGif(const std::string& path, int side) {
         table.emplace(key, next++);
         if (next > (1u << bits) && bits < 12) ++bits;
       } else {
-        code(256);
+        code(clear);
         table.clear();
-        next = 258;
-        bits = 9;
+        next = first;
+        bits = depth + 1;
       }
       current = static_cast<int>(pixel);
     }
   code(static_cast<unsigned>(current));
-  code(257);
+  code(clear + 1);
   if (held > 0) block.push_back(static_cast<unsigned char>(acc));
   if (!block.empty()) {
     std::fputc(static_cast<int>(block.size()), f);
@@ -453,7 +452,11 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<bool(const std::string&)>> writers = {
         {"plot8000.png", [](const std::string& path) { return WritePlotPng(path, 8000, 6000, false); }},
         {"plot8000rgb.png", [](const std::string& path) { return WritePlotPng(path, 8000, 6000, true); }},
-        {"plot800.png", [](const std::string& path) { return WritePlotPng(path, 800, 600, false); }}};
+        {"plot800.png", [](const std::string& path) { return WritePlotPng(path, 800, 600, false); }},
+        {"pal3000.gif", [](const std::string& path) { return WriteGif(path, 3000, 2000, 6); }},
+        {"rgb4000.tif", [](const std::string& path) { return WriteRgbTiff(path, 4000, 3000); }},
+        {"photo4000.webp", [](const std::string& path) { return WriteWebp(path, 4000, 3000); }},
+        {"page.pdf", WritePdf}};
     for (int i = 2; i < argc; ++i) {
       const auto writer = writers.find(argv[i]);
       if (writer == writers.end()) {
@@ -475,7 +478,7 @@ int main(int argc, char** argv) {
   const bool ok =
       WriteMonoPng(dir + "/mono30000.png", 30000) && WriteMonoPng(dir + "/mono32767.png", 32767) &&
       WriteRgbPng(dir + "/rgb12000.png", 12000, 12000, 8) && WriteJpeg(dir + "/photo12000.jpg", 12000) &&
-      CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000) &&
+      CopyHalf(dir + "/photo12000.jpg", dir + "/cut12000.jpg") && WriteGif(dir + "/pal12000.gif", 12000, 12000) &&
       WritePdf(dir + "/page.pdf") && WriteRgbTiff(dir + "/rgb4000.tif", 4000, 3000) &&
       WriteRgbTiff(dir + "/rgb12000.tif", 12000, 12000) && WriteRgbPng(dir + "/deep4000.png", 4000, 3000, 16) &&
       WriteFaxTiff(dir + "/fax20000.tif", 20000) && WriteWebp(dir + "/photo4000.webp", 4000, 3000) &&

@@ -18,6 +18,7 @@
 
 #include "image/dib.h"
 #include "image/direct_decoders.h"
+#include "image/fault_ahead.h"
 #include "image/picture_signature.h"
 #include "image/pixel_buffer.h"
 
@@ -284,10 +285,12 @@ PageSize PixelsOf(const Poppler::Page& page, int dpi) {
 void PutBand(const QImage& rendered, int top, GlobalBlock& dib) {
   const bool alpha = rendered.hasAlphaChannel();
   const QImage band = rendered.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  for (int y = 0; y < band.height(); ++y) {
+  const int width = band.width();
+  const int height = band.height();
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
     BYTE* out = BlockRowFromTop(dib, top + y);
-    for (int x = 0; x < band.width(); ++x, out += 3) {
+    for (int x = 0; x < width; ++x, out += 3) {
       const RgbColor c = alpha ? ColorOverWhite(in[x])
                                : RgbColor{static_cast<BYTE>(qRed(in[x])), static_cast<BYTE>(qGreen(in[x])),
                                           static_cast<BYTE>(qBlue(in[x]))};
@@ -320,6 +323,8 @@ DibResult DecodePdfPageInBands(std::span<const BYTE> file, const PdfPageChoice& 
   pdf.document->setRenderHint(Poppler::Document::ThinLineSolid, true);
   DibResult picture = EmptyBlockFor(PixelFormat::kRgb24, width, height);
   if (!picture.dib || width == 0 || height == 0) return picture;
+  FaultAhead ahead;
+  ahead.Start(picture.dib);
   // The page is rendered in bands of rows into the block: Poppler refuses a bitmap of 2 GB or
   // more (a page above about 23170 pixels a side), and a band costs a fraction of the block: an
   // eighth at most, but no less than 16 MB of 32-bit pixels, below which a page is rendered whole.

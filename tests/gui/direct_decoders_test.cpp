@@ -8,6 +8,7 @@
 #include <tiffio.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -146,6 +148,10 @@ QImage Plot(QImage::Format format) {
   return image.convertToFormat(format);
 }
 
+// The plot at 1800 x 1600, whose 24-bit block (8.6 MB) is large enough to be a mapping of its own,
+// whose pages are faulted in on another thread while the decoder fills it.
+QImage BigPlot(QImage::Format format) { return Plot(format).scaled(1800, 1600); }
+
 Bytes WriteJpeg(const QImage& image, int quality, bool progressive) {
   QByteArray out;
   QBuffer device(&out);
@@ -227,6 +233,66 @@ Bytes WithBadIdatChecksum(Bytes png) {
     at += 12 + length;
   }
   qFatal("no IDAT chunk");
+}
+
+// The PNG's chunks around its image data kept, the data inflated, changed by `change` (the
+// filtered rows, a filter byte before each), deflated again as one IDAT chunk of the right
+// checksum; `breakAdler` spoils the stream's own checksum at its end.
+Bytes WithImageData(const Bytes& png, const std::function<void(Bytes&)>& change, bool breakAdler = false) {
+  const auto chunkLength = [&png](std::size_t at) {
+    return (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) |
+           png[at + 3];
+  };
+  Bytes before(png.begin(), png.begin() + 8);
+  Bytes after;
+  Bytes compressed;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = chunkLength(at);
+    const auto chunk = png.begin() + static_cast<std::ptrdiff_t>(at);
+    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) {
+      compressed.insert(compressed.end(), chunk + 8, chunk + 8 + static_cast<std::ptrdiff_t>(length));
+    } else {
+      Bytes& into = compressed.empty() ? before : after;
+      into.insert(into.end(), chunk, chunk + 12 + static_cast<std::ptrdiff_t>(length));
+    }
+    at += 12 + length;
+  }
+  const std::uint32_t width =
+      (std::uint32_t{png[16]} << 24) | (std::uint32_t{png[17]} << 16) | (std::uint32_t{png[18]} << 8) | png[19];
+  const std::uint32_t height =
+      (std::uint32_t{png[20]} << 24) | (std::uint32_t{png[21]} << 16) | (std::uint32_t{png[22]} << 8) | png[23];
+  Bytes rows((3 * std::size_t{width} + 1) * height);
+  uLongf rowsSize = static_cast<uLongf>(rows.size());
+  if (uncompress(rows.data(), &rowsSize, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK) {
+    qFatal("cannot inflate the PNG's data");
+  }
+  change(rows);
+  Bytes data(compressBound(static_cast<uLong>(rows.size())));
+  uLongf dataSize = static_cast<uLongf>(data.size());
+  if (compress(data.data(), &dataSize, rows.data(), static_cast<uLong>(rows.size())) != Z_OK) qFatal("cannot deflate");
+  data.resize(dataSize);
+  if (breakAdler) data.back() ^= 0x01;
+  Bytes chunk = {
+      BYTE(data.size() >> 24), BYTE(data.size() >> 16), BYTE(data.size() >> 8), BYTE(data.size()), 'I', 'D', 'A', 'T'};
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const std::uint32_t crc = Crc(chunk.data() + 4, chunk.size() - 4);
+  for (int i = 0; i < 4; ++i) chunk.push_back(BYTE(crc >> (24 - 8 * i)));
+  before.insert(before.end(), chunk.begin(), chunk.end());
+  before.insert(before.end(), after.begin(), after.end());
+  return before;
+}
+
+// The PNG with a chunk inserted after its header, its checksum spoilt when `badCrc`.
+Bytes WithChunkAfterHeader(const Bytes& png, const char* type, const Bytes& data, bool badCrc) {
+  Bytes chunk = {BYTE(data.size() >> 24), BYTE(data.size() >> 16), BYTE(data.size() >> 8), BYTE(data.size())};
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const std::uint32_t crc = Crc(chunk.data() + 4, chunk.size() - 4) ^ (badCrc ? 1u : 0u);
+  for (int i = 0; i < 4; ++i) chunk.push_back(BYTE(crc >> (24 - 8 * i)));
+  Bytes out(png.begin(), png.begin() + 33);  // the signature and the header chunk
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.begin() + 33, png.end());
+  return out;
 }
 
 struct TiffPicture {
@@ -421,6 +487,8 @@ class DirectDecodersTest : public QObject {
   void damagedFilesAreRefusedByTheirReader_data();
   void damagedFilesAreRefusedByTheirReader();
   void corpusPicturesAsTheQtDecoderGivesThem();
+  void wholeStreamTakesPlainWholeRgbAlone_data();
+  void wholeStreamTakesPlainWholeRgbAlone();
 };
 
 void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
@@ -505,6 +573,18 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("png_palette_1_bit_1_colour", png(PNG_COLOR_TYPE_PALETTE, 1, false, 1), false);
   row("png_grey_alpha_interlaced", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, true), false);
   row("png_rgb_transparent_colour_interlaced", png(PNG_COLOR_TYPE_RGB, 8, true, 0, 0, true), false);
+  // Blocks whose pages are faulted in beside the decoding.
+  const auto bigPng = [](int colorType, int width, int height, int paletteSize = 0) {
+    PngPicture p;
+    p.width = width;
+    p.height = height;
+    p.colorType = colorType;
+    p.paletteSize = paletteSize;
+    return WritePng(p);
+  };
+  row("png_rgb_large_block", bigPng(PNG_COLOR_TYPE_RGB, 1800, 1600), true);
+  row("png_rgba_large_block", bigPng(PNG_COLOR_TYPE_RGB_ALPHA, 1800, 1600), true);
+  row("png_palette_large_block", bigPng(PNG_COLOR_TYPE_PALETTE, 3000, 3000, 200), true);
   const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 8);
   row("png_claiming_60000_square", PngClaiming(rgb, 60000, 60000), true);
   row("png_claiming_32768_wide", PngClaiming(rgb, 32768, 23), true);
@@ -515,6 +595,8 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   row("jpeg_colour_progressive", WriteJpeg(Plot(QImage::Format_RGB32), 75, true), true);
   row("jpeg_grey", WriteJpeg(Plot(QImage::Format_Grayscale8), 75, false), true);
   row("jpeg_claiming_60000_square", JpegClaiming(colour, 60000, 60000), true);
+  row("jpeg_colour_large_block", WriteJpeg(BigPlot(QImage::Format_RGB32), 75, false), true);
+  row("jpeg_progressive_large_block", WriteJpeg(BigPlot(QImage::Format_RGB32), 75, true), true);
   // Exif data that leaves the picture as it stands.
   row("jpeg_exif_orientation_1", WithExifOrientation(colour, 1), true);
   row("jpeg_exif_orientation_1_intel_order", WithExifOrientation(colour, 1, 'I'), true);
@@ -542,6 +624,15 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
     return p;
   };
   row("tiff_rgb", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3)), true);
+  row(
+      "tiff_rgb_lzw_large_block",
+      [&] {
+        TiffPicture p = tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW);
+        p.width = 1800;
+        p.height = 1600;
+        return WriteTiff(p);
+      }(),
+      true);
   row("tiff_rgb_lzw", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_LZW)), true);
   row("tiff_rgb_deflate", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_ADOBE_DEFLATE)), true);
   row("tiff_rgb_packbits", WriteTiff(tiff(PHOTOMETRIC_RGB, 8, 3, COMPRESSION_PACKBITS)), true);
@@ -639,6 +730,17 @@ void DirectDecodersTest::sameBlockAsTheQtDecoder_data() {
   }
 
   row("webp_lossy", WriteWebp(75), true);
+  row("webp_lossy_large_block", EncodeWebp(BigPlot(QImage::Format_RGBA8888), 75, false), true);
+  row(
+      "webp_lossy_alpha_large_block",
+      [] {
+        QImage image = BigPlot(QImage::Format_RGBA8888);
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (image.pixel(x, y) & 0xFFFFFF) | (uint(x % 256) << 24));
+        return EncodeWebp(image, 75, true);
+      }(),
+      true);
   row("webp_lossy_quality_100", WriteWebp(100), true);
   row("webp_lossless", WriteWebp(0), true);
   row("webp_lossy_alpha", WriteWebp(75, WebpAlpha::kRamp), true);
@@ -835,6 +937,137 @@ void DirectDecodersTest::corpusPicturesAsTheQtDecoderGivesThem() {
   // 8-bit RGB, RGBA, grey and palette pictures, and palettes of fewer bits, are the direct reader's.
   for (const char* name : {"rgb24.png", "rgba32.png", "pal8gs.png", "pal8.png", "pal4.png", "pal1bg.png"})
     QVERIFY2(direct.contains(QLatin1String(name)), name);
+}
+
+void DirectDecodersTest::wholeStreamTakesPlainWholeRgbAlone_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("taken");    // read by the whole stream
+  QTest::addColumn<bool>("damaged");  // refused by the direct reader
+  const auto row = [](const char* name, const Bytes& file, bool taken, bool damaged) {
+    QTest::newRow(name) << ToArray(file) << taken << damaged;
+  };
+  const auto png = [](int colorType, int width, int height, int depth = 8, bool interlaced = false,
+                      bool transparentColour = false) {
+    PngPicture p;
+    p.colorType = colorType;
+    p.width = width;
+    p.height = height;
+    p.depth = depth;
+    p.interlaced = interlaced;
+    p.transparentColour = transparentColour;
+    return WritePng(p);
+  };
+  const Bytes rgb = png(PNG_COLOR_TYPE_RGB, 37, 23);
+  row("rows_padded_to_their_stride", rgb, true, false);
+  row("rows_of_their_stride", png(PNG_COLOR_TYPE_RGB, 40, 9), true, false);
+  row("one_pixel", png(PNG_COLOR_TYPE_RGB, 1, 1), true, false);
+  // libpng writes its data in chunks of 8 KiB: these are joined.
+  row("many_idat_chunks", png(PNG_COLOR_TYPE_RGB, 300, 200), true, false);
+  row("every_filter",
+      WithImageData(rgb,
+                    [](Bytes& rows) {
+                      // Each row refiltered with filter y % 5 from the rows as they are decoded (the noise's
+                      // own filters are libpng's choice, which may never take some).
+                      const std::size_t rowBytes = 3 * 37;
+                      Bytes plain(rows.size());
+                      Bytes above(rowBytes);
+                      for (std::size_t y = 0; y < 23; ++y) {
+                        BYTE* in = &rows[y * (rowBytes + 1)];
+                        BYTE* out = &plain[y * rowBytes];
+                        for (std::size_t i = 0; i < rowBytes; ++i) {
+                          const int a = i >= 3 ? out[i - 3] : 0;
+                          const int b = above[i];
+                          const int c = i >= 3 ? above[i - 3] : 0;
+                          int predicted = 0;
+                          switch (in[0]) {
+                            case 1:
+                              predicted = a;
+                              break;
+                            case 2:
+                              predicted = b;
+                              break;
+                            case 3:
+                              predicted = (a + b) / 2;
+                              break;
+                            case 4: {
+                              const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                              predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                              break;
+                            }
+                            default:
+                              break;
+                          }
+                          out[i] = BYTE(in[1 + i] + predicted);
+                        }
+                        std::memcpy(above.data(), out, rowBytes);
+                      }
+                      std::fill(above.begin(), above.end(), BYTE{0});
+                      for (std::size_t y = 0; y < 23; ++y) {
+                        const BYTE* line = &plain[y * rowBytes];
+                        BYTE* out = &rows[y * (rowBytes + 1)];
+                        const int filter = static_cast<int>(y % 5);
+                        out[0] = BYTE(filter);
+                        for (std::size_t i = 0; i < rowBytes; ++i) {
+                          const int a = i >= 3 ? line[i - 3] : 0;
+                          const int b = above[i];
+                          const int c = i >= 3 ? above[i - 3] : 0;
+                          const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                          const int predicted = filter == 1   ? a
+                                                : filter == 2 ? b
+                                                : filter == 3 ? (a + b) / 2
+                                                : filter == 4 ? (pa <= pb && pa <= pc ? a
+                                                                 : pb <= pc           ? b
+                                                                                      : c)
+                                                              : 0;
+                          out[1 + i] = BYTE(line[i] - predicted);
+                        }
+                        std::memcpy(above.data(), line, rowBytes);
+                      }
+                    }),
+      true, false);
+  const Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'p', 'l', 'o', 't'};
+  row("ancillary_chunk", WithChunkAfterHeader(rgb, "tEXt", text, false), true, false);
+  // Left to libpng: other kinds, and anything amiss, which libpng judges as it always did.
+  row("interlaced", png(PNG_COLOR_TYPE_RGB, 37, 23, 8, true), false, false);
+  row("rgb_16_bits", png(PNG_COLOR_TYPE_RGB, 37, 23, 16), false, false);
+  row("transparent_colour", png(PNG_COLOR_TYPE_RGB, 37, 23, 8, false, true), false, false);
+  row("rgba", png(PNG_COLOR_TYPE_RGB_ALPHA, 37, 23), false, false);
+  row("grey", png(PNG_COLOR_TYPE_GRAY, 37, 23), false, false);
+  row("ancillary_chunk_bad_checksum", WithChunkAfterHeader(rgb, "tEXt", text, true), false, false);
+  row("unknown_critical_chunk", WithChunkAfterHeader(rgb, "CRIT", text, false), false, true);
+  row("idat_bad_checksum", WithBadIdatChecksum(rgb), false, true);
+  row("stream_bad_checksum",
+      WithImageData(
+          rgb, [](Bytes&) {}, true),
+      false, true);
+  row("filter_beyond_paeth", WithImageData(rgb, [](Bytes& rows) { rows[3 * 37 + 1] = 5; }), false, true);
+  row("stream_short_of_a_row", WithImageData(rgb, [](Bytes& rows) { rows.resize(rows.size() - 3 * 37 - 1); }), false,
+      true);
+  row("stream_beyond_the_rows", WithImageData(rgb, [](Bytes& rows) { rows.resize(rows.size() + 40, 0); }), false,
+      false);
+  row("cut_in_half", Cut(rgb, rgb.size() / 2), false, true);
+  row("without_its_end", Cut(rgb, rgb.size() - 12), false, true);
+}
+
+// The whole stream reads what it takes as libpng (and the Qt decoder) read it, and leaves the
+// rest, damaged files too, to libpng's reading, whose answer stays what it was.
+void DirectDecodersTest::wholeStreamTakesPlainWholeRgbAlone() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, taken);
+  QFETCH(bool, damaged);
+  const Bytes bytes = ToBytes(file);
+  const std::optional<DibResult> whole = DecodePngWholeStream(bytes);
+  QCOMPARE(whole.has_value(), taken);
+  const std::optional<DibResult> direct = DecodePngDirectly(bytes);
+  QVERIFY(direct.has_value());
+  if (damaged) {
+    QCOMPARE(direct->fault, ReadFault::kUndecodable);
+    return;
+  }
+  const DibResult qt = DecodePicture(bytes);
+  QVERIFY(qt.dib);
+  QVERIFY(SameBlock(direct->dib, qt.dib));
+  if (whole) QVERIFY(SameBlock(whole->dib, qt.dib));
 }
 
 QTEST_MAIN(DirectDecodersTest)

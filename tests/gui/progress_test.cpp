@@ -1,5 +1,6 @@
 // The colour map's progress window and its message pump: what it shows row by row, Abort, a quit
-// request held back until the build is over, and the commands refused while the build runs.
+// request held back until the build is over, the commands refused while the build runs, and a
+// pump that dispatches once a frame.
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,7 +31,8 @@ CProgressDlg* ShownProgressWindow() {
 }
 
 // Runs `during` from inside the message pump of the next build: after its first row, or after every
-// row. Nothing runs once the object is gone, or for a later build.
+// row (the pump then dispatches after every row, not once a frame). Nothing runs once the object is
+// gone, or for a later build.
 class DuringTheBuild {
  public:
   explicit DuringTheBuild(std::function<void(CProgressDlg&)> during, bool everyRow = false)
@@ -41,6 +44,7 @@ class DuringTheBuild {
       CProgressDlg* dlg = ShownProgressWindow();
       if (!*alive || dlg == nullptr || (!build->isNull() && build->data() != dlg)) return;
       *build = dlg;
+      if (everyRow) dlg->m_frameInterval = {};
       during(*dlg);
       if (everyRow) {
         if (auto next = self.lock())
@@ -126,6 +130,30 @@ class ProgressTest : public QObject {
     // Inside the line, the dialog's own background.
     QCOMPARE(image.pixelColor(1, 1), background);
     QCOMPARE(image.pixelColor(w - 2, h - 2), background);
+  }
+
+  // Within a frame of the last dispatch a pump dispatches nothing, and says whether Abort was
+  // pressed before; once the frame is over it dispatches what waited, Abort's click too.
+  void aPumpDispatchesOnceAFrame() {
+    StartedProgram program;
+    CProgressDlg dlg(&program.frame());
+    dlg.m_frameInterval = std::chrono::hours(1);
+    int dispatched = 0;
+    const auto post = [&dispatched] {
+      QMetaObject::invokeMethod(
+          qApp, [&dispatched] { ++dispatched; }, Qt::QueuedConnection);
+    };
+    post();
+    QVERIFY(!dlg.PumpMessages());  // the first pump dispatches at once
+    QCOMPARE(dispatched, 1);
+    post();
+    QMetaObject::invokeMethod(
+        qApp, [&dlg] { PressButton(dlg, IDC_ABORT); }, Qt::QueuedConnection);
+    for (int row = 0; row < 100; ++row) QVERIFY(!dlg.PumpMessages());
+    QCOMPARE(dispatched, 1);
+    dlg.m_frameInterval = {};  // the frame is over
+    QVERIFY(dlg.PumpMessages());
+    QCOMPARE(dispatched, 2);
   }
 
   void theWindowShowsThePercentageOfEveryRow_data() {

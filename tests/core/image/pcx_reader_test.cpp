@@ -21,6 +21,7 @@
 #include "image/dib.h"
 #include "tests/support/reader_files.h"
 #include "tests/support/reference_image.h"
+#include "tests/support/test_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +230,42 @@ TEST_P(PcxEmptyRunTest, FileAndPipeReadWhatTheDecoderReads) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PcxEmptyRunTest, testing::ValuesIn(kEmptyRuns),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A file read whole into a mapping of its own gives its pages back as the lines are decoded: what
+// the decoder reads is never among them. Noise of every value, so that runs of one and of many, of
+// one byte and of two, cross every page boundary.
+TEST(PcxReadBehindTest, AFileOfManyPagesReadsAsItsBytesDecode) {
+  Canvas canvas(4000, 2500);
+  std::mt19937 random(2500);
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const auto r = random();
+      canvas.Set(x, y, static_cast<BYTE>(r % 3 == 0 ? (x / 17) & 0xFF : (r >> 8) & 0xFF));
+    }
+  }
+  PcxFormat format;
+  format.bits = 8;
+  format.palette = GreyRamp();
+  const std::vector<BYTE> bytes = PcxBytes(canvas, format);
+  ASSERT_GE(bytes.size(), GlobalBlock::kLargeBlock);  // a mapping of its own, so released behind
+  const DibResult decoded = DecodePcx(bytes);
+  ASSERT_EQ(ReadFaultName(decoded.fault), "none");
+  const fs::path path = fs::temp_directory_path() / ("scrivel-read-behind-" + std::to_string(::getpid()));
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  BYTE first[2];
+  ASSERT_EQ(std::fread(first, 1, 2, file), 2u);
+  const DibResult read = ReadPcxFile(file, first);
+  std::fclose(file);
+  fs::remove(path);
+  ASSERT_EQ(ReadFaultName(read.fault), "none");
+  ASSERT_EQ(read.dib.size(), decoded.dib.size());
+  EXPECT_TRUE(std::equal(decoded.dib.data(), decoded.dib.data() + decoded.dib.size(), read.dib.data()));
+}
 
 TEST_F(LargeFileTest, PcxReadsHeaderWhatItsLinesCanTakeAndThePalette) {
   // A 1 x 1 256-colour picture of index 0xC5 (stored as a run of one), and its palette at the end.
