@@ -41,9 +41,9 @@ struct DrawingPath {
   BYTE red = 0;
   BYTE green = 0;
   BYTE blue = 0;
-  double width = 0.0;          // of a stroke, in pixels; 0 draws the thinnest line
-  std::vector<double> dash;    // on and off lengths in pixels; empty for a solid line
-  DrawingBox clip;             // what of the path can show
+  double width = 0.0;        // of a stroke, in pixels; 0 draws the thinnest line
+  std::vector<double> dash;  // on and off lengths in pixels; empty for a solid line
+  DrawingBox clip;           // what of the path can show
   // Where the origin of the path's own coordinates lies: a program that draws each marker as one
   // shape moved onto its point puts this on the point itself.
   double originX = 0.0;

@@ -115,6 +115,12 @@ inline constexpr UINT IDS_CURVE_NAME_LABEL = 185;
 inline constexpr UINT IDS_CURVE_DELETE_ASK = 186;
 // %1 and %2 the two curves' names, %3 the file.
 inline constexpr UINT IDS_EXPORT_NAMES_CLASH = 187;
+// Where Follow Curve's and Centroid's points came from: a vector page's own drawing, or its pixels;
+// and why a page's drawing was not kept.
+inline constexpr UINT IDS_SOURCE_EXACT_VERTICES = 270;
+inline constexpr UINT IDS_SOURCE_EXACT_MARKERS = 271;
+inline constexpr UINT IDS_SOURCE_PIXELS = 272;
+inline constexpr UINT IDS_DRAWING_TOO_LARGE = 273;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

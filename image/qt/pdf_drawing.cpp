@@ -7,6 +7,7 @@
 #include <TextOutputDev.h>
 #include <goo/GooString.h>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -26,8 +27,8 @@ BYTE ColorByte(GfxColorComp c) { return static_cast<BYTE>(colToByte(c)); }
 // also sees the paths so that its own use of them (underlines) stays as it is.
 class DrawingCollector final : public TextOutputDev {
  public:
-  explicit DrawingCollector(PageDrawing& drawing) : TextOutputDev(nullptr, nullptr, false, 0.0, false, false),
-                                                    drawing_(drawing) {}
+  explicit DrawingCollector(PageDrawing& drawing)
+      : TextOutputDev(nullptr, nullptr, false, 0.0, false, false), drawing_(drawing) {}
 
   bool needNonText() override { return true; }
 
@@ -78,6 +79,8 @@ class DrawingCollector final : public TextOutputDev {
     state->getClipBBox(&x0, &y0, &x1, &y1);
     // Device coordinates put pixel (i, j) on [i, i + 1); the drawing's put its centre on i.
     out.clip = {x0 - 0.5, y0 - 0.5, x1 - 0.5, y1 - 0.5};
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    if (!std::isfinite(out.width)) out.width = 0.0;
     double ox = 0.0;
     double oy = 0.0;
     state->transform(0.0, 0.0, &ox, &oy);
@@ -99,6 +102,8 @@ class DrawingCollector final : public TextOutputDev {
         double dx = 0.0;
         double dy = 0.0;
         state->transform(sub->getX(j), sub->getY(j), &dx, &dy);
+        // A broken matrix makes points of no place: such a path cannot be clicked on.
+        if (!std::isfinite(dx) || !std::isfinite(dy)) return;
         s.points.push_back({dx - 0.5, dy - 0.5, sub->getCurve(j)});
       }
       out.subpaths.push_back(std::move(s));
@@ -119,8 +124,8 @@ PageDrawingRead ReadPdfDrawing(std::span<const BYTE> file, const PdfPageChoice& 
   if (choice.dpi < kMinPdfDpi || choice.dpi > kMaxPdfDpi) return read;
   SharePopplerParameters();
   // The stream reads the caller's bytes in place; it and the document live only in this call.
-  auto* stream = new MemStream(reinterpret_cast<const char*>(file.data()), 0, static_cast<Goffset>(file.size()),
-                               Object(objNull));
+  auto* stream =
+      new MemStream(reinterpret_cast<const char*>(file.data()), 0, static_cast<Goffset>(file.size()), Object(objNull));
   PDFDoc doc(stream);
   if (!doc.isOk() || choice.page < 1 || choice.page > doc.getNumPages()) return read;
 
