@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -95,8 +95,7 @@ bool Inside(const std::vector<PixelPosition>& ring, PixelPosition p) {
 
 // How far the click is from what the path paints (0 inside a marker), and the painted point
 // nearest it; infinity for a path that cannot show there.
-double PaintDistance(const PageDrawing& drawing, const DrawingPath& path, PixelPosition click,
-                     PixelPosition* nearest) {
+double PaintDistance(const PageDrawing& drawing, const DrawingPath& path, PixelPosition click, PixelPosition* nearest) {
   constexpr double kFar = std::numeric_limits<double>::infinity();
   if (!path.clip.Contains(click.x, click.y, kReach)) return kFar;
   const bool marker = IsMarker(drawing, path);
@@ -308,7 +307,8 @@ PixelPosition MarkerPoint(const DrawingPath& path) {
   return ShapeCentroid(path);
 }
 
-std::optional<std::size_t> PathUnderClick(const PageDrawing& drawing, PixelPosition click, const DrawnColorAt& colorAt) {
+std::optional<std::size_t> PathUnderClick(const PageDrawing& drawing, PixelPosition click,
+                                          const DrawnColorAt& colorAt) {
   std::optional<std::size_t> best;
   double bestDistance = kReach;
   // The nearest path wins; of equally near ones, the one painted last, which is the one seen.

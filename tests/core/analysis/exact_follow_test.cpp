@@ -79,16 +79,18 @@ TEST(ExactFollowCurveTest, ControlPointsAndVerticesOutsideTheClipBoxAreLeftOut) 
 TEST(ExactFollowCurveTest, SubpathsFollowEachOtherAndAPathInPiecesIsJoinedWhereItsPiecesMeet) {
   DrawingPath twoParts = Stroke({{10, 50}, {20, 50}});
   twoParts.subpaths.push_back({{{40, 50}, {50, 50}}, false});
-  const PageDrawing pieces = Page({Stroke({{100, 10}, {110, 20}}), Stroke({{110, 20}, {120, 10}}),
-                                   Stroke({{90, 20}, {100, 10}}), twoParts});
+  const PageDrawing pieces =
+      Page({Stroke({{100, 10}, {110, 20}}), Stroke({{110, 20}, {120, 10}}), Stroke({{90, 20}, {100, 10}}), twoParts});
   EXPECT_EQ(Pairs(ExactFollowCurve(pieces, {115, 15}, nullptr).points),
             (Points{{90, 20}, {100, 10}, {110, 20}, {120, 10}}));
-  EXPECT_EQ(Pairs(ExactFollowCurve(pieces, {45, 50}, nullptr).points), (Points{{10, 50}, {20, 50}, {40, 50}, {50, 50}}));
+  EXPECT_EQ(Pairs(ExactFollowCurve(pieces, {45, 50}, nullptr).points),
+            (Points{{10, 50}, {20, 50}, {40, 50}, {50, 50}}));
 }
 
 TEST(ExactFollowCurveTest, NothingIsFoundAwayFromEveryPathOrWhereThePixelsShowAnotherColour) {
   // A large fill (the plot's background) is under every click: never the curve.
-  DrawingPath background = Marker(200, 150, {{-190, -140}, {190, -140}, {190, 140}, {-190, 140}}, PaintKind::kFill, 255);
+  DrawingPath background =
+      Marker(200, 150, {{-190, -140}, {190, -140}, {190, 140}, {-190, 140}}, PaintKind::kFill, 255);
   const PageDrawing d = Page({background, Stroke({{10, 100}, {130, 100}})});
   EXPECT_EQ(ExactFollowCurve(d, {70, 110}, nullptr).kind, ExactKind::kNone);
   EXPECT_EQ(ExactFollowCurve(d, {70, 101}, nullptr).kind, ExactKind::kLine);
@@ -139,8 +141,18 @@ TEST(ShapeCentroidTest, ACircleOfBezierArcsHasItsCentre) {
   constexpr double k = 0.5523 * 5;
   const double cx = 40.25, cy = 60.75;
   DrawingPath circle = Marker(cx, cy,
-                              {{5, 0}, {5, k, true}, {k, 5, true}, {0, 5}, {-k, 5, true}, {-5, k, true}, {-5, 0},
-                               {-5, -k, true}, {-k, -5, true}, {0, -5}, {k, -5, true}, {5, -k, true}},
+                              {{5, 0},
+                               {5, k, true},
+                               {k, 5, true},
+                               {0, 5},
+                               {-k, 5, true},
+                               {-5, k, true},
+                               {-5, 0},
+                               {-5, -k, true},
+                               {-k, -5, true},
+                               {0, -5},
+                               {k, -5, true},
+                               {5, -k, true}},
                               PaintKind::kStroke);
   circle.originX = 0;
   circle.originY = 0;
