@@ -43,6 +43,7 @@ std::string CLumbraDoc::PointSourceText() const {
     case PointSource::kDrawingVertices:
       return FormatString1(LoadStringResource(IDS_SOURCE_EXACT_VERTICES), std::to_string(m_nSourceCount));
     case PointSource::kDrawingMarkers:
+      if (m_nSourceCount == 1) return std::string(LoadStringResource(IDS_SOURCE_EXACT_MARKER));
       return FormatString1(LoadStringResource(IDS_SOURCE_EXACT_MARKERS), std::to_string(m_nSourceCount));
     case PointSource::kPixels:
       if (m_bPdfPage) return std::string(LoadStringResource(IDS_SOURCE_PIXELS));

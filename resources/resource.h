@@ -121,6 +121,7 @@ inline constexpr UINT IDS_SOURCE_EXACT_VERTICES = 270;
 inline constexpr UINT IDS_SOURCE_EXACT_MARKERS = 271;
 inline constexpr UINT IDS_SOURCE_PIXELS = 272;
 inline constexpr UINT IDS_DRAWING_TOO_LARGE = 273;
+inline constexpr UINT IDS_SOURCE_EXACT_MARKER = 274;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

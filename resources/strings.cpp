@@ -70,6 +70,7 @@ constexpr StringResource kProgramStrings[] = {
      "added: please choose a larger spacing or X step."},
     {IDS_SOURCE_EXACT_VERTICES, "exact: %1 vertices of the drawing"},
     {IDS_SOURCE_EXACT_MARKERS, "exact: %1 marker centres of the drawing"},
+    {IDS_SOURCE_EXACT_MARKER, "exact: 1 marker centre of the drawing"},
     {IDS_SOURCE_PIXELS, "from pixels"},
     {IDS_DRAWING_TOO_LARGE,
      "The page's drawing is too large to read, so Follow Curve and Centroid read its pixels.  The page is "

@@ -71,7 +71,7 @@ TEST_F(DocDrawingTest, FollowCurveOnAPathAddsItsVerticesThroughTheCalibrationAsO
 TEST_F(DocDrawingTest, AMarkerClickGivesItsCentreInBothModes) {
   ASSERT_TRUE(doc.FollowCurve(CPoint(101, 79), FollowCurveSettings{}));
   ASSERT_EQ(doc.GetPointCount(), 1);
-  EXPECT_EQ(doc.PointSourceText(), "exact: 1 marker centres of the drawing");
+  EXPECT_EQ(doc.PointSourceText(), "exact: 1 marker centre of the drawing");
   EXPECT_DOUBLE_EQ(doc.m_xValues.GetValue(0), 100.0);
   EXPECT_DOUBLE_EQ(doc.m_yValues.GetValue(0), 19.0);
   const CPoint stored = doc.AddPoint(CPoint(102, 82), TRUE);

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <span>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,13 +100,13 @@ class VectorPdfTest : public testing::TestWithParam<std::tuple<VectorCase, int>>
   // The data at a pixel's centre, by the frame's corners in points.
   double XAt(int pixel) const {
     const double pt = (pixel + 0.5) / scale_;
-    return truth_.xlim[0] + (pt - truth_.corners[0]) / (truth_.corners[2] - truth_.corners[0]) *
-                                (truth_.xlim[1] - truth_.xlim[0]);
+    return truth_.xlim[0] +
+           (pt - truth_.corners[0]) / (truth_.corners[2] - truth_.corners[0]) * (truth_.xlim[1] - truth_.xlim[0]);
   }
   double YAt(int pixel) const {
     const double pt = (pixel + 0.5) / scale_;
-    return truth_.ylim[0] + (pt - truth_.corners[1]) / (truth_.corners[5] - truth_.corners[1]) *
-                                (truth_.ylim[1] - truth_.ylim[0]);
+    return truth_.ylim[0] +
+           (pt - truth_.corners[1]) / (truth_.corners[5] - truth_.corners[1]) * (truth_.ylim[1] - truth_.ylim[0]);
   }
   double Error(double x, double y, const TruePoint& p) const {
     return std::max(std::abs(x - p.x) / std::abs(truth_.xlim[1] - truth_.xlim[0]),
@@ -135,7 +135,8 @@ TEST_P(VectorPdfTest, OneClickOnTheLineGivesEveryVertexOfTheFileInOrder) {
     const double x = doc_.m_xValues.GetValue(i);
     const double y = doc_.m_yValues.GetValue(i);
     while (next < truth_.line.size() && Error(x, y, truth_.line[next]) > kGoal) ++next;
-    ASSERT_LT(next, truth_.line.size()) << "vertex " << i << " (" << x << ", " << y << ") matches no true point after the last";
+    ASSERT_LT(next, truth_.line.size()) << "vertex " << i << " (" << x << ", " << y
+                                        << ") matches no true point after the last";
     worst = std::max(worst, Error(x, y, truth_.line[next]));
     ++next;
   }
@@ -165,7 +166,7 @@ TEST_P(VectorPdfTest, ACentroidClickOnAMarkerTakesItsTrueCentre) {
   click.x = static_cast<std::int16_t>(click.x + 2);
   doc_.AddPoint(click, TRUE);
   ASSERT_EQ(doc_.GetPointCount(), 1);
-  EXPECT_EQ(doc_.LastBatchSource(), "exact: 1 marker centres of the drawing");
+  EXPECT_EQ(doc_.LastBatchSource(), "exact: 1 marker centre of the drawing");
   EXPECT_LE(Error(doc_.m_xValues.GetValue(0), doc_.m_yValues.GetValue(0), at), kGoal);
 }
 
