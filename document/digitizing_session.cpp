@@ -107,6 +107,8 @@ SessionOutcome DigitizingSession::Apply(const SessionAction& action, const Follo
       break;
     case SessionAction::Kind::kCentroid:
       doc_.AddPoint(action.pixel, TRUE);
+      if (std::string source = doc_.LastBatchSource(); !source.empty())
+        Note(SessionMessage::Kind::kPointSource, std::move(source));
       break;
     case SessionAction::Kind::kTrace:
       doc_.TraceLine(action.pixel);
@@ -117,6 +119,8 @@ SessionOutcome DigitizingSession::Apply(const SessionAction& action, const Follo
       bool refused = false;
       doc_.FollowCurve(action.pixel, follow, &refused);
       if (refused) return SessionOutcome::kRefused;
+      if (std::string source = doc_.LastBatchSource(); !source.empty())
+        Note(SessionMessage::Kind::kPointSource, std::move(source));
       // The table lacks part of the curve: the caller tells where the trace stopped, and why.
       if (std::string stopped = doc_.FollowStopMessage(); !stopped.empty())
         Note(SessionMessage::Kind::kFollowStop, std::move(stopped));

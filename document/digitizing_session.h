@@ -25,6 +25,7 @@ struct SessionMessage {
     kPicture,      // the session's own: the picture cannot be digitized (it names the picture)
     kCalibration,  // the session's own: the calibration does not fit the picture
     kFollowStop,   // a Follow Curve trace stopped before the curve's end: where and why
+    kPointSource,  // where a Follow Curve or Centroid click's points came from: the drawing, or pixels
   };
   Kind kind;
   std::string text;

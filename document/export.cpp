@@ -86,13 +86,21 @@ std::string JsonPoints(const CurveTableRef& table, const ExportOptions& options,
 // How the last Follow Curve trace ended, while its points are the table's last batch: a reader
 // learns that a curve stopped short, and where. "" when there is none.
 std::string FollowCurveJson(const CLumbraDoc& doc) {
-  const std::optional<CLumbraDoc::FollowEnds> ends = doc.LastFollowEnds();
-  if (!ends) return {};
+  std::string source = doc.LastBatchSource();
+  if (!source.empty()) source = "\"source\": " + JsonQuote(source);
+  const CLumbraDoc::PointSource from = doc.LastPointSource();
+  // A path of the drawing is whole: it has no ends where a trace stopped.
+  const bool drawn =
+      from == CLumbraDoc::PointSource::kDrawingVertices || from == CLumbraDoc::PointSource::kDrawingMarkers;
+  const std::optional<CLumbraDoc::FollowEnds> ends = drawn ? std::nullopt : doc.LastFollowEnds();
+  if (!ends) return source;
   const auto endJson = [](const FollowEnd& e) {
     return "{\"stop\": " + JsonQuote(FollowStopName(e.stop)) + ", \"pixel\": [" + std::to_string(std::lround(e.at.x)) +
            ", " + std::to_string(std::lround(e.at.y)) + "], \"why\": " + JsonQuote(FollowStopReason(e)) + "}";
   };
-  return "\"followCurve\": {\"first\": " + endJson(ends->first) + ", \"last\": " + endJson(ends->last) + "}";
+  const std::string follow =
+      "\"followCurve\": {\"first\": " + endJson(ends->first) + ", \"last\": " + endJson(ends->last) + "}";
+  return source.empty() ? follow : follow + ", " + source;
 }
 
 std::string Json(const CLumbraDoc& doc, const ExportOptions& options) {

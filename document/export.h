@@ -18,6 +18,10 @@
 // "followCurve" is there only while the table's last batch is a Follow Curve trace: how each end
 // of it came to lie where it does ("frame", "curveEnd", "closed" at a curve's true end; "gap",
 // "covered", "twoWays", "lostWay", "ownTrace", "stepLimit" where it stopped short).
+// "source" is there, beside or in place of "followCurve", only while the table's last batch is a
+// Follow Curve or Centroid click on a PDF page: where its points came from, as the status bar says
+// it ("exact: 412 vertices of the drawing", "exact: 9 marker centres of the drawing", "from
+// pixels"); a path of the page's own drawing has no "followCurve" ends.
 // A value that is not a finite number is written null.
 //
 // Several curves: every curve is written, in the document's order. A document of one curve writes

@@ -230,6 +230,14 @@ bool CLumbraDoc::NameFromLegend(const ColorMapView& map, const std::array<double
 
 bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve) {
   if (pRefused != nullptr) *pRefused = false;
+  // A vector page's path under the click gives its own vertices; elsewhere the pixels are read.
+  if (const std::optional<bool> exact = FollowDrawing(point, pRefused, newCurve)) return *exact;
+  const bool added = FollowCurveOnPixels(point, settings, pRefused, newCurve);
+  if (added) NotePointSource(PointSource::kPixels, m_nLastAdded);
+  return added;
+}
+
+bool CLumbraDoc::FollowCurveOnPixels(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve) {
   if (!HasColorMap()) return false;
   const CWaitCursor waitCursor(Prompt());
   std::vector<const BYTE*> rows;

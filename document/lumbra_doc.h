@@ -222,6 +222,29 @@ class CLumbraDoc : public CDocument {
   // without a colour map or ink near the click.
   std::optional<std::array<double, 256>> FollowCurveInk(CPoint point, const FollowCurveSettings& settings) const;
 
+  // --- A vector page's own drawing (lumbra_doc_drawing.cpp) ---
+  // Where the last Follow Curve's or Centroid's points came from.
+  enum class PointSource { kNone, kDrawingVertices, kDrawingMarkers, kPixels };
+  PointSource LastPointSource() const { return m_pointSource; }
+  // "exact: 412 vertices of the drawing", or on a PDF page "from pixels"; "" before any, and for
+  // the pixels of every other picture, which have no other source.
+  std::string PointSourceText() const;
+  // The source, then where a pixel trace stopped short, for the status bar.
+  std::string FollowStatusText() const;
+  // Follow Curve on the page's drawing: none when the picture has no drawing or no path of it is
+  // under the click (the pixels are then followed); else whether points were added, as
+  // FollowCurve says it.
+  std::optional<bool> FollowDrawing(CPoint point, bool* pRefused, bool newCurve);
+  // The centre of the drawing's marker under the click, added as one point; false (nothing added)
+  // when there is no drawing or no marker there.
+  bool AddDrawnMarkerCentre(CPoint point, CPoint* pStored);
+  // The rendered picture's colour at a pixel, for telling which path is the one seen.
+  std::optional<CurveRgb> PictureColorAt(int x, int y) const;
+  // PointSourceText while the table's last batch is the one it tells of; "" otherwise.
+  std::string LastBatchSource() const;
+  // Notes where the batch just added came from.
+  void NotePointSource(PointSource source, int count);
+
   // --- Colour map (lumbra_doc_color_map.cpp) ---
   void FreeColorMap();
   // The map is reported only once complete: during its build it is not there for anyone.
@@ -248,6 +271,12 @@ class CLumbraDoc : public CDocument {
   std::unique_ptr<CColorMap> m_pColorMap;  // the picture's size, top row first
   BYTE m_byBackground = 0;                 // the map's background, as FindBackground found it
   GlobalBlock m_hDib;
+  // A vector page's own paths and words, in m_hDib's pixels; none for other pictures.
+  std::shared_ptr<const PageDrawing> m_pDrawing;
+  bool m_bPdfPage = false;  // the picture is a PDF page, with or without a drawing
+  PointSource m_pointSource = PointSource::kNone;
+  int m_nSourceCount = 0;
+  int m_nSourceTable = -1;  // the table's size just after that batch
   std::unique_ptr<CPalette> m_pPalette;
   CSize m_sizeDib{1, 1};
   // The calibration: zero until the user calibrates, so the settings dialog never shows garbage.
@@ -308,6 +337,8 @@ class CLumbraDoc : public CDocument {
                       const std::vector<PixelPosition>& trace);
   // Removes the last point of all three arrays.
   void RemoveLastPoint();
+  // Follow Curve on the colour map, where the drawing has no path under the click.
+  bool FollowCurveOnPixels(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve);
   // Plot coordinates of the offset (dx to the right, dy upwards, in pixels) from the origin: the
   // one transformation behind both PixelToPlot forms.
   void PlotFromOffsets(double dx, double dy, double* pX, double* pY) const;

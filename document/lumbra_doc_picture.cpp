@@ -76,6 +76,8 @@ void CLumbraDoc::PrepareDib() {
 BOOL CLumbraDoc::ReplaceDib(GlobalBlock& hNew) {
   if (!SaveModified()) return FALSE;
   m_hDib = std::move(hNew);
+  m_pDrawing.reset();
+  m_bPdfPage = false;
   m_strPicturePath.clear();
   DeleteContents();
   m_bPastedPictureUnsaved = true;
@@ -98,6 +100,8 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
   }
 
   DibResult picture;
+  PageDrawingRead drawing;
+  bool pdfPage = false;
   {
     std::optional<CWaitCursor> wait(std::in_place, Prompt());
     try {
@@ -111,6 +115,8 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
       PictureRead read = ReadPictureFile(file, path, m_pdfPage, ask, {}, Context().decoder);
       if (read.cancelled) return FALSE;
       picture = std::move(read.picture);
+      drawing = std::move(read.drawing);
+      pdfPage = read.format == PictureFormat::kPdf;
       if (read.format == PictureFormat::kPcx && !picture.dib && picture.fault != ReadFault::kTooLarge) {
         AfxMessageBox(Prompt(), IDS_PCX_UNSUPPORTED, MB_OK | MB_ICONINFORMATION);
       }
@@ -138,14 +144,21 @@ BOOL CLumbraDoc::LoadBitmapFile(const std::string& path, const PictureCheck& acc
     CWaitCursor wait(Prompt());
     DeleteContents();
     m_hDib = std::move(picture.dib);
+    m_pDrawing = m_hDib ? drawing.drawing : nullptr;
+    m_bPdfPage = pdfPage;
+    m_pointSource = PointSource::kNone;
     PrepareDib();
   }
   if (!m_hDib) {
+    m_pDrawing.reset();
     // Only the palette object can fail here, for want of memory.
     SystemMessageBox(Prompt(), LoadStringResource(IDS_COULDNT_LOAD_DIB), MB_OK | MB_ICONINFORMATION);
     return FALSE;
   }
 
+  // The page itself is had: its drawing alone is given up, and the pixels serve instead.
+  if (drawing.fault == DrawingFault::kTooLarge)
+    AfxMessageBox(Prompt(), IDS_DRAWING_TOO_LARGE, MB_OK | MB_ICONINFORMATION);
   m_strPicturePath = path;
   m_bPastedPictureUnsaved = false;
   if (std::string title; GetFileTitle(path, title)) SetTitle(title);

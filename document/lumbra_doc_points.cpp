@@ -4,11 +4,14 @@
 #include "document/lumbra_doc.h"
 
 CPoint CLumbraDoc::AddPoint(CPoint point, BOOL bCentroid) {
+  // On a vector page a click on a marker takes the marker's own centre.
+  if (CPoint stored; bCentroid && AddDrawnMarkerCentre(point, &stored)) return stored;
   // A Centroid click that finds no ink is added where it was made.
   if (bCentroid) SnapToCentroid(&point);
   AppendPoint(point);
   m_nLastAdded = 1;
   SetModifiedFlag(TRUE);
+  if (bCentroid) NotePointSource(PointSource::kPixels, 1);
   return point;
 }
 

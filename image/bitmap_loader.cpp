@@ -44,6 +44,7 @@ PictureRead ReadPictureFile(PictureFilePtr& file, const std::string& path, PdfPa
       DecodedRead decodedRead = ReadWholePicture(file.get(), sniffed.view(), read.format, pdf, ask, limits, decoder);
       read.picture = std::move(decodedRead.picture);
       read.cancelled = decodedRead.cancelled;
+      read.drawing = std::move(decodedRead.drawing);
     }
   } catch (const CFileException&) {
     file.reset();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "image/decoded_picture.h"
+#include "image/page_drawing.h"
 #include "image/picture_reader.h"
 #include "image/picture_signature.h"
 #include "image/read_fault.h"
@@ -43,7 +44,8 @@ PictureFilePtr OpenPictureFile(const std::string& path);
 struct PictureRead {
   DibResult picture;  // the block, or the reader's fault
   PictureFormat format = PictureFormat::kBmp;
-  bool cancelled = false;  // the PDF page question was cancelled: no picture, nothing to report
+  bool cancelled = false;   // the PDF page question was cancelled: no picture, nothing to report
+  PageDrawingRead drawing;  // a PDF page's own drawing (image/page_drawing.h)
 };
 
 // Reads the picture in `file` (open at its start, the file at `path`) with the readers its first

@@ -34,5 +34,6 @@ DecodedRead ReadWholePicture(std::FILE* file, std::span<const BYTE> sniffed, Pic
     choice = asked;
   }
   read.picture = ReadPictureBytes(bytes, format, choice, limits, decoder);
+  if (format == PictureFormat::kPdf && read.picture.dib) read.drawing = decoder->ReadPageDrawing(bytes, choice);
   return read;
 }

@@ -16,8 +16,9 @@
 using PdfPageQuestion = std::function<bool(int pages, PdfPageChoice& choice)>;
 
 struct DecodedRead {
-  DibResult picture;       // the block, or why there is none
-  bool cancelled = false;  // the page question was cancelled: no picture, and nothing to say
+  DibResult picture;        // the block, or why there is none
+  bool cancelled = false;   // the page question was cancelled: no picture, and nothing to say
+  PageDrawingRead drawing;  // a PDF page's own drawing, read once its pixels are had
 };
 
 // Reads the rest of `file` (`sniffed`: the bytes already read from its start) and reads it as

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "image/page_drawing.h"
 #include "image/picture_reader.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
@@ -25,4 +26,9 @@ class IPictureDecoder {
   // block is judged by AdmitBlock under `limits` before it is allocated.
   virtual DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice,
                                   const ReadLimits& limits) = 0;
+  // The chosen page's own drawing, in the pixels DecodePicture renders it to; a decoder that
+  // reads no drawing gives none (kNotVector), and the page's pixels are then all there is.
+  virtual PageDrawingRead ReadPageDrawing(std::span<const BYTE> /*file*/, const PdfPageChoice& /*choice*/) {
+    return {};
+  }
 };

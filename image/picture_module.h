@@ -8,7 +8,7 @@
 
 inline constexpr const char* kPictureModuleName = "pictures.so";
 inline constexpr const char* kPictureModuleEntry = "ScrivelPictureDecoder";
-inline constexpr int kPictureModuleVersion = 2;
+inline constexpr int kPictureModuleVersion = 3;
 
 // The module's one entry point: its decoder, for the rest of the run, or nullptr when the caller
 // speaks another version of the interface.

@@ -128,6 +128,13 @@ inline constexpr UINT IDS_AXES_LABEL_NO_TICK = 195;
 inline constexpr UINT IDS_AXES_LABELS_OFF_LINE = 196;
 inline constexpr UINT IDS_AXES_NO_READER = 197;
 inline constexpr UINT IDS_AXES_TOO_SHORT = 198;
+// Where Follow Curve's and Centroid's points came from: a vector page's own drawing, or its pixels;
+// and why a page's drawing was not kept.
+inline constexpr UINT IDS_SOURCE_EXACT_VERTICES = 270;
+inline constexpr UINT IDS_SOURCE_EXACT_MARKERS = 271;
+inline constexpr UINT IDS_SOURCE_PIXELS = 272;
+inline constexpr UINT IDS_DRAWING_TOO_LARGE = 273;
+inline constexpr UINT IDS_SOURCE_EXACT_MARKER = 274;
 // The Export dialog's controls.
 inline constexpr int IDC_EXPORT_CSV = 201;
 inline constexpr int IDC_EXPORT_TSV = 202;

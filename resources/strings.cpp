@@ -79,6 +79,13 @@ constexpr StringResource kProgramStrings[] = {
     {IDS_FOLLOW_TOO_MANY_POINTS,
      "Follow Curve would give %1 points along this curve, more than the %2 one trace can add.  Nothing was "
      "added: please choose a larger spacing or X step."},
+    {IDS_SOURCE_EXACT_VERTICES, "exact: %1 vertices of the drawing"},
+    {IDS_SOURCE_EXACT_MARKERS, "exact: %1 marker centres of the drawing"},
+    {IDS_SOURCE_EXACT_MARKER, "exact: 1 marker centre of the drawing"},
+    {IDS_SOURCE_PIXELS, "from pixels"},
+    {IDS_DRAWING_TOO_LARGE,
+     "The page's drawing is too large to read, so Follow Curve and Centroid read its pixels.  The page is "
+     "shown as usual."},
     {IDS_FOLLOW_STOPPED_SHORT, "Follow Curve stopped %1. If the curve goes on there, click it beyond to add the rest."},
     {IDS_FOLLOW_STOP_AT, "at %1: %2"},
     {IDS_FOLLOW_STOP_AND, "%1; and %2"},

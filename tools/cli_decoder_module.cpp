@@ -61,6 +61,10 @@ class ModuleDecoder final : public IPictureDecoder {
     IPictureDecoder* decoder = Loaded();
     return decoder != nullptr ? decoder->DecodePicture(file, choice, limits) : DibResult::Fail(ReadFault::kUnsupported);
   }
+  PageDrawingRead ReadPageDrawing(std::span<const BYTE> file, const PdfPageChoice& choice) override {
+    IPictureDecoder* decoder = Loaded();
+    return decoder != nullptr ? decoder->ReadPageDrawing(file, choice) : PageDrawingRead{};
+  }
 
  private:
   IPictureDecoder* Loaded() {

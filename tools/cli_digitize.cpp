@@ -269,7 +269,8 @@ CalibrationWording WordingOf(const DigitizeRequest& request) {
 std::string MessageLines(const std::vector<SessionMessage>& messages) {
   std::string lines;
   for (const SessionMessage& m : messages) {
-    if (m.kind == SessionMessage::Kind::kPicture || m.kind == SessionMessage::Kind::kFollowStop)
+    if (m.kind == SessionMessage::Kind::kPicture || m.kind == SessionMessage::Kind::kFollowStop ||
+        m.kind == SessionMessage::Kind::kPointSource)
       lines += "scrivel-cli: ";
     lines += m.text;
     lines += '\n';

@@ -45,3 +45,17 @@ scrivel_cli_libraries_test(webp_needs_no_qt ${cli_samples}/colour.webp OFF)
 scrivel_cli_libraries_test(pdf_loads_the_module ${cli_samples}/colour.pdf ON)
 # A 1-bit PNG of one colour is the Qt decoder's: the module is loaded for it.
 scrivel_cli_libraries_test(png_of_one_colour_loads_the_module ${cli_corpus}/bmpsuite/ref/pal1p1.png ON)
+
+# A vector PDF's own drawing: a --follow on its line gives the path's vertices and says so on
+# standard error and in the JSON's "source"; a --centroid on a marker its centre; a page that is
+# a picture is read on its pixels, and says that.
+set(vector_pdf ${PROJECT_SOURCE_DIR}/tests/vectorpdf/cases)
+set(vector_axes --dpi 150 --origin 74,400=0,-3 --xlimit 540,400=10 --ylimit 74,53=5)
+scrivel_cli_test(digitize_pdf_follow_takes_the_drawing ARGS digitize ${vector_pdf}/mpl_pdf.pdf ${vector_axes}
+  --follow 153,122 --format json EXIT 0 STDERR "^scrivel-cli: exact: 60 vertices of the drawing\n$"
+  STDOUT_MATCHES "\"source\": \"exact: 60 vertices of the drawing\"")
+scrivel_cli_test(digitize_pdf_centroid_takes_the_markers_centre ARGS digitize ${vector_pdf}/r_pdf.pdf ${vector_axes}
+  --centroid 258,253 EXIT 0 STDERR "^scrivel-cli: exact: 1 marker centre of the drawing\n$")
+scrivel_cli_test(digitize_pdf_picture_page_reads_pixels ARGS digitize ${vector_pdf}/scanned_page.pdf ${vector_axes}
+  --follow 153,122 --format json EXIT 0 STDERR "^scrivel-cli: from pixels\n"
+  STDOUT_MATCHES "\"source\": \"from pixels\"")

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "image/picture_decoders.h"
+#include "image/qt/pdf_drawing.h"
 #include "image/read_fault.h"
 #include "platform/framework/types.h"
 
@@ -39,6 +40,9 @@ class QtPictureDecoder final : public IPictureDecoder {
   DibResult DecodePicture(std::span<const BYTE> file, const PdfPageChoice& choice, const ReadLimits& limits) override {
     const ReadLimitsScope scope(limits);
     return ::DecodePicture(file, choice);
+  }
+  PageDrawingRead ReadPageDrawing(std::span<const BYTE> file, const PdfPageChoice& choice) override {
+    return ReadPdfDrawing(file, choice);
   }
 };
 

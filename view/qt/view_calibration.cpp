@@ -125,7 +125,7 @@ void CLumbraView::OnRButtonDown(QPoint point) {
     if (doc->FollowCurve(pt, m_follow.Settings(), nullptr, newCurve)) {
       viewport()->update();
       // Where a trace stopped short is told where the user looks next, until the next prompt.
-      const std::string stopped = doc->FollowStopMessage();
+      const std::string stopped = doc->FollowStatusText();
       if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && !stopped.empty())
         frame->SetMessageText(QString::fromStdString(stopped));
     }
