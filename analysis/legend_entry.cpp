@@ -197,10 +197,24 @@ class Finder {
           nearest = gap;
           next = &g;
         }
-        if (next == nullptr) return label;
+        if (next == nullptr) break;
         label = label ? Union(*label, *next) : *next;
         reach = kWordGap;
       }
+      if (!label) return label;
+      // Ink beyond the last glyph, within a word's gap on its rows, that is no glyph: letters run
+      // into a border or a line, so the label goes on there, cut short, and a name cut short is a
+      // wrong one. A column inked on every row of the label is the legend's edge: it ends the label.
+      const int from = step > 0 ? label->right + 1 : label->left - 1;
+      for (int k = 0; k < kWordGap; ++k) {
+        const int x = from + step * k;
+        if (x < 0 || x >= map_.width) break;
+        int inked = 0;
+        for (int y = label->top; y <= label->bottom; ++y) inked += Other(x, y) ? 1 : 0;
+        if (inked == label->Height()) break;
+        if (inked > 0) return std::nullopt;
+      }
+      return label;
     };
     const std::optional<InkBox> right = chain(1);
     const std::optional<InkBox> left = chain(-1);

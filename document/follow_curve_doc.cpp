@@ -228,6 +228,18 @@ bool CLumbraDoc::NameFromLegend(const ColorMapView& map, const std::array<double
   return true;
 }
 
+void CLumbraDoc::NameCurveFromLegend(CPoint click, const std::vector<PixelPosition>& trace, int startedFrom) {
+  m_followRenamedFrom.reset();
+  if (!HasColorMap() || !IsNumberedCurveName(CurveName(m_nCurrentCurve))) return;
+  std::vector<const BYTE*> rows;
+  const ColorMapView map = MapView(*m_pColorMap, rows);
+  const std::optional<std::array<double, 256>> ink =
+      ::FollowCurveInk(map, ColorMapPalette(), click, FollowCurveSettings{});
+  if (!ink) return;
+  const std::string before = CurveName(m_nCurrentCurve);
+  if (NameFromLegend(map, *ink, trace) && startedFrom < 0) m_followRenamedFrom = before;
+}
+
 bool CLumbraDoc::FollowCurve(CPoint point, const FollowCurveSettings& settings, bool* pRefused, bool newCurve) {
   if (pRefused != nullptr) *pRefused = false;
   // A vector page's path under the click gives its own vertices; elsewhere the pixels are read.
@@ -303,11 +315,7 @@ bool CLumbraDoc::FollowCurveOnPixels(CPoint point, const FollowCurveSettings& se
   }
   AddFollowBatch(points, false);
   m_nFollowStartedFrom = startedFrom;
-  m_followRenamedFrom.reset();
-  if (newCurve && ink && IsNumberedCurveName(CurveName(m_nCurrentCurve))) {
-    const std::string before = CurveName(m_nCurrentCurve);
-    if (NameFromLegend(map, *ink, points) && startedFrom < 0) m_followRenamedFrom = before;
-  }
+  if (newCurve) NameCurveFromLegend(point, points, startedFrom);
   m_followEnds = {result.first, result.last};
   m_followPoints = points;
   m_followInk = ink ? *ink : std::array<double, 256>{};

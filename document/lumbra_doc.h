@@ -335,6 +335,9 @@ class CLumbraDoc : public CDocument {
   // FollowCurve); true when it took a name.
   bool NameFromLegend(const ColorMapView& map, const std::array<double, 256>& ink,
                       const std::vector<PixelPosition>& trace);
+  // After a trace from `click` filled the current curve (started from `startedFrom`, or -1): the
+  // name from its legend, when the curve still has its number; Undo's name remembered.
+  void NameCurveFromLegend(CPoint click, const std::vector<PixelPosition>& trace, int startedFrom);
   // Removes the last point of all three arrays.
   void RemoveLastPoint();
   // Follow Curve on the colour map, where the drawing has no path under the click.

@@ -92,6 +92,8 @@ std::optional<bool> CLumbraDoc::FollowDrawing(CPoint point, bool* pRefused, bool
   }
   AddFollowBatch(found.points, false);
   m_nFollowStartedFrom = startedFrom;
+  // The legend names the drawing's curve as it names a curve of pixels.
+  if (newCurve) NameCurveFromLegend(point, found.points, startedFrom);
   // The drawing's path is whole: there is no stop to join beyond.
   m_followEnds = {};
   m_followPoints = found.points;

@@ -156,6 +156,10 @@ class VectorPdfWindowTest : public QObject {
     const std::vector<std::pair<double, double>> line = Exported(doc, 0);
     QCOMPARE(line.size(), t.line.size());
     QVERIFY2(Worst(line, t.line, t) <= 1e-4, qPrintable(QString::number(Worst(line, t.line, t))));
+    // Named as the legend names it, when its words are read surely; never another name.
+    const std::string named = doc.CurveName(0);
+    QVERIFY2(named == "damped" || named == "Curve 1", named.c_str());
+    if (name == QStringLiteral("mpl_pdf")) QCOMPARE(named, std::string("damped"));
 
     // The marker's series goes into a curve of its own.
     const TruePoint& onMarker = t.markers[t.markers.size() / 2];

@@ -105,3 +105,32 @@ TEST(LegendEntryTest, NoEntryWhereItCannotBeTold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegendEntryTest, ALabelRunningIntoALineIsCutShortAndNotTaken) {
+  {
+    SCOPED_TRACE("the fourth letter runs into the legend's border: refused");
+    DrawnCanvas canvas;
+    const std::vector<PixelPosition> trace = Curve(canvas);
+    canvas.Fill(200, 39, 240, 41, kCurve);
+    Word(canvas, 250, 40, 3);
+    // A short fourth letter, its last column the border's.
+    canvas.Fill(271, 38, 275, 43, kText);
+    canvas.Fill(275, 20, 275, 60, kText);
+    EXPECT_FALSE(FindLegendEntry(canvas.View(), CurveInk(), trace).has_value());
+  }
+  {
+    SCOPED_TRACE("the border a word's gap beyond the last letter: the label is whole");
+    DrawnCanvas canvas;
+    const std::vector<PixelPosition> trace = Curve(canvas);
+    canvas.Fill(200, 39, 240, 41, kCurve);
+    Word(canvas, 250, 40, 4);
+    canvas.Fill(281, 20, 281, 60, kText);
+    const std::optional<LegendEntry> entry = FindLegendEntry(canvas.View(), CurveInk(), trace);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->label, (InkBox{250, 36, 275, 43}));
+  }
+}
+
+}  // namespace
