@@ -219,7 +219,9 @@ AxesProposal FindAxes(const GreyPicture& picture, ILabelReader& reader, const Fi
   // On a turned picture a whole pixel lies off its axis's line by up to half a pixel, which turns
   // the axis the calibration measures from the origin. Of the pixels up to 4 pixels inside the
   // last labelled tick, the limit is the one nearest the line through the origin's pixel.
-  const auto [originX, originY] = straight(proposal.origin);
+  // Plain copies: clang 14 lets no lambda capture a structured binding.
+  const auto originStraight = straight(proposal.origin);
+  const double originX = originStraight.first, originY = originStraight.second;
   const auto nearestOnLine = [&](bool xAxis) {
     PixelPoint best;
     double offset = 1e9;
