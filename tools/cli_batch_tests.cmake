@@ -91,4 +91,16 @@ add_test(NAME cli.batch_manifest
 add_test(NAME cli.slurm_job_array
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/slurm/cluster_test.sh $<TARGET_FILE:scrivel-cli> ${cli_samples} ${cli_data}
                  ${cli_work}/slurm ${SCRIVEL_STRACE_PROGRAM})
-set_tests_properties(cli.slurm_job_array PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150)
+set_tests_properties(cli.slurm_job_array PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 RESOURCE_LOCK slurm_cluster)
+# A command that fails without a word (here an sbatch that only exits 1) ends the test with its
+# line and command, not silently through set -e.
+file(WRITE ${cli_work}/mute-sbatch/sbatch "#!/bin/sh\nexit 1\n")
+file(CHMOD ${cli_work}/mute-sbatch/sbatch PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+     WORLD_READ WORLD_EXECUTE)
+add_test(NAME cli.slurm_job_array_says_why_it_failed
+         COMMAND ${CMAKE_COMMAND} -E env --modify PATH=path_list_prepend:${cli_work}/mute-sbatch
+                 ${CMAKE_CURRENT_SOURCE_DIR}/slurm/cluster_test.sh $<TARGET_FILE:scrivel-cli> ${cli_samples} ${cli_data}
+                 ${cli_work}/slurm-mute)
+set_tests_properties(cli.slurm_job_array_says_why_it_failed PROPERTIES TIMEOUT 150 RESOURCE_LOCK slurm_cluster
+                     SKIP_REGULAR_EXPRESSION "skipped: Slurm is not installed"
+                     PASS_REGULAR_EXPRESSION "FAILED: line [0-9]+: exit status 1 of: job=\\$\\(submit ")

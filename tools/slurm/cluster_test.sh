@@ -25,9 +25,11 @@ finish() {
 }
 trap finish EXIT
 # A signal ends the script through its EXIT trap too, which stops the cluster.
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
+trap 'echo "FAILED: ended by SIGTERM at line $LINENO" >&2; exit 143' TERM
+trap 'echo "FAILED: ended by SIGINT at line $LINENO" >&2; exit 130' INT
+trap 'echo "FAILED: ended by SIGHUP at line $LINENO" >&2; exit 129' HUP
+# Any command that set -e ends the script on says so, with its line.
+trap 'echo "FAILED: line $LINENO: exit status $? of: $BASH_COMMAND" >&2' ERR
 
 status=0
 # The cluster stops itself should this script be killed before its trap runs.

@@ -131,7 +131,10 @@ SlurmdPidFile=$dir/slurmd.pidfile
 SlurmctldLogFile=$dir/slurmctld.log
 SlurmdLogFile=$dir/slurmd.log
 SlurmctldParameters=enable_configless
-ProctrackType=proctrack/linuxproc
+# A job's processes by their process group, not by a walk of the process tree from its first
+# task's id: once that process has ended its id may be another program's (ids wrap quickly on a
+# busy machine), and the walk would then signal that program and all its children.
+ProctrackType=proctrack/pgid
 TaskPlugin=task/none
 JobAcctGatherType=jobacct_gather/none
 AccountingStorageType=accounting_storage/none
