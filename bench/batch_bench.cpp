@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPictures = 200;
-constexpr int kWidth = 2000;
-constexpr int kHeight = 1500;
 
 // The folder of pictures (600 MB), made once per process and removed at its end: a frame, ticks
 // and one curve, a little different in each picture so that no two are the same file.
@@ -47,25 +44,9 @@ const fs::path& BatchFolder() {
   static const RemovedAtExit folder{[] {
     const fs::path dir = fs::temp_directory_path() / ("scrivel-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir / "pictures");
-    const std::string calibration =
-        "{\"scrivel\": \"calibration\", \"version\": 1, \"calibration\": {"
-        "\"origin\": {\"pixel\": [100, 1400], \"x\": 0, \"y\": 0}, \"xLimit\": {\"pixel\": [1900, 1400], \"x\": 10},"
-        " \"yLimit\": {\"pixel\": [100, 100], \"y\": 100}, \"xLog\": false, \"yLog\": false}}\n";
-    std::ofstream(dir / "axes.scvcal") << calibration;
+    std::ofstream(dir / "axes.scvcal") << kBatchPlotCalibration;
     for (int i = 0; i < kPictures; ++i) {
-      Canvas canvas(kWidth, kHeight, 0);
-      canvas.FillRect(100, 1400, 1900, 1401, 1);
-      canvas.FillRect(100, 100, 101, 1400, 1);
-      for (int x = 300; x < 1900; x += 200) canvas.Line(x, 1380, x, 1400, 1);
-      int lastX = 150;
-      int lastY = 1300 - i % 50;
-      for (int x = 160; x <= 1850; x += 10) {
-        const int y = static_cast<int>(1300 - i % 50 - 1000 * std::sin((x - 150) / 1700.0 * 3.0) * 0.9);
-        canvas.Line(lastX, lastY, x, y, 2);
-        lastX = x;
-        lastY = y;
-      }
-      const std::vector<BYTE> bytes = BmpFileOf(MakeDib(canvas, 8));
+      const std::vector<BYTE> bytes = BatchPlotBmp(i);
       char name[32];
       std::snprintf(name, sizeof name, "scan%03d.bmp", i);
       std::ofstream(dir / "pictures" / name, std::ios::binary)

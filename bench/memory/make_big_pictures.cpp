@@ -44,6 +44,8 @@
 // Last: libjpeg needs <cstdio> first.
 #include <jpeglib.h>
 
+#include "tests/support/pdf_page.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -253,25 +255,7 @@ bool WriteGif(const std::string& path, int width, int height, int depth = 8) {
 bool WritePdf(const std::string& path) {
   const std::string content =
       "1 0 0 RG 4 w 20 20 m 1420 1420 l S 0 0 1 RG 100 700 m 1340 700 l S 0 g 50 50 100 100 re f\n";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1440 1440] /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (const std::size_t at : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  const std::string pdf = OnePagePdf(content, 1440, 1440);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   const bool ok = std::fwrite(pdf.data(), 1, pdf.size(), f) == pdf.size();

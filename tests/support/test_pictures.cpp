@@ -206,3 +206,24 @@ std::vector<COLORREF> GreyRamp() {
   for (int i = 0; i < 256; ++i) ramp.push_back(RGB(static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)));
   return ramp;
 }
+
+const char* const kBatchPlotCalibration =
+    "{\"scrivel\": \"calibration\", \"version\": 1, \"calibration\": {"
+    "\"origin\": {\"pixel\": [100, 1400], \"x\": 0, \"y\": 0}, \"xLimit\": {\"pixel\": [1900, 1400], \"x\": 10},"
+    " \"yLimit\": {\"pixel\": [100, 100], \"y\": 100}, \"xLog\": false, \"yLog\": false}}\n";
+
+std::vector<BYTE> BatchPlotBmp(int i) {
+  Canvas canvas(2000, 1500, 0);
+  canvas.FillRect(100, 1400, 1900, 1401, 1);
+  canvas.FillRect(100, 100, 101, 1400, 1);
+  for (int x = 300; x < 1900; x += 200) canvas.Line(x, 1380, x, 1400, 1);
+  int lastX = 150;
+  int lastY = 1300 - i % 50;
+  for (int x = 160; x <= 1850; x += 10) {
+    const int y = static_cast<int>(1300 - i % 50 - 1000 * std::sin((x - 150) / 1700.0 * 3.0) * 0.9);
+    canvas.Line(lastX, lastY, x, y, 2);
+    lastX = x;
+    lastY = y;
+  }
+  return BmpFileOf(MakeDib(canvas, 8));
+}

@@ -88,3 +88,9 @@ std::vector<BYTE> PcxBytes(const Canvas& canvas, const PcxFormat& format);
 
 // 256 greys, entry i being RGB(i, i, i).
 std::vector<COLORREF> GreyRamp();
+
+// The i-th picture of the batch benchmarks' series, as a BMP file: 2000 x 1500, 8 bits, axes along
+// x = 100 and y = 1400 with their ticks and a sine drawn over them, shifted with i; and the
+// calibration file's text that all of them share.
+std::vector<BYTE> BatchPlotBmp(int i);
+extern const char* const kBatchPlotCalibration;

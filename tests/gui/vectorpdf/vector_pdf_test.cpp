@@ -22,6 +22,7 @@
 #include "platform/framework/strings.h"
 #include "resources/resource.h"
 #include "resources/resource_tables.h"
+#include "tests/support/pdf_page.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace {
@@ -215,25 +216,7 @@ std::string OnePathPage(std::size_t vertices) {
   content.reserve(8 + 6 * vertices);
   for (std::size_t i = 0; i < vertices; ++i) content += "1 1 l\n";
   content += "S\n";
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 5\n0000000000 65535 f \n";
-  for (const std::size_t o : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return OnePagePdf(content, 100, 100);
 }
 
 TEST(VectorPdfBoundsTest, AContentStreamBeyondTheBoundsKeepsThePageAndSaysItsDrawingIsNotRead) {
